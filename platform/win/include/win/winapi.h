@@ -1,0 +1,224 @@
+/* The Windows API subset the suite runs on: base types, module loading, global memory,
+ * last-error, code pages, locale-aware comparison, message boxes and regional date/time.
+ * Declarations written for this project from what the suite uses; all functions have C
+ * linkage and undecorated names so any C caller can bind them by name. */
+#ifndef OUTFITTER_WIN_WINAPI_H
+#define OUTFITTER_WIN_WINAPI_H
+
+#include <stddef.h>
+#include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Calling conventions do not exist on x86-64 Linux; the names stay for readability. */
+#define WINAPI
+#define CALLBACK
+#define APIENTRY
+#define WINAPI_EXPORT __attribute__((visibility("default")))
+
+/* ---- base types ---- */
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef int32_t BOOL;
+typedef int32_t LONG;
+typedef uint32_t ULONG;
+typedef int32_t INT;
+typedef uint32_t UINT;
+typedef int16_t SHORT;
+typedef uint16_t USHORT;
+typedef int64_t LONGLONG;
+typedef uint64_t ULONGLONG;
+typedef int32_t HRESULT;
+typedef char CHAR;
+typedef char16_t WCHAR; /* UTF-16 code unit, as on Windows; never wchar_t */
+typedef WCHAR OLECHAR;
+typedef size_t SIZE_T;
+typedef intptr_t INT_PTR;
+typedef uintptr_t UINT_PTR;
+typedef intptr_t LONG_PTR;
+typedef uintptr_t ULONG_PTR;
+typedef DWORD LCID;
+
+typedef CHAR *LPSTR;
+typedef const CHAR *LPCSTR;
+typedef WCHAR *LPWSTR;
+typedef const WCHAR *LPCWSTR;
+typedef OLECHAR *LPOLESTR;
+typedef const OLECHAR *LPCOLESTR;
+typedef OLECHAR *BSTR;
+typedef void *LPVOID;
+typedef const void *LPCVOID;
+typedef BOOL *LPBOOL;
+typedef DWORD *LPDWORD;
+
+typedef void *HANDLE;
+typedef struct HINSTANCE__ *HINSTANCE;
+typedef HINSTANCE HMODULE;
+typedef void *HGLOBAL;
+typedef struct HWND__ *HWND;
+typedef INT_PTR(WINAPI *FARPROC)(void);
+
+typedef struct _GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+} GUID;
+
+typedef struct _SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME;
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+#define MAX_PATH 260
+
+/* ---- last error ---- */
+#define ERROR_SUCCESS 0L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_PATH_NOT_FOUND 3L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
+#define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_BAD_FORMAT 11L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_INSUFFICIENT_BUFFER 122L
+#define ERROR_MOD_NOT_FOUND 126L
+#define ERROR_PROC_NOT_FOUND 127L
+#define ERROR_MORE_DATA 234L
+#define ERROR_INVALID_FLAGS 1004L
+#define ERROR_NO_UNICODE_TRANSLATION 1113L
+
+WINAPI_EXPORT DWORD WINAPI GetLastError(void);
+WINAPI_EXPORT void WINAPI SetLastError(DWORD dwErrCode);
+
+/* ---- module loading ---- */
+WINAPI_EXPORT HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName);
+WINAPI_EXPORT HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName);
+WINAPI_EXPORT FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+WINAPI_EXPORT BOOL WINAPI FreeLibrary(HMODULE hLibModule);
+WINAPI_EXPORT HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
+WINAPI_EXPORT HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
+WINAPI_EXPORT DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+WINAPI_EXPORT DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
+
+/* ---- global memory ---- */
+#define GMEM_FIXED 0x0000u
+#define GMEM_MOVEABLE 0x0002u
+#define GMEM_ZEROINIT 0x0040u
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+
+WINAPI_EXPORT HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
+WINAPI_EXPORT HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
+WINAPI_EXPORT SIZE_T WINAPI GlobalSize(HGLOBAL hMem);
+WINAPI_EXPORT LPVOID WINAPI GlobalLock(HGLOBAL hMem);
+WINAPI_EXPORT BOOL WINAPI GlobalUnlock(HGLOBAL hMem);
+
+/* ---- code pages ---- */
+#define CP_ACP 0u
+#define CP_OEMCP 1u
+#define CP_WINDOWS_1252 1252u
+#define CP_UTF8 65001u
+
+#define MB_PRECOMPOSED 0x00000001u
+#define MB_ERR_INVALID_CHARS 0x00000008u
+#define WC_DEFAULTCHAR 0x00000040u
+#define WC_ERR_INVALID_CHARS 0x00000080u
+#define WC_COMPOSITECHECK 0x00000200u
+#define WC_NO_BEST_FIT_CHARS 0x00000400u
+
+WINAPI_EXPORT UINT WINAPI GetACP(void);
+WINAPI_EXPORT int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
+                                             int cbMultiByte, LPWSTR lpWideCharStr,
+                                             int cchWideChar);
+WINAPI_EXPORT int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr,
+                                             int cchWideChar, LPSTR lpMultiByteStr,
+                                             int cbMultiByte, LPCSTR lpDefaultChar,
+                                             LPBOOL lpUsedDefaultChar);
+
+/* ---- locale-aware comparison ---- */
+#define LOCALE_USER_DEFAULT 0x0400u
+#define LOCALE_SYSTEM_DEFAULT 0x0800u
+#define NORM_IGNORECASE 0x00000001u
+#define CSTR_LESS_THAN 1
+#define CSTR_EQUAL 2
+#define CSTR_GREATER_THAN 3
+
+WINAPI_EXPORT int WINAPI CompareStringA(LCID Locale, DWORD dwCmpFlags, LPCSTR lpString1,
+                                        int cchCount1, LPCSTR lpString2, int cchCount2);
+WINAPI_EXPORT int WINAPI CompareStringW(LCID Locale, DWORD dwCmpFlags, LPCWSTR lpString1,
+                                        int cchCount1, LPCWSTR lpString2, int cchCount2);
+WINAPI_EXPORT int WINAPI lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2);
+WINAPI_EXPORT int WINAPI lstrlenA(LPCSTR lpString);
+WINAPI_EXPORT int WINAPI lstrlenW(LPCWSTR lpString);
+
+/* ---- message boxes ---- */
+#define MB_OK 0x00000000u
+#define MB_OKCANCEL 0x00000001u
+#define MB_YESNOCANCEL 0x00000003u
+#define MB_YESNO 0x00000004u
+#define MB_ICONHAND 0x00000010u
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONQUESTION 0x00000020u
+#define MB_ICONEXCLAMATION 0x00000030u
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONASTERISK 0x00000040u
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_DEFBUTTON1 0x00000000u
+#define MB_DEFBUTTON2 0x00000100u
+#define MB_DEFBUTTON3 0x00000200u
+#define MB_APPLMODAL 0x00000000u
+#define MB_TASKMODAL 0x00002000u
+#define MB_SETFOREGROUND 0x00010000u
+#define MB_TYPEMASK 0x0000000Fu
+#define MB_ICONMASK 0x000000F0u
+#define MB_DEFMASK 0x00000F00u
+
+#define IDOK 1
+#define IDCANCEL 2
+#define IDYES 6
+#define IDNO 7
+
+WINAPI_EXPORT int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+/* Who shows message boxes is this suite's own extension: the window framework installs its
+ * on-screen presenter; until then (console tools, tests) the recording presenter answers
+ * (see win/message_box_recorder.h). Passing a null presenter reinstalls the recording one. */
+typedef int (*MessageBoxPresenter)(void *context, HWND owner, LPCSTR text, LPCSTR caption,
+                                   UINT type);
+WINAPI_EXPORT void WINAPI SetMessageBoxPresenter(MessageBoxPresenter presenter, void *context);
+
+/* ---- regional date and time ---- */
+#define DATE_SHORTDATE 0x00000001u
+#define DATE_LONGDATE 0x00000002u
+
+WINAPI_EXPORT void WINAPI GetLocalTime(SYSTEMTIME *lpSystemTime);
+WINAPI_EXPORT int WINAPI GetDateFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME *lpDate,
+                                        LPCSTR lpFormat, LPSTR lpDateStr, int cchDate);
+WINAPI_EXPORT int WINAPI GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME *lpTime,
+                                        LPCSTR lpFormat, LPSTR lpTimeStr, int cchTime);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
