@@ -1,0 +1,136 @@
+#include "text_codecs.h"
+
+#include <vector>
+
+#include "codepage_1252.h"
+#include "latin_letters.h"
+#include "unicode.h"
+
+namespace win::text {
+namespace {
+
+// One decoded UTF-16 code point; nothing stands for an unpaired surrogate.
+using CodePoint = std::optional<char32_t>;
+
+std::vector<CodePoint> DecodeAll(std::u16string_view text) {
+    std::vector<CodePoint> points;
+    for (std::size_t pos = 0; pos < text.size();) points.push_back(unicode::DecodeUtf16(text, pos));
+    return points;
+}
+
+bool IsMark(const CodePoint &cp) { return cp && latin::IsCombiningMark(*cp); }
+
+class AnsiWriter {
+public:
+    explicit AnsiWriter(const AnsiOptions &options) : options_(options) {}
+
+    void Put(const CodePoint &cp) {
+        auto byte = cp ? cp1252::FromUnicode(*cp) : std::nullopt;
+        if (byte) {
+            out_ += static_cast<char>(*byte);
+        } else {
+            PutDefault();
+        }
+    }
+
+    void PutDefault() {
+        out_ += options_.defaultChar;
+        usedDefault_ = true;
+    }
+
+    std::string &Text() { return out_; }
+    bool UsedDefault() const { return usedDefault_; }
+
+private:
+    const AnsiOptions &options_;
+    std::string out_;
+    bool usedDefault_ = false;
+};
+
+// A base character followed by combining marks: first try to compose with the first mark,
+// then deal with the marks that are left as the composite mode says.
+void PutComposite(AnsiWriter &writer, CompositeCheck mode, char32_t base,
+                  const CodePoint *marks, std::size_t markCount) {
+    CodePoint head = base;
+    std::size_t rest = 0;
+    if (auto composed = latin::Compose(base, *marks[0])) {
+        head = *composed;
+        rest = 1;
+    }
+    if (rest == markCount) {
+        writer.Put(head);
+        return;
+    }
+    switch (mode) {
+    case CompositeCheck::DefaultChar:
+        writer.PutDefault();
+        return;
+    case CompositeCheck::DiscardNonSpacing:
+        writer.Put(head);
+        return;
+    case CompositeCheck::SeparateChars:
+    case CompositeCheck::Off:
+        writer.Put(head);
+        for (std::size_t i = rest; i < markCount; ++i) writer.Put(marks[i]);
+        return;
+    }
+}
+
+}  // namespace
+
+std::u16string AnsiToUtf16(std::string_view ansi) {
+    std::u16string out;
+    out.reserve(ansi.size());
+    for (char c : ansi) out += cp1252::ToUnicode(static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string Utf16ToAnsi(std::u16string_view text, const AnsiOptions &options, bool *usedDefault) {
+    const std::vector<CodePoint> points = DecodeAll(text);
+    AnsiWriter writer(options);
+    for (std::size_t i = 0; i < points.size();) {
+        const CodePoint &cp = points[i++];
+        if (options.composite == CompositeCheck::Off || !cp || IsMark(cp)) {
+            writer.Put(cp);
+            continue;
+        }
+        std::size_t marksEnd = i;
+        while (marksEnd < points.size() && IsMark(points[marksEnd])) ++marksEnd;
+        if (marksEnd == i) {
+            writer.Put(cp);
+            continue;
+        }
+        PutComposite(writer, options.composite, *cp, &points[i], marksEnd - i);
+        i = marksEnd;
+    }
+    if (usedDefault) *usedDefault = writer.UsedDefault();
+    return std::move(writer.Text());
+}
+
+std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8, bool rejectInvalid) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        auto cp = unicode::DecodeUtf8(utf8, pos);
+        if (!cp && rejectInvalid) return std::nullopt;
+        unicode::AppendUtf16(out, cp.value_or(unicode::kReplacementCharacter));
+    }
+    return out;
+}
+
+std::optional<std::string> Utf16ToUtf8(std::u16string_view text, bool rejectInvalid) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        auto cp = unicode::DecodeUtf16(text, pos);
+        if (!cp && rejectInvalid) return std::nullopt;
+        unicode::AppendUtf8(out, cp.value_or(unicode::kReplacementCharacter));
+    }
+    return out;
+}
+
+std::string AnsiToUtf8(std::string_view ansi) { return *Utf16ToUtf8(AnsiToUtf16(ansi)); }
+
+std::string Utf8ToAnsi(std::string_view utf8) { return Utf16ToAnsi(*Utf8ToUtf16(utf8)); }
+
+}  // namespace win::text
