@@ -1,0 +1,207 @@
+#include "design_source_reader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace nsfadmin;
+using ::testing::HasSubstr;
+
+namespace {
+
+DesignElement parse(const char* xml) { return readDesignSource(QByteArray(xml), "test.xml"); }
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+TEST(DesignSourceReader, ReadsFormWithAliasesItemsAndBody)
+{
+    const DesignElement form = parse(R"(<?xml version="1.0" encoding="UTF-8"?>
+<form name=" Tavo Admin " alias="TavoAdmin | TA">
+  <item name="$Info" summary="true"><text>  kept as written  </text></item>
+  <item name="Sizes"><numberlist><number>1</number><number>-2.5</number></numberlist></item>
+  <item name="Seen"><datetime>2026-12-16T08:30:00Z</datetime></item>
+  <body><richtext>
+    <par>Server:
+        <field name="TavoServer" type="names"/></par>
+    <par/>
+    <subformref name="Tavo Client"/>
+  </richtext></body>
+</form>)");
+    EXPECT_EQ(form.kind, DesignKind::Form);
+    EXPECT_EQ(form.name, "Tavo Admin");
+    EXPECT_THAT(form.aliases, ::testing::ElementsAre("TavoAdmin", "TA"));
+    ASSERT_EQ(form.items.size(), 3u);
+    EXPECT_EQ(form.items[0].texts, std::vector<std::string>{"  kept as written  "});
+    EXPECT_TRUE(form.items[0].flags.summary);
+    EXPECT_EQ(form.items[1].kind, ItemValueKind::Number);
+    EXPECT_EQ(form.items[1].numbers, (std::vector<double>{1, -2.5}));
+    EXPECT_EQ(form.items[2].times, std::vector<std::string>{"2026-12-16T08:30:00Z"});
+    EXPECT_EQ(form.items[2].line, 5);
+
+    ASSERT_EQ(form.body.size(), 4u);
+    EXPECT_EQ(form.body[0].kind, RichTextElement::Kind::Paragraph);
+    EXPECT_EQ(form.body[0].text, "Server:");
+    EXPECT_EQ(form.body[1].kind, RichTextElement::Kind::Field);
+    EXPECT_EQ(form.body[1].text, "TavoServer");
+    EXPECT_EQ(form.body[1].fieldType, FieldType::Names);
+    EXPECT_EQ(form.body[2].kind, RichTextElement::Kind::Paragraph);
+    EXPECT_EQ(form.body[2].text, "");
+    EXPECT_EQ(form.body[3].kind, RichTextElement::Kind::SubformRef);
+    EXPECT_EQ(form.body[3].text, "Tavo Client");
+    EXPECT_FALSE(form.lotusScript);
+}
+
+TEST(DesignSourceReader, KeepsLotusScriptExactlyExceptTheFirstLineFeed)
+{
+    const DesignElement library = parse(
+        "<scriptlibrary name=\"TavoGlobSprem\"><code><lotusscript>\n"
+        "'++LotusScript Development Environment:2:5:(Options):0:74\n"
+        "Option Public\n\n\tx = \"a&amp;b\"\r\nEnd Sub\n\n"
+        "</lotusscript></code></scriptlibrary>");
+    EXPECT_EQ(library.kind, DesignKind::ScriptLibrary);
+    // XML turns CR LF into LF; entities are decoded; trailing empty lines stay.
+    EXPECT_EQ(*library.lotusScript,
+              "'++LotusScript Development Environment:2:5:(Options):0:74\n"
+              "Option Public\n\n\tx = \"a&b\"\nEnd Sub\n\n");
+
+    const DesignElement script = parse(
+        "<databasescript><code><lotusscript><![CDATA[Sub Initialize\n\tA < B\nEnd Sub]]>"
+        "</lotusscript></code></databasescript>");
+    EXPECT_EQ(script.kind, DesignKind::DatabaseScript);
+    EXPECT_EQ(script.name, "");
+    EXPECT_EQ(*script.lotusScript, "Sub Initialize\n\tA < B\nEnd Sub");
+}
+
+TEST(DesignSourceReader, MapsEveryFieldTypeToItsCode)
+{
+    const std::pair<const char*, int> table[] = {
+        {"text", 44},     {"datetime", 45}, {"number", 46},   {"keyword", 47},
+        {"richtext", 48}, {"formula", 49},  {"password", 50}, {"names", 51},
+        {"authors", 52},  {"readers", 53},
+    };
+    for (const auto& [word, code] : table) {
+        const std::string xml = std::string("<subform name=\"S\"><body><richtext><par><field name=\"F\" type=\"") +
+                                word + "\"/></par></richtext></body></subform>";
+        const DesignElement subform = readDesignSource(QByteArray::fromStdString(xml), "t.xml");
+        ASSERT_EQ(subform.body.size(), 2u) << word;
+        EXPECT_EQ(static_cast<int>(subform.body[1].fieldType), code) << word;
+        EXPECT_STREQ(fieldTypeName(subform.body[1].fieldType), word);
+    }
+}
+
+struct BadSource {
+    const char* label;
+    const char* xml;
+    int line;
+    const char* message;
+};
+
+void PrintTo(const BadSource& bad, std::ostream* out) { *out << bad.label; }
+
+class DesignSourceReaderErrors : public ::testing::TestWithParam<BadSource> {};
+
+TEST_P(DesignSourceReaderErrors, ReportFileLineAndCause)
+{
+    const BadSource& bad = GetParam();
+    try {
+        parse(bad.xml);
+        FAIL() << "accepted: " << bad.xml;
+    } catch (const DesignSourceError& error) {
+        EXPECT_EQ(error.line(), bad.line) << error.what();
+        EXPECT_THAT(error.what(), HasSubstr("test.xml:" + std::to_string(bad.line) + ": "));
+        EXPECT_THAT(error.what(), HasSubstr(bad.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DesignSourceReaderErrors,
+    ::testing::Values(
+        BadSource{"unclosed", "<form name=\"F\">\n<body>\n<richtext>\n</body>\n</form>", 4, "malformed XML"},
+        BadSource{"truncated", "<form name=\"F\">\n<item name=\"A\">\n<text>x</text>", 3, "malformed XML"},
+        BadSource{"trailing", "<form name=\"F\"><body><richtext/></body></form>\n<form/>", 2, "malformed XML"},
+        BadSource{"empty", "", 1, "malformed XML"},
+        BadSource{"doctype", "<!DOCTYPE form [<!ENTITY x \"y\">]>\n<form name=\"F\"/>", 1, "document type"},
+        BadSource{"unknown root", "\n<view name=\"V\"/>", 2, "unknown design element <view>"},
+        BadSource{"unknown child", "<form name=\"F\">\n\n<action/></form>", 3, "unknown element <action> in <form>"},
+        BadSource{"unknown in par", "<form name=\"F\"><body><richtext>\n<par><table/></par></richtext></body></form>", 2,
+                  "unknown element <table> in <par>"},
+        BadSource{"unknown attribute", "<form name=\"F\">\n<item name=\"A\" sumary=\"true\"><text/></item></form>", 2,
+                  "unknown attribute sumary on <item>"},
+        BadSource{"bad field type", "<form name=\"F\"><body><richtext><par>\n<field name=\"X\" type=\"date\"/></par></richtext></body></form>", 2,
+                  "field X has the unknown type \"date\""},
+        BadSource{"field without type", "<form name=\"F\"><body><richtext><par><field name=\"X\"/></par></richtext></body></form>", 1,
+                  "unknown type \"\""},
+        BadSource{"missing name", "<agent>\n<code><lotusscript/></code></agent>", 1, "<agent> needs a non-empty name"},
+        BadSource{"empty alias", "<form name=\"F\" alias=\"a||b\"/>", 1, "empty alias"},
+        BadSource{"agent without code", "<agent name=\"A\">\n</agent>", 2, "needs a <code>"},
+        BadSource{"code in a form", "<form name=\"F\"><code/></form>", 1, "unknown element <code> in <form>"},
+        BadSource{"two bodies", "<form name=\"F\"><body><richtext/></body>\n<body><richtext/></body></form>", 2,
+                  "more than one <body>"},
+        BadSource{"bad number", "<form name=\"F\"><item name=\"N\">\n<number>1,5</number></item></form>", 2,
+                  "\"1,5\" is not a number"},
+        BadSource{"bad time", "<form name=\"F\"><item name=\"T\"><datetime>16.12.2026</datetime></item></form>", 1,
+                  "not an ISO 8601"},
+        BadSource{"no value", "<form name=\"F\">\n<item name=\"A\"></item></form>", 2, "item A has no value"},
+        BadSource{"two values", "<form name=\"F\"><item name=\"A\"><text/>\n<text/></item></form>", 2, "more than one value"},
+        BadSource{"duplicate item", "<form name=\"F\"><item name=\"A\"><text/></item>\n<item name=\"a\"><text/></item></form>", 2,
+                  "item a appears twice (first on line 1)"},
+        BadSource{"reserved item", "<form name=\"F\">\n<item name=\"$TITLE\"><text/></item></form>", 2, "cannot be set directly"},
+        BadSource{"stray text", "<form name=\"F\">\nhello<body/></form>", 2, "unexpected text in <form>"},
+        BadSource{"bad flag", "<form name=\"F\"><item name=\"A\" summary=\"yes\"><text/></item></form>", 1, "must be true or false"}),
+    [](const ::testing::TestParamInfo<BadSource>& info) {
+        std::string name = info.param.label;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST(DesignSourceFolder, ReadsXmlFilesInNameOrderAndIgnoresOthers)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("b.xml"), "<form name=\"B\"/>");
+    writeFile(dir.filePath("a.xml"), "<subform name=\"A\"/>");
+    writeFile(dir.filePath("notes.txt"), "not a source");
+    const std::vector<DesignElement> elements = readDesignFolder(dir.path());
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_EQ(elements[0].name, "A");
+    EXPECT_EQ(elements[1].name, "B");
+    EXPECT_EQ(elements[1].sourceFile, dir.filePath("b.xml").toStdString());
+}
+
+TEST(DesignSourceFolder, RejectsDuplicatesEmptyAndMissingFolders)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(readDesignFolder(dir.filePath("missing")), DesignSourceError);
+    EXPECT_THROW(readDesignFolder(dir.path()), DesignSourceError);
+
+    writeFile(dir.filePath("1.xml"), "<form name=\"Main\"/>");
+    writeFile(dir.filePath("2.xml"), "<form name=\"MAIN\"/>");
+    try {
+        readDesignFolder(dir.path());
+        FAIL() << "duplicate accepted";
+    } catch (const DesignSourceError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("2.xml:1: the form is already defined in"));
+    }
+
+    // A form and a subform may share a name: they are different kinds of element.
+    writeFile(dir.filePath("2.xml"), "<subform name=\"Main\"/>");
+    EXPECT_EQ(readDesignFolder(dir.path()).size(), 2u);
+
+    writeFile(dir.filePath("3.xml"), "<form name=\"X\">\n<oops/></form>");
+    try {
+        readDesignFolder(dir.path());
+        FAIL() << "bad file accepted";
+    } catch (const DesignSourceError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("3.xml:2: unknown element <oops>"));
+    }
+}
+
+}  // namespace
