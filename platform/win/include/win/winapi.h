@@ -180,8 +180,11 @@ WINAPI_EXPORT int WINAPI lstrlenW(LPCWSTR lpString);
 /* ---- message boxes ---- */
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u
+#define MB_ABORTRETRYIGNORE 0x00000002u
 #define MB_YESNOCANCEL 0x00000003u
 #define MB_YESNO 0x00000004u
+#define MB_RETRYCANCEL 0x00000005u
+#define MB_CANCELTRYCONTINUE 0x00000006u
 #define MB_ICONHAND 0x00000010u
 #define MB_ICONERROR MB_ICONHAND
 #define MB_ICONSTOP MB_ICONHAND
@@ -193,6 +196,7 @@ WINAPI_EXPORT int WINAPI lstrlenW(LPCWSTR lpString);
 #define MB_DEFBUTTON1 0x00000000u
 #define MB_DEFBUTTON2 0x00000100u
 #define MB_DEFBUTTON3 0x00000200u
+#define MB_DEFBUTTON4 0x00000300u
 #define MB_APPLMODAL 0x00000000u
 #define MB_TASKMODAL 0x00002000u
 #define MB_SETFOREGROUND 0x00010000u
@@ -202,14 +206,21 @@ WINAPI_EXPORT int WINAPI lstrlenW(LPCWSTR lpString);
 
 #define IDOK 1
 #define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
 #define IDYES 6
 #define IDNO 7
+#define IDTRYAGAIN 10
+#define IDCONTINUE 11
 
 WINAPI_EXPORT int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
 /* Who shows message boxes is this suite's own extension: the window framework installs its
  * on-screen presenter; until then (console tools, tests) the recording presenter answers
- * (see win/message_box_recorder.h). Passing a null presenter reinstalls the recording one. */
+ * (see win/message_box_recorder.h). Passing a null presenter reinstalls the recording one.
+ * MessageBoxA checks the button bits (0 and ERROR_INVALID_PARAMETER for an unknown set) and
+ * hands the presenter a non-null text and caption (a null caption becomes "Error"). */
 typedef int (*MessageBoxPresenter)(void *context, HWND owner, LPCSTR text, LPCSTR caption,
                                    UINT type);
 WINAPI_EXPORT void WINAPI SetMessageBoxPresenter(MessageBoxPresenter presenter, void *context);
