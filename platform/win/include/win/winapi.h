@@ -226,8 +226,17 @@ typedef int (*MessageBoxPresenter)(void *context, HWND owner, LPCSTR text, LPCST
 WINAPI_EXPORT void WINAPI SetMessageBoxPresenter(MessageBoxPresenter presenter, void *context);
 
 /* ---- regional date and time ---- */
+/* The user's locale is the environment's (LC_ALL, then LC_TIME, then LANG; C and POSIX read
+ * as en_US). Without a picture string, DATE_SHORTDATE (or no flag) gives the short date and
+ * the time functions the long time format; explicit pictures take d dd ddd dddd M MM MMM
+ * MMMM y yy yyyy g and h hh H HH m mm s ss t tt and 'quoted' literals. */
+#define LOCALE_NOUSEROVERRIDE 0x80000000u
 #define DATE_SHORTDATE 0x00000001u
 #define DATE_LONGDATE 0x00000002u
+#define TIME_NOMINUTESORSECONDS 0x00000001u
+#define TIME_NOSECONDS 0x00000002u
+#define TIME_NOTIMEMARKER 0x00000004u
+#define TIME_FORCE24HOURFORMAT 0x00000008u
 
 WINAPI_EXPORT void WINAPI GetLocalTime(SYSTEMTIME *lpSystemTime);
 WINAPI_EXPORT int WINAPI GetDateFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME *lpDate,
