@@ -1,0 +1,211 @@
+// The administration API of the Notes client stand-in: this suite's own, beside the LN
+// classes and built on the same internals. nsfadmin and the Domino objects work through it;
+// nothing else touches the database files.
+//
+// Errors: every function throws the LNSTATUS value (as the LN classes do); its text comes
+// from LNGetErrorMessageText. The current user's access level is enforced here as there:
+// opening needs Reader, document writes Editor, design writes Designer, title and ACL
+// changes Manager.
+//
+// Workstation file (one Key=Value a line, keys in any case; lines starting with '[', ';'
+// or '#' are ignored; relative folders are taken from the file's own folder):
+//   Directory=/home/ana/notesdata
+//   UserName=CN=Ana Admin/O=Acme
+//   Server=CN=Mail01/OU=Sales/O=Acme;/srv/notes/mail01
+// A line is split at its first '='; a Server value at its first ';' (canonical names hold
+// no ';'), into the canonical name and the data root. Servers keep the file's order.
+#ifndef OUTFITTER_NOTES_ADMIN_H
+#define OUTFITTER_NOTES_ADMIN_H
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "notesapi/lncpp.h"
+
+namespace notes::admin {
+
+// ---- workstation ----
+
+struct ServerEntry {
+    std::string canonicalName;
+    std::filesystem::path dataRoot;
+};
+
+struct Workstation {
+    std::filesystem::path iniFile;
+    std::filesystem::path dataDirectory;
+    std::string userName;               // canonical
+    std::vector<ServerEntry> servers;   // in the file's order
+};
+
+// Reads iniFile, else the file named by NOTES_INI, else ~/.notes/notes.ini.
+LNAPI Workstation LoadWorkstation(const std::string &iniFile = std::string());
+
+// "CN=Mail01/OU=Sales/O=Acme" -> "Mail01/Sales/Acme"; other names unchanged.
+LNAPI std::string AbbreviateName(const std::string &name);
+
+// The file of a database: server "" is local (path relative to the data directory or
+// absolute), else a known server named canonically or abbreviated, any case, whose data
+// root the path may never leave ("..", absolute paths, symlinks out of it are refused with
+// LNERR_PATH_OUTSIDE_ROOT). Either separator is accepted.
+LNAPI std::filesystem::path ResolveDatabasePath(const Workstation &workstation,
+                                                const std::string &server,
+                                                const std::string &path);
+
+// ---- items ----
+
+enum class ItemType : uint16_t {
+    RichText = 0x0001,
+    Number = 0x0300,
+    NumberList = 0x0301,
+    Time = 0x0400,
+    Text = 0x0500,
+    TextList = 0x0501,
+};
+
+constexpr uint16_t ItemFlagSummary = 0x0004;
+constexpr uint16_t ItemFlagAuthors = 0x0020;
+constexpr uint16_t ItemFlagNames = 0x0040;
+constexpr uint16_t ItemFlagProtected = 0x0200;
+constexpr uint16_t ItemFlagReaders = 0x0400;
+
+struct RichTextElement {
+    enum class Kind : uint8_t { Paragraph = 1, Field = 2, Subform = 3 };
+    Kind kind = Kind::Paragraph;
+    std::string text;    // the paragraph's text, the field's or the subform's name
+    int fieldType = 0;   // fields: 44 text ... 53 readers
+
+    static RichTextElement Paragraph(std::string text);
+    static RichTextElement Field(std::string name, int fieldType);
+    static RichTextElement Subform(std::string name);
+    bool operator==(const RichTextElement &) const = default;
+};
+
+// One item. Which value list is used follows the type: texts (Text, TextList), numbers
+// (Number, NumberList), times (Time; milliseconds since 1970-01-01 UTC), richText.
+struct Item {
+    std::string name;
+    ItemType type = ItemType::Text;
+    uint16_t flags = 0;
+    std::vector<std::string> texts;
+    std::vector<double> numbers;
+    std::vector<int64_t> times;
+    std::vector<RichTextElement> richText;
+
+    LNAPI static Item Text(std::string name, std::string value, uint16_t flags = 0);
+    LNAPI static Item TextList(std::string name, std::vector<std::string> values,
+                               uint16_t flags = 0);
+    LNAPI static Item Number(std::string name, double value, uint16_t flags = 0);
+    LNAPI static Item NumberList(std::string name, std::vector<double> values,
+                                 uint16_t flags = 0);
+    LNAPI static Item Time(std::string name, int64_t millisecondsUtc, uint16_t flags = 0);
+    LNAPI static Item RichText(std::string name, std::vector<RichTextElement> elements,
+                               uint16_t flags = 0);
+    bool operator==(const Item &) const = default;
+};
+
+// ---- design flags ($Flags letters) ----
+constexpr char DesignFlagSubform = 'U';          // class form: a subform
+constexpr char DesignFlagScriptLibrary = 's';    // class filter: a script library
+constexpr char DesignFlagDatabaseScript = 't';   // class filter: the database script
+// Other filter notes are agents.
+
+// ---- notes ----
+
+struct NoteSummary {
+    NOTEID id = 0;
+    std::string unid;       // 32 hex digits
+    uint16_t noteClass = 0;
+    std::string flags;      // $Flags
+    std::string title;      // $TITLE: "Name|alias|alias"
+    uint32_t sequence = 0;  // number of saves
+    int64_t modified = 0;   // milliseconds since 1970-01-01 UTC
+};
+
+class LNAPI Note {
+public:
+    NOTEID Id() const;                      // 0 until first saved
+    NoteSummary Summary() const;
+    const std::vector<Item> &Items() const;
+    const Item *FindItem(const std::string &name) const;   // ignoring case; null if absent
+    void SetItem(Item item);                 // replaces the item of that name, or adds it
+    bool RemoveItem(const std::string &name);
+    void Save();                             // one transaction
+
+private:
+    friend class Database;
+    explicit Note(std::shared_ptr<lnimpl::NoteState> state);
+    std::shared_ptr<lnimpl::NoteState> state_;
+};
+
+struct AclEntry {
+    std::string name;   // canonical or abbreviated user name, or "-Default-"
+    int level = 0;      // LNACCESSLEVEL_...
+    bool operator==(const AclEntry &) const = default;
+};
+
+struct CreateOptions {
+    std::string title;
+    std::string replicaId;        // 16 hex digits; empty: a new random one
+    std::vector<AclEntry> acl;    // the creating user is made Manager in any case
+};
+
+class LNAPI Database {
+public:
+    // A new database file (LNERR_FILE_EXISTS when the file exists).
+    static Database Create(const std::filesystem::path &file, const CreateOptions &options,
+                           const std::string &userName);
+    static Database Open(const std::filesystem::path &file, const std::string &userName);
+
+    std::filesystem::path File() const;
+    std::string Title() const;
+    void SetTitle(const std::string &title);
+    std::string ReplicaId() const;
+    int AccessLevel() const;    // the current user's
+
+    std::vector<AclEntry> Acl() const;
+    void SetAclEntry(const AclEntry &entry);
+    bool RemoveAclEntry(const std::string &name);
+
+    // Ordered by note ID; classMask selects classes (NOTE_CLASS_ALL: every note).
+    std::vector<NoteSummary> Notes(uint16_t classMask = NOTE_CLASS_ALL) const;
+    Note OpenNote(NOTEID id) const;
+    Note NewNote(uint16_t noteClass, const std::string &flags = std::string());   // unsaved
+    void DeleteNote(NOTEID id);
+
+    // The database script's LotusScript ($DbScript of the filter note "Database Script").
+    std::optional<std::string> DatabaseScript() const;
+    void SetDatabaseScript(const std::string &text);   // creates the note when missing
+    bool RemoveDatabaseScript();
+
+    // The profile document of that name and user key: the same note on every fetch from
+    // this object; a new unsaved one when the database has none yet.
+    Note ProfileDocument(const std::string &name, const std::string &userKey = std::string());
+
+    // One unit of work: everything written through this database while it lives is kept
+    // only if Commit is called. Units nest.
+    class LNAPI Transaction {
+    public:
+        explicit Transaction(Database &database);
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        void Commit();
+
+    private:
+        std::unique_ptr<lnimpl::UnitOfWorkState> state_;
+    };
+
+private:
+    struct Impl;
+    explicit Database(std::shared_ptr<Impl> impl);
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace notes::admin
+
+#endif

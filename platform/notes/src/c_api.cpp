@@ -1,0 +1,54 @@
+// The Notes C functions: design-note look-up and the LotusScript compile check.
+#include "codec.h"
+#include "impl.h"
+#include "lotusscript_check.h"
+#include "notesapi/nsfapi.h"
+
+using namespace lnimpl;
+using notes::admin::Item;
+using notes::admin::ItemType;
+
+extern "C" STATUS NIFFindDesignNote(DBHANDLE hFile, const char *name, WORD noteClass,
+                                    NOTEID *retNoteID)
+{
+    if (!IsLiveHandle(hFile, HandleKind::Database))
+        return ERR_INVALID_HANDLE;
+    if (!name || !*name || !retNoteID)
+        return ERR_INVALID_ARGUMENT;
+    try {
+        const auto &connection = *reinterpret_cast<const Connection *>(hFile);
+        const LNString wanted(name);
+        for (const auto &summary : connection.Notes(noteClass))
+            if (codec::TitleMatches(codec::DecodeTitle(summary.title), wanted.Utf8())) {
+                *retNoteID = summary.id;
+                return NOERROR;
+            }
+    } catch (LNSTATUS) {
+        return ERR_INVALID_HANDLE;
+    }
+    return ERR_NOT_FOUND;
+}
+
+extern "C" STATUS NSFNoteLSCompile(DBHANDLE hDb, NOTEHANDLE hNote, DWORD)
+{
+    if (!IsLiveHandle(hDb, HandleKind::Database) || !IsLiveHandle(hNote, HandleKind::Note))
+        return ERR_INVALID_HANDLE;
+    auto &note = *reinterpret_cast<NoteState *>(hNote);
+    const Item *script = nullptr;
+    for (const char *itemName : {"$DbScript", "$ScriptLib", "$LotusScript"})
+        if ((script = note.Find(itemName)) != nullptr)
+            break;
+    if (!script || (script->type != ItemType::Text && script->type != ItemType::TextList))
+        return ERR_INVALID_ARGUMENT;
+    std::string source;
+    for (const auto &part : script->texts)
+        source += part;
+    const auto error = CheckLotusScript(source);
+    note.SetItem(Item::Number("$LSCompiled", error ? 0 : 1));
+    if (error) {
+        note.SetItem(Item::Text("$LSCompileError", *error));
+        return ERR_LSCOMPILE;
+    }
+    note.RemoveItem("$LSCompileError");
+    return NOERROR;
+}

@@ -1,0 +1,115 @@
+// One open database file: an SQLite connection with the current user's access level, the
+// database's information, ACL, notes and items. Shared by the LN classes and the
+// administration API, so both go through the same checks and the same transactions.
+#ifndef OUTFITTER_NOTES_CONNECTION_H
+#define OUTFITTER_NOTES_CONNECTION_H
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "notes/admin.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lnimpl {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void Throw(LNSTATUS status);
+
+// The file carries the SQLite header and this suite's application id. Cheap: reads 100 bytes.
+bool LooksLikeDatabase(const fs::path &file);
+// Reads the title with a read-only connection; false when the file is no such database.
+bool ReadTitle(const fs::path &file, std::string &title);
+
+int AccessLevelOf(const std::vector<notes::admin::AclEntry> &acl, const std::string &user);
+
+class Connection {
+public:
+    // Throw LNERR_FILE_NOT_FOUND, LNERR_NOT_A_DATABASE, LNERR_DATABASE_BUSY,
+    // LNERR_NOT_AUTHORIZED (below Reader), LNERR_STORAGE.
+    static std::shared_ptr<Connection> Open(const fs::path &file, const std::string &user);
+    static std::shared_ptr<Connection> Create(const fs::path &file,
+                                              const notes::admin::CreateOptions &options,
+                                              const std::string &user);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    const fs::path &File() const { return file_; }
+    const std::string &UserName() const { return user_; }
+    int AccessLevel() const { return accessLevel_; }
+    void Require(int level) const;   // LNERR_NOT_AUTHORIZED below level
+
+    std::string Info(const char *key) const;
+    void SetInfo(const char *key, const std::string &value);
+
+    std::vector<notes::admin::AclEntry> Acl() const;
+    void SetAclEntry(const notes::admin::AclEntry &entry);
+    bool RemoveAclEntry(const std::string &name);
+
+    std::vector<notes::admin::NoteSummary> Notes(uint16_t classMask) const;
+    std::optional<notes::admin::NoteSummary> FindNote(NOTEID id) const;
+    // Throws LNERR_NOTE_DAMAGED or LNERR_RICHTEXT_DAMAGED for bytes that do not decode.
+    std::vector<notes::admin::Item> LoadItems(NOTEID id) const;
+    // Writes the note and its items in one transaction; a new note (id 0) gets its ID here.
+    // Bumps the sequence number and the modification time.
+    void StoreNote(notes::admin::NoteSummary &summary,
+                   const std::vector<notes::admin::Item> &items);
+    bool DeleteNote(NOTEID id);
+
+    // Nested transactions: the outermost is BEGIN IMMEDIATE (waits for other writers),
+    // inner ones are savepoints.
+    void Begin();
+    void Commit();
+    void Rollback();
+
+private:
+    friend class Query;
+    Connection(sqlite3 *db, fs::path file, std::string user);
+    void Execute(const char *sql);
+    sqlite3_stmt *Statement(const char *sql) const;
+    NOTEID AllocateNoteId();
+
+    sqlite3 *db_;
+    fs::path file_;
+    std::string user_;
+    int accessLevel_ = 0;
+    int depth_ = 0;
+    mutable std::unordered_map<std::string, sqlite3_stmt *> statements_;
+};
+
+// RAII write scope: commits on Commit(), rolls back otherwise.
+class WriteScope {
+public:
+    explicit WriteScope(Connection &connection) : connection_(connection) { connection_.Begin(); }
+    ~WriteScope()
+    {
+        if (!done_) {
+            try {
+                connection_.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    WriteScope(const WriteScope &) = delete;
+    WriteScope &operator=(const WriteScope &) = delete;
+    void Commit()
+    {
+        connection_.Commit();
+        done_ = true;
+    }
+
+private:
+    Connection &connection_;
+    bool done_ = false;
+};
+
+}  // namespace lnimpl
+
+#endif

@@ -1,0 +1,24 @@
+// Listing the database files under a data root, with a process-wide cache of titles keyed
+// by path, size and modification time (repeated listings then skip opening the files).
+#ifndef OUTFITTER_NOTES_DATABASE_LISTING_H
+#define OUTFITTER_NOTES_DATABASE_LISTING_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lnimpl {
+
+struct ListedDatabase {
+    std::string relativePath;   // folders separated by '/'
+    std::string title;
+};
+
+// Every database file in folder (under root), by the options bits of GetDatabases; sorted by
+// path. Files that are not databases are skipped; so are links that lead out of root.
+std::vector<ListedDatabase> ListDatabases(const std::filesystem::path &root,
+                                          const std::filesystem::path &folder, int options);
+
+}  // namespace lnimpl
+
+#endif
