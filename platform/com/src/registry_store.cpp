@@ -1,0 +1,155 @@
+#include "registry_store.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "com/winreg.h"
+#include "registry_text.h"
+
+namespace com::registry {
+namespace {
+
+std::string errnoText(int error) { return std::strerror(error); }
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string parentOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void makeDirectories(const std::string &dir)
+{
+    if (dir.empty() || dir == "/" || dir == ".") return;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return;
+    makeDirectories(parentOf(dir));
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        throw StoreError(ERROR_CANTWRITE, "cannot create the folder " + dir + ": " + errnoText(errno));
+    }
+}
+
+Tree parseFile(const std::string &path)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return Tree();
+        throw StoreError(ERROR_CANTREAD, "cannot read the registry file " + path + ": " + errnoText(errno));
+    }
+    std::string text;
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw StoreError(ERROR_CANTREAD, "cannot read the registry file " + path + ": " + errnoText(errno));
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    try {
+        return readStore(text);
+    } catch (const TextError &e) {
+        throw StoreError(ERROR_BADDB, "the registry file " + path + " is damaged (" + e.what() +
+                                          "); it was left as it is");
+    }
+}
+
+void writeAll(int fd, const std::string &text, const std::string &path)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw StoreError(ERROR_CANTWRITE, "cannot write " + path + ": " + errnoText(errno));
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+void replaceFile(const std::string &path, const std::string &text)
+{
+    std::string temp = path + ".XXXXXX";
+    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC)); // mkostemp creates it with mode 0600
+    if (fd.get() < 0) {
+        throw StoreError(ERROR_CANTWRITE, "cannot create a temporary file next to " + path + ": " + errnoText(errno));
+    }
+    try {
+        if (::fchmod(fd.get(), 0600) != 0) {
+            throw StoreError(ERROR_CANTWRITE, "cannot set the permissions of " + temp + ": " + errnoText(errno));
+        }
+        writeAll(fd.get(), text, temp);
+        if (::fsync(fd.get()) != 0) {
+            throw StoreError(ERROR_CANTWRITE, "cannot write " + temp + ": " + errnoText(errno));
+        }
+        if (::rename(temp.c_str(), path.c_str()) != 0) {
+            throw StoreError(ERROR_CANTWRITE, "cannot replace " + path + ": " + errnoText(errno));
+        }
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    FileDescriptor dir(::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+} // namespace
+
+std::string storePath()
+{
+    if (const char *explicitPath = std::getenv("COM_REGISTRY"); explicitPath && *explicitPath) {
+        return explicitPath;
+    }
+    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+        return std::string(config) + "/outfitter/registry";
+    }
+    const char *home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config/outfitter/registry";
+}
+
+Tree readTree() { return parseFile(storePath()); }
+
+LONG modifyTree(const std::function<LONG(Tree &, bool &changed)> &change)
+{
+    const std::string path = storePath();
+    makeDirectories(parentOf(path));
+    const std::string lockPath = path + ".lock";
+    FileDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock.get() < 0) {
+        throw StoreError(ERROR_CANTWRITE, "cannot open the lock file " + lockPath + ": " + errnoText(errno));
+    }
+    while (::flock(lock.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            throw StoreError(ERROR_CANTWRITE, "cannot lock " + lockPath + ": " + errnoText(errno));
+        }
+    }
+    // Read under the lock, so a change another process made a moment ago is kept.
+    Tree tree = parseFile(path);
+    bool changed = false;
+    const LONG result = change(tree, changed);
+    if (result == ERROR_SUCCESS && changed) replaceFile(path, writeStore(tree));
+    return result; // closing the descriptor releases the lock
+}
+
+} // namespace com::registry

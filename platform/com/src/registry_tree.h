@@ -1,0 +1,87 @@
+// The registry in memory: three root keys, each a tree of keys holding typed values.
+// Names keep the letter case they were created with and are looked up ignoring it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "com/winreg.h"
+#include "utf.h"
+
+namespace com::registry {
+
+struct NameLess {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const
+    {
+        return detail::lessIgnoringCase(a, b);
+    }
+};
+
+struct Value {
+    std::u16string name; // empty: the key's default value
+    DWORD type = 0;
+    std::vector<BYTE> data; // the bytes as Windows keeps them (REG_SZ: UTF-16LE with its NUL)
+};
+
+class Key {
+public:
+    explicit Key(std::u16string name) : name_(std::move(name)) {}
+
+    const std::u16string &name() const { return name_; }
+
+    Key *child(std::u16string_view name) const;
+    // The child of that name, created when missing; `created` tells which happened.
+    Key &childOrCreate(std::u16string_view name, bool &created);
+    bool removeChild(std::u16string_view name);
+    // Children ordered by name, ignoring case (the order RegEnumKeyEx reports).
+    std::vector<const Key *> children() const;
+    bool hasChildren() const { return !children_.empty(); }
+
+    const Value *value(std::u16string_view name) const;
+    // Values in the order they were first set.
+    const std::vector<Value> &values() const { return values_; }
+    // Returns false when the value already held exactly this type and data.
+    bool setValue(std::u16string_view name, DWORD type, std::vector<BYTE> data);
+    bool removeValue(std::u16string_view name);
+
+private:
+    std::u16string name_;
+    std::vector<Value> values_;
+    std::map<std::u16string, std::unique_ptr<Key>, NameLess> children_;
+};
+
+enum class Root { ClassesRoot, CurrentUser, LocalMachine };
+constexpr Root kRoots[] = {Root::ClassesRoot, Root::CurrentUser, Root::LocalMachine};
+
+std::u16string_view rootName(Root root);
+// Accepts the full names and the short forms HKCR, HKCU and HKLM, ignoring case.
+std::optional<Root> rootFromName(std::u16string_view name);
+
+class Tree {
+public:
+    Tree();
+    Key &root(Root root) { return *roots_[static_cast<size_t>(root)]; }
+    const Key &root(Root root) const { return *roots_[static_cast<size_t>(root)]; }
+
+    // The key at that path below a root, or null when some part is missing.
+    Key *find(Root root, const std::vector<std::u16string> &path) const;
+
+private:
+    std::unique_ptr<Key> roots_[3];
+};
+
+// Splits "A\B\C" into its parts. Returns nothing for an empty part or a leading backslash
+// (one trailing backslash is tolerated); an empty text gives an empty path.
+std::optional<std::vector<std::u16string>> splitKeyPath(std::u16string_view path);
+
+// REG_SZ data as the registry stores it (UTF-16LE, NUL-terminated) and back.
+std::vector<BYTE> stringData(std::u16string_view text);
+// The text of REG_SZ data when it is a plain NUL-terminated string, nothing otherwise.
+std::optional<std::u16string> plainString(const std::vector<BYTE> &data);
+
+} // namespace com::registry
