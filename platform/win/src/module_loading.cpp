@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "text_codecs.h"
 #include "win/winapi.h"
@@ -45,13 +46,11 @@ bool IsFile(const std::string &path) {
 
 bool HasFolder(const std::string &name) { return name.find('/') != std::string::npos; }
 
+// The full, normalised path, as Windows reports a module's file.
 std::string Absolute(const std::string &path) {
-    if (path.front() == '/') return path;
-    char *cwd = getcwd(nullptr, 0);
-    if (!cwd) return path;
-    std::string absolute = std::string(cwd) + '/' + path;
-    std::free(cwd);
-    return absolute;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }
 
 // Where a module name points: the file to open, and whether that file is known to exist

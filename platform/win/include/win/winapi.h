@@ -62,7 +62,9 @@ typedef struct HINSTANCE__ *HINSTANCE;
 typedef HINSTANCE HMODULE;
 typedef void *HGLOBAL;
 typedef struct HWND__ *HWND;
-typedef INT_PTR(WINAPI *FARPROC)(void);
+/* Windows returns INT_PTR here; void is the one function type GCC and Clang let callers cast
+ * to any other without -Wcast-function-type, and an export is always cast before the call. */
+typedef void(WINAPI *FARPROC)(void);
 
 typedef struct _GUID {
     DWORD Data1;

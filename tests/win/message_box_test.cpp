@@ -1,0 +1,138 @@
+// MessageBoxA through the recording presenter and through an installed presenter.
+#include <gtest/gtest.h>
+
+#include "win/message_box_recorder.h"
+#include "win/winapi.h"
+
+namespace {
+
+namespace recorder = win::message_box_recorder;
+
+class WinMessageBox : public testing::Test {
+protected:
+    void SetUp() override {
+        SetMessageBoxPresenter(nullptr, nullptr);
+        recorder::Clear();
+    }
+    void TearDown() override { SetUp(); }
+};
+
+struct DefaultCase {
+    UINT type;
+    int answer;
+};
+
+TEST_F(WinMessageBox, UnansweredBoxesGetTheirDefaultButton) {
+    const DefaultCase cases[] = {
+        {MB_OK | MB_ICONERROR, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_YESNO, IDYES},
+        {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_YESNO | MB_DEFBUTTON3, IDYES},  // no third button: the first one is the default
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+        {MB_RETRYCANCEL, IDRETRY},
+        {MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE},
+    };
+    for (const DefaultCase &c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", c.type), c.answer) << std::hex << c.type;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(recorder::DefaultAnswer(c.type), c.answer);
+    }
+}
+
+TEST_F(WinMessageBox, RecordsEveryBoxWithItsAnswer) {
+    const UINT question = MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND;
+    recorder::QueueAnswer(IDYES);
+    recorder::QueueAnswer(IDNO);
+    EXPECT_EQ(MessageBoxA(nullptr, "Abort?", "Question...", question), IDYES);
+    EXPECT_EQ(MessageBoxA(nullptr, "Really?", "Question...", question), IDNO);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "Current ACL level is too low.", "Error...", MB_OK | MB_ICONERROR), IDOK);
+    testing::internal::GetCapturedStderr();
+
+    const auto records = recorder::Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].text, "Abort?");
+    EXPECT_EQ(records[0].caption, "Question...");
+    EXPECT_EQ(records[0].type, question);
+    EXPECT_EQ(records[0].answer, IDYES);
+    EXPECT_EQ(records[1].answer, IDNO);
+    EXPECT_EQ(records[2].caption, "Error...");
+    EXPECT_EQ(records[2].type, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(records[2].answer, IDOK);
+}
+
+TEST_F(WinMessageBox, UnansweredBoxIsPrintedForTheConsole) {
+    testing::internal::CaptureStderr();
+    MessageBoxA(nullptr, "Gr\xFC\xDF" "e", "Critical error...", MB_YESNO | MB_DEFBUTTON2);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("Critical error..."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Gr\xC3\xBC\xC3\x9F" "e"), std::string::npos) << "ANSI text shown as UTF-8: " << printed;
+    EXPECT_NE(printed.find("-> No"), std::string::npos) << printed;
+
+    recorder::QueueAnswer(IDYES);
+    testing::internal::CaptureStderr();
+    MessageBoxA(nullptr, "quiet", "answered", MB_YESNO);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a queued answer prints nothing";
+}
+
+TEST_F(WinMessageBox, ClearForgetsRecordsAndQueuedAnswers) {
+    recorder::QueueAnswer(IDNO);
+    recorder::QueueAnswer(IDNO);
+    EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_YESNO), IDNO);
+    recorder::Clear();
+    EXPECT_TRUE(recorder::Records().empty());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_YESNO), IDYES);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(WinMessageBox, NullTextsAreEmptyTextAndTheErrorCaption) {
+    recorder::QueueAnswer(IDOK);
+    MessageBoxA(nullptr, nullptr, nullptr, MB_OK);
+    ASSERT_EQ(recorder::Records().size(), 1u);
+    EXPECT_EQ(recorder::Records()[0].text, "");
+    EXPECT_EQ(recorder::Records()[0].caption, "Error");
+}
+
+TEST_F(WinMessageBox, UnknownButtonSetFails) {
+    SetLastError(0);
+    EXPECT_EQ(MessageBoxA(nullptr, "a", "b", 0x7), 0);
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
+    EXPECT_TRUE(recorder::Records().empty());
+}
+
+struct SeenBox {
+    void *context = nullptr;
+    HWND owner = nullptr;
+    std::string text, caption;
+    UINT type = 0;
+};
+
+int RememberingPresenter(void *context, HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    auto *seen = static_cast<SeenBox *>(context);
+    *seen = {context, owner, text, caption, type};
+    return IDCANCEL;
+}
+
+TEST_F(WinMessageBox, InstalledPresenterShowsTheBoxesUntilReset) {
+    SeenBox seen;
+    SetMessageBoxPresenter(RememberingPresenter, &seen);
+    HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x1234});
+    EXPECT_EQ(MessageBoxA(owner, "text", "caption", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+    EXPECT_EQ(seen.context, &seen);
+    EXPECT_EQ(seen.owner, owner);
+    EXPECT_EQ(seen.text, "text");
+    EXPECT_EQ(seen.caption, "caption");
+    EXPECT_EQ(seen.type, MB_OKCANCEL | MB_ICONQUESTION);
+    EXPECT_TRUE(recorder::Records().empty()) << "the recorder is not involved";
+
+    SetMessageBoxPresenter(nullptr, nullptr);
+    recorder::QueueAnswer(IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, "again", "caption", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(recorder::Records().size(), 1u);
+}
+
+}  // namespace
