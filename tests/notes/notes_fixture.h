@@ -1,0 +1,108 @@
+// A temporary workstation per test: a data directory, two servers (one unreachable), the
+// workstation file, and helpers that build databases with the administration API.
+#ifndef OUTFITTER_TESTS_NOTES_FIXTURE_H
+#define OUTFITTER_TESTS_NOTES_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "notes/admin.h"
+#include "notesapi/lncpp.h"
+
+namespace fs = std::filesystem;
+namespace admin = notes::admin;
+
+constexpr const char *kUser = "CN=Ana Admin/O=Acme";
+
+class NotesFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/notes-test-XXXXXX";
+        root_ = mkdtemp(pattern);
+        data_ = root_ / "data";
+        mail_ = root_ / "mail01";
+        fs::create_directories(data_);
+        fs::create_directories(mail_);
+        ini_ = root_ / "notes.ini";
+        WriteIni("[Notes]\nDirectory=" + data_.string() + "\nUserName=" + kUser +
+                 "\nServer=CN=Mail01/OU=Sales/O=Acme;" + mail_.string() +
+                 "\nServer=CN=Hub/O=Acme;" + (root_ / "missing-root").string() + "\n");
+        setenv("NOTES_INI", ini_.c_str(), 1);
+        ASSERT_EQ(LNNOERROR, session_.Initialize(210, 0, nullptr, nullptr));
+    }
+
+    void TearDown() override
+    {
+        session_.Term(0);
+        std::error_code ec;
+        fs::permissions(mail_, fs::perms::owner_all, ec);
+        fs::remove_all(root_, ec);
+    }
+
+    void WriteIni(const std::string &content) const { std::ofstream(ini_) << content; }
+
+    // A database with the current user at the given level (created as Manager, then lowered).
+    admin::Database MakeDatabase(const fs::path &file, const std::string &title,
+                                 int level = LNACCESSLEVEL_MANAGER) const
+    {
+        fs::create_directories(file.parent_path());
+        auto db = admin::Database::Create(file, {title, "", {}}, kUser);
+        if (level != LNACCESSLEVEL_MANAGER)
+            db.SetAclEntry({kUser, level});
+        return db;
+    }
+
+    static NOTEID AddDesign(admin::Database &db, uint16_t noteClass, const std::string &flags,
+                            const std::string &title,
+                            std::vector<admin::RichTextElement> body = {})
+    {
+        auto note = db.NewNote(noteClass, flags);
+        note.SetItem(admin::Item::Text("$TITLE", title));
+        note.SetItem(admin::Item::RichText("$Body", std::move(body)));
+        note.Save();
+        return note.Id();
+    }
+
+    static NOTEID AddForm(admin::Database &db, const std::string &title,
+                          std::vector<admin::RichTextElement> body = {})
+    {
+        return AddDesign(db, NOTE_CLASS_FORM, "", title, std::move(body));
+    }
+
+    LNDatabase OpenLocal(const std::string &path)
+    {
+        LNDatabase db;
+        EXPECT_EQ(LNNOERROR, session_.GetDatabase(path, &db, ""));
+        EXPECT_EQ(LNNOERROR, db.Open());
+        return db;
+    }
+
+    static std::string Text(LNSTATUS status)
+    {
+        char buffer[512];
+        LNGetErrorMessageText(status, buffer, 512, 0);
+        return buffer;
+    }
+
+    fs::path root_, data_, mail_, ini_;
+    LNNotesSession session_;
+};
+
+// Runs f and gives the LNSTATUS it throws (0 when it throws nothing).
+template <class F>
+LNSTATUS ThrownBy(F &&f)
+{
+    try {
+        f();
+    } catch (LNSTATUS s) {
+        return s;
+    }
+    return LNNOERROR;
+}
+
+#endif
