@@ -1,0 +1,176 @@
+// The base of an automation object with a dual interface: IUnknown with reference counting,
+// IDispatch answered from the interface's type information, and ISupportErrorInfo for that
+// interface; plus the class factory that makes such objects.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <new>
+
+#include "com/oleauto.h"
+#include "com/server_module.h"
+
+namespace com {
+
+template <class Interface>
+class AutoObject : public Interface, public ISupportErrorInfo {
+public:
+    // `typeInfo` describes Interface; the object keeps a reference to it.
+    AutoObject(ITypeInfo *typeInfo, ModuleUsage &usage) : typeInfo_(typeInfo), usage_(usage)
+    {
+        typeInfo_->AddRef();
+        TYPEATTR *attr = nullptr;
+        if (SUCCEEDED(typeInfo_->GetTypeAttr(&attr))) {
+            iid_ = attr->guid;
+            typeInfo_->ReleaseTypeAttr(attr);
+        }
+        usage_.objectCreated();
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **ppv) override
+    {
+        if (!ppv) return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == iid_) {
+            *ppv = static_cast<Interface *>(this);
+        } else if (riid == IID_ISupportErrorInfo) {
+            *ppv = static_cast<ISupportErrorInfo *>(this);
+        } else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *count) override
+    {
+        if (!count) return E_INVALIDARG;
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo **out) override
+    {
+        if (!out) return E_INVALIDARG;
+        *out = nullptr;
+        if (index != 0) return DISP_E_BADINDEX;
+        typeInfo_->AddRef();
+        *out = typeInfo_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR *names, UINT count, LCID,
+                                            DISPID *ids) override
+    {
+        if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+        return DispGetIDsOfNames(typeInfo_, names, count, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID riid, LCID, WORD flags,
+                                     DISPPARAMS *params, VARIANT *result, EXCEPINFO *exception,
+                                     UINT *argError) override
+    {
+        if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+        return DispInvoke(static_cast<Interface *>(this), typeInfo_, member, flags, params,
+                          result, exception, argError);
+    }
+
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override
+    {
+        return riid == iid_ || riid == IID_IDispatch ? S_OK : S_FALSE;
+    }
+
+protected:
+    virtual ~AutoObject()
+    {
+        typeInfo_->Release();
+        usage_.objectDestroyed();
+    }
+    const IID &interfaceId() const { return iid_; }
+
+private:
+    std::atomic<ULONG> references_{1};
+    ITypeInfo *typeInfo_;
+    ModuleUsage &usage_;
+    IID iid_ = IID_NULL;
+};
+
+// Makes a new object for every request (multiple instancing); aggregation is not offered.
+class ClassFactory final : public IClassFactory {
+public:
+    using Creator = std::function<HRESULT(REFIID riid, void **ppv)>;
+
+    ClassFactory(Creator creator, ModuleUsage &usage) : creator_(std::move(creator)), usage_(usage)
+    {
+        usage_.objectCreated();
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **ppv) override
+    {
+        if (!ppv) return E_POINTER;
+        if (riid != IID_IUnknown && riid != IID_IClassFactory) {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        *ppv = static_cast<IClassFactory *>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown *outer, REFIID riid, void **ppv) override
+    {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        return creator_(riid, ppv);
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override
+    {
+        if (lock) {
+            usage_.lock();
+        } else {
+            usage_.unlock();
+        }
+        return S_OK;
+    }
+
+    // Hands out a new factory through `riid`, the body of a DllGetClassObject.
+    static HRESULT hand(Creator creator, ModuleUsage &usage, REFIID riid, void **ppv)
+    {
+        auto *factory = new (std::nothrow) ClassFactory(std::move(creator), usage);
+        if (!factory) return E_OUTOFMEMORY;
+        const HRESULT hr = factory->QueryInterface(riid, ppv);
+        factory->Release();
+        return hr;
+    }
+
+private:
+    ~ClassFactory() { usage_.objectDestroyed(); }
+
+    std::atomic<ULONG> references_{1};
+    Creator creator_;
+    ModuleUsage &usage_;
+};
+
+// Creates `Object` (constructed from `args`) and hands it out through `riid`.
+template <class Object, class... Args>
+HRESULT createObject(REFIID riid, void **ppv, Args &&...args)
+{
+    auto *object = new (std::nothrow) Object(std::forward<Args>(args)...);
+    if (!object) return E_OUTOFMEMORY;
+    const HRESULT hr = object->QueryInterface(riid, ppv);
+    object->Release();
+    return hr;
+}
+
+} // namespace com

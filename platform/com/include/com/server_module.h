@@ -1,0 +1,53 @@
+// What an in-process server module needs around its objects: counting what keeps it loaded
+// (DllCanUnloadNow), its own file path, the class registration entries, and setting error
+// information.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "com/oaidl.h"
+
+namespace com {
+
+// Living objects (and factories) plus LockServer locks of one module.
+class ModuleUsage {
+public:
+    void objectCreated() { ++objects_; }
+    void objectDestroyed() { --objects_; }
+    void lock() { ++locks_; }
+    void unlock() { --locks_; }
+    // S_OK when nothing keeps the module, S_FALSE otherwise: DllCanUnloadNow's answer.
+    HRESULT canUnloadNow() const { return objects_ == 0 && locks_ == 0 ? S_OK : S_FALSE; }
+
+private:
+    std::atomic<long> objects_{0};
+    std::atomic<long> locks_{0};
+};
+
+// The absolute path of the module file that contains `address` (a function or variable of
+// that module); empty when it cannot be found.
+std::u16string modulePath(const void *address);
+
+// The entries of one creatable class under HKEY_CLASSES_ROOT.
+struct ClassRegistration {
+    CLSID clsid;
+    std::u16string progId;      // "Library.Class"
+    std::u16string description; // the coclass's help string
+    std::u16string threadingModel = u"Apartment";
+    std::u16string version;     // the type library's version, "1.0"
+    GUID libid;
+};
+
+// Writes CLSID\{clsid} (description, InprocServer32 with the path and ThreadingModel,
+// ProgID, Version, TypeLib) and the ProgID key with its Clsid. S_OK or E_FAIL.
+HRESULT registerClass(const ClassRegistration &entry, const std::u16string &serverPath);
+// Deletes the keys registerClass wrote, innermost first; missing keys are no failure.
+HRESULT unregisterClass(const ClassRegistration &entry);
+
+// Sets the thread's error information (description, source, interface) and returns `hr`,
+// for a method to write `return raiseError(E_UNEXPECTED, ...)`.
+HRESULT raiseError(HRESULT hr, const std::u16string &source, const std::u16string &description,
+                   REFIID iid);
+
+} // namespace com

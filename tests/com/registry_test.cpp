@@ -1,0 +1,289 @@
+// The registry file: what callers see through the Reg* functions, what lands in the file,
+// and the failure paths (damaged file, deleted keys, bad handles, concurrent writers).
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gmock/gmock.h>
+
+#include "test_support.h"
+
+using namespace comtest;
+using ::testing::HasSubstr;
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    HKEY create(HKEY root, std::string_view path, DWORD *disposition = nullptr)
+    {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(root, wide(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, disposition),
+                  ERROR_SUCCESS);
+        return key;
+    }
+    static LONG setString(HKEY key, const char16_t *name, std::u16string_view text)
+    {
+        const std::u16string data(text);
+        return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(data.c_str()),
+                              static_cast<DWORD>((data.size() + 1) * sizeof(WCHAR)));
+    }
+    static LONG setDword(HKEY key, const char16_t *name, DWORD value)
+    {
+        return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof value);
+    }
+
+    TempRegistry registry;
+};
+
+TEST_F(RegistryTest, ValuesSurviveInTheFileAndReadBackFromAFreshOpen)
+{
+    DWORD disposition = 0;
+    HKEY key = create(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-000000000001}\\InprocServer32", &disposition);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    ASSERT_EQ(setString(key, nullptr, u"/opt/servers/My Server.dll"), ERROR_SUCCESS);
+    ASSERT_EQ(setString(key, u"ThreadingModel", u"Apartment"), ERROR_SUCCESS);
+    ASSERT_EQ(setDword(key, u"Count", 42), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    const std::string file = readFile(registry.path());
+    EXPECT_THAT(file, HasSubstr("DbOutfitter Registry Version 1\n"));
+    EXPECT_THAT(file, HasSubstr("[HKEY_CLASSES_ROOT\\CLSID\\{00000000-0000-0000-0000-000000000001}\\InprocServer32]\n"
+                                "@=\"/opt/servers/My Server.dll\"\n"
+                                "\"ThreadingModel\"=\"Apartment\"\n"
+                                "\"Count\"=dword:0000002a\n"));
+
+    // Names ignore letter case on the way back.
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, "clsid\\{00000000-0000-0000-0000-000000000001}\\inprocserver32",
+                          u"threadingmodel"),
+              "Apartment");
+    key = create(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-000000000001}\\InprocServer32", &disposition);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    DWORD value = 0, size = sizeof value, type = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"COUNT", nullptr, &type, reinterpret_cast<BYTE *>(&value), &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(value, 42u);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, FileIsOwnerOnlyAndLeavesNoTemporaryFiles)
+{
+    RegCloseKey(create(HKEY_CURRENT_USER, "Software\\Outfitter"));
+    struct stat st {};
+    ASSERT_EQ(::stat(registry.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(registry.folder())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("registry", "registry.lock"));
+}
+
+TEST_F(RegistryTest, TextsThatNeedEscapingOrHoldControlCharactersRoundTrip)
+{
+    HKEY key = create(HKEY_LOCAL_MACHINE, "Software\\Quotes");
+    const std::u16string tricky = u"say \"hi\" C:\\path \u00e9\u20ac";
+    const std::u16string lines = u"first\nsecond";
+    ASSERT_EQ(setString(key, u"Tricky", tricky), ERROR_SUCCESS);
+    ASSERT_EQ(setString(key, u"Lines", lines), ERROR_SUCCESS);
+    const BYTE binary[] = {0, 1, 0xFF};
+    ASSERT_EQ(RegSetValueExW(key, u"Blob", 0, REG_BINARY, binary, sizeof binary), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    EXPECT_THAT(readFile(registry.path()), HasSubstr("\"Tricky\"=\"say \\\"hi\\\" C:\\\\path \xC3\xA9\xE2\x82\xAC\""));
+    EXPECT_THAT(readFile(registry.path()), HasSubstr("\"Blob\"=hex:00,01,ff"));
+
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Quotes", 0, KEY_READ, &key), ERROR_SUCCESS);
+    for (const auto &[name, expected] : {std::pair{u"Tricky", tricky}, std::pair{u"Lines", lines}}) {
+        WCHAR buffer[64] = {};
+        DWORD size = sizeof buffer;
+        ASSERT_EQ(RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE *>(buffer), &size), ERROR_SUCCESS);
+        EXPECT_EQ(std::u16string(buffer), expected);
+        EXPECT_EQ(size, (expected.size() + 1) * sizeof(WCHAR));
+    }
+    BYTE back[8] = {};
+    DWORD size = sizeof back;
+    ASSERT_EQ(RegQueryValueExW(key, u"Blob", nullptr, nullptr, back, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 3u);
+    EXPECT_EQ(back[2], 0xFF);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, QueryReportsSizesAndMoreData)
+{
+    HKEY key = create(HKEY_CURRENT_USER, "Sizes");
+    ASSERT_EQ(setString(key, u"Name", u"abcdef"), ERROR_SUCCESS);
+    DWORD size = 0, type = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"Name", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 14u);
+    BYTE small[4];
+    size = sizeof small;
+    EXPECT_EQ(RegQueryValueExW(key, u"Name", nullptr, nullptr, small, &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 14u);
+    EXPECT_EQ(RegQueryValueExW(key, u"Missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueExW(key, u"Name", nullptr, nullptr, small, nullptr), ERROR_INVALID_PARAMETER);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, AnsiFunctionsConvertWindows1252Texts)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Caf\xE9", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char text[] = "na\xEFve \x80";
+    ASSERT_EQ(RegSetValueExA(key, "Word", 0, REG_SZ, reinterpret_cast<const BYTE *>(text), sizeof text), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Caf\u00e9", 0, KEY_READ, &key), ERROR_SUCCESS);
+    WCHAR wideText[16] = {};
+    DWORD size = sizeof wideText;
+    ASSERT_EQ(RegQueryValueExW(key, u"Word", nullptr, nullptr, reinterpret_cast<BYTE *>(wideText), &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(wideText), u"na\u00efve \u20ac");
+    char ansi[16] = {};
+    size = sizeof ansi;
+    ASSERT_EQ(RegQueryValueExA(key, "Word", nullptr, nullptr, reinterpret_cast<BYTE *>(ansi), &size), ERROR_SUCCESS);
+    EXPECT_STREQ(ansi, text);
+    EXPECT_EQ(size, sizeof text);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, EnumerationListsSubkeysInNameOrderAndValuesInSetOrder)
+{
+    HKEY key = create(HKEY_CLASSES_ROOT, "Parent");
+    for (const char *child : {"beta", "Alpha", "gamma"}) RegCloseKey(create(key, child));
+    setString(key, u"z", u"1");
+    setString(key, u"a", u"2");
+    std::vector<std::string> children;
+    WCHAR name[256];
+    DWORD length = 256;
+    for (DWORD i = 0; (length = 256, RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr)) == ERROR_SUCCESS; ++i) {
+        children.push_back(narrow(std::u16string_view(name, length)));
+    }
+    EXPECT_THAT(children, ::testing::ElementsAre("Alpha", "beta", "gamma"));
+    length = 2;
+    EXPECT_EQ(RegEnumKeyExW(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+    std::vector<std::string> values;
+    for (DWORD i = 0; (length = 256, RegEnumValueW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr)) == ERROR_SUCCESS; ++i) {
+        values.push_back(narrow(std::u16string_view(name, length)));
+    }
+    EXPECT_THAT(values, ::testing::ElementsAre("z", "a"));
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, DeleteRemovesLeavesOnlyAndHandlesNoticeDeletedKeys)
+{
+    HKEY parent = create(HKEY_CLASSES_ROOT, "Gone");
+    HKEY child = create(parent, "Child");
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, u"Gone"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKeyW(parent, u"Child"), ERROR_SUCCESS);
+    EXPECT_EQ(setString(child, u"x", u"y"), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteKeyW(parent, u"Child"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, u"Gone"), ERROR_SUCCESS);
+    EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, "Gone"));
+    RegCloseKey(child);
+    RegCloseKey(parent);
+}
+
+TEST_F(RegistryTest, BadHandlesAndPathsAreRefused)
+{
+    HKEY key = create(HKEY_CURRENT_USER, "Handles");
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(setString(key, u"a", u"b"), ERROR_INVALID_HANDLE);
+    HKEY out = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"\\Leading", 0, KEY_READ, &out), ERROR_BAD_PATHNAME);
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"a\\\\b", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr),
+              ERROR_BAD_PATHNAME);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Nowhere", 0, KEY_READ, &out), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u""), ERROR_ACCESS_DENIED);
+}
+
+struct DamagedCase {
+    const char *name;
+    const char *text;
+    const char *reason;
+};
+
+void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
+
+
+class DamagedRegistryTest : public RegistryTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedRegistryTest, IsReportedAndNeverOverwritten)
+{
+    writeFile(registry.path(), GetParam().text);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID", 0, KEY_READ, &key), ERROR_BADDB);
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_BADDB);
+    char problem[512];
+    RegGetStoreProblemA(problem, sizeof problem);
+    EXPECT_THAT(problem, HasSubstr("is damaged"));
+    EXPECT_THAT(problem, HasSubstr(GetParam().reason));
+    EXPECT_EQ(readFile(registry.path()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRegistryTest,
+    ::testing::Values(
+        DamagedCase{"NotARegistry", "hello\n", "line 1"},
+        DamagedCase{"Truncated", "DbOutfitter Registry Version 1\n\n[HKEY_CLASSES_ROOT\\CLSID]\n@=\"unfinished\n", "line 4"},
+        DamagedCase{"UnknownRoot", "DbOutfitter Registry Version 1\n\n[HKEY_NOWHERE\\A]\n", "unknown root key"},
+        DamagedCase{"ValueOutsideKey", "DbOutfitter Registry Version 1\n\"a\"=\"b\"\n", "before the first"},
+        DamagedCase{"BadDword", "DbOutfitter Registry Version 1\n[HKEY_CURRENT_USER\\A]\n\"a\"=dword:12\n", "eight hex digits"},
+        DamagedCase{"Empty", "", "does not start with"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RegistryTest, ConcurrentWritersFromSeveralProcessesLoseNothing)
+{
+    constexpr int kProcesses = 4;
+    constexpr int kWrites = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            for (int i = 0; i < kWrites; ++i) {
+                HKEY key = nullptr;
+                const auto path = wide("Writers\\P" + std::to_string(p));
+                failures += RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                            &key, nullptr) != ERROR_SUCCESS;
+                const auto name = wide("V" + std::to_string(i));
+                failures += setDword(key, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS;
+                RegCloseKey(key);
+            }
+            ::_exit(failures ? 1 : 0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < kProcesses; ++p) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, wide("Writers\\P" + std::to_string(p)).c_str(), 0, KEY_READ, &key),
+                  ERROR_SUCCESS);
+        DWORD count = 0;
+        WCHAR name[32];
+        DWORD length = 32;
+        while ((length = 32, RegEnumValueW(key, count, name, &length, nullptr, nullptr, nullptr, nullptr)) == ERROR_SUCCESS) ++count;
+        EXPECT_EQ(count, static_cast<DWORD>(kWrites)) << "process " << p;
+        RegCloseKey(key);
+    }
+}
+
+TEST_F(RegistryTest, DefaultLocationFollowsXdgConfigHome)
+{
+    ::unsetenv("COM_REGISTRY");
+    ::setenv("XDG_CONFIG_HOME", registry.folder().c_str(), 1);
+    RegCloseKey(create(HKEY_CURRENT_USER, "Here"));
+    EXPECT_TRUE(std::filesystem::exists(registry.folder() / "outfitter" / "registry"));
+    struct stat st {};
+    ASSERT_EQ(::stat((registry.folder() / "outfitter").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// A small in-process COM server for the runtime's tests: a dual interface answered through
+// its type library, registration, error information and unloading.
+#include <string>
+#include <vector>
+
+#include "com/auto_object.h"
+#include "com/typelib_resource.h"
+#include "test_server.h"
+
+OUTFITTER_TYPELIB_RESOURCE(kComTestServerTypeLib, R"(library ComTestServer
+  uuid {5E1A0C10-7B2D-4C3E-9F41-0A1B2C3D4E50}
+  version 1.0
+  lcid 1033
+  helpstring "Outfitter COM test server"
+  importlib stdole2.tlb
+interface ITestUtilities : IDispatch
+  uuid {5E1A0C11-7B2D-4C3E-9F41-0A1B2C3D4E50}
+  version 1.0
+  flags dual oleautomation dispatchable
+  helpstring "Dispatch interface for TestUtilities Object"
+  method 1 Combine
+    param out BSTR* Joined
+    param in BSTR First
+    param in BSTR Second
+    param out,retval long* ReturnValue
+  method 2 GetGrid
+    param in BSTR Prefix
+    param in long Rows
+    param out VARIANT* Grid
+    param out long* RowCount
+    param out,retval long* ReturnValue
+  method 3 Fail
+    helpstring "Fails on purpose"
+    param in BSTR Message
+    param in long Code
+    param out,retval long* ReturnValue
+  method 4 Split
+    param in BSTR Text
+    param out VARIANT* Words
+    param out long* Count
+    param out,retval long* ReturnValue
+coclass TestUtilities
+  uuid {5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}
+  version 1.0
+  flags cancreate
+  helpstring "TestUtilities Object"
+  implements default ITestUtilities
+enum TestColour
+  uuid {5E1A0C13-7B2D-4C3E-9F41-0A1B2C3D4E50}
+  const TEST_RED = 0
+  const TEST_GREEN = 1
+)")
+
+namespace {
+
+com::ModuleUsage usage;
+
+com::ClassRegistration registration()
+{
+    return {CLSID_TestUtilities, kTestProgId, u"TestUtilities Object", u"Apartment", u"1.0", LIBID_ComTestServer};
+}
+
+std::u16string textOf(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
+
+BSTR bstrOf(const std::u16string &text)
+{
+    return text.empty() ? nullptr : SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+class TestUtilities final : public com::AutoObject<ITestUtilities> {
+public:
+    using AutoObject::AutoObject;
+
+    HRESULT STDMETHODCALLTYPE Combine(BSTR *Joined, BSTR First, BSTR Second, LONG *ReturnValue) override
+    {
+        if (!Joined || !ReturnValue) return E_POINTER;
+        const std::u16string joined = textOf(First) + u"|" + textOf(Second);
+        *Joined = bstrOf(joined);
+        *ReturnValue = static_cast<LONG>(joined.size());
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetGrid(BSTR Prefix, LONG Rows, VARIANT *Grid, LONG *RowCount, LONG *ReturnValue) override
+    {
+        if (!Grid || !RowCount || !ReturnValue) return E_POINTER;
+        VariantInit(Grid);
+        if (Rows < 0) {
+            *ReturnValue = -1;
+            return S_OK;
+        }
+        SAFEARRAYBOUND bounds[2] = {{static_cast<ULONG>(Rows), 0}, {3, 0}};
+        SAFEARRAY *grid = SafeArrayCreate(VT_VARIANT, 2, bounds);
+        if (!grid) return com::raiseError(E_OUTOFMEMORY, kTestProgId, u"no memory for the grid", IID_ITestUtilities);
+        for (LONG row = 0; row < Rows; ++row) {
+            VARIANT cells[3];
+            for (auto &cell : cells) VariantInit(&cell);
+            cells[0].vt = VT_BSTR;
+            const std::string number = std::to_string(row);
+            cells[0].bstrVal = bstrOf(textOf(Prefix) + std::u16string(number.begin(), number.end()));
+            cells[1].vt = VT_BSTR;
+            cells[1].bstrVal = row % 2 ? bstrOf(u"alias|other") : nullptr;
+            cells[2].vt = VT_I4;
+            cells[2].lVal = static_cast<LONG>(static_cast<ULONG>(row) | (row % 2 ? 0x80000000u : 0u));
+            for (LONG column = 0; column < 3; ++column) {
+                LONG index[2] = {row, column};
+                SafeArrayPutElement(grid, index, &cells[column]);
+                VariantClear(&cells[column]);
+            }
+        }
+        Grid->vt = VT_ARRAY | VT_VARIANT;
+        Grid->parray = grid;
+        *RowCount = Rows;
+        *ReturnValue = 0;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE Fail(BSTR Message, LONG Code, LONG *ReturnValue) override
+    {
+        if (!ReturnValue) return E_POINTER;
+        return com::raiseError(static_cast<HRESULT>(Code), kTestProgId, textOf(Message), IID_ITestUtilities);
+    }
+
+    HRESULT STDMETHODCALLTYPE Split(BSTR Text, VARIANT *Words, LONG *Count, LONG *ReturnValue) override
+    {
+        if (!Words || !Count || !ReturnValue) return E_POINTER;
+        VariantInit(Words);
+        std::vector<std::u16string> parts{u""};
+        for (char16_t c : textOf(Text)) {
+            if (c == u'|') {
+                parts.emplace_back();
+            } else {
+                parts.back().push_back(c);
+            }
+        }
+        SAFEARRAY *array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(parts.size()));
+        if (!array) return E_OUTOFMEMORY;
+        for (LONG i = 0; i < static_cast<LONG>(parts.size()); ++i) {
+            BSTR word = bstrOf(parts[static_cast<size_t>(i)]);
+            SafeArrayPutElement(array, &i, word);
+            SysFreeString(word);
+        }
+        Words->vt = VT_ARRAY | VT_BSTR;
+        Words->parray = array;
+        *Count = static_cast<LONG>(parts.size());
+        *ReturnValue = 0;
+        return S_OK;
+    }
+};
+
+// The interface's type information, from the module's own type library text.
+HRESULT interfaceTypeInfo(ITypeInfo **info)
+{
+    ITypeLib *library = nullptr;
+    HRESULT hr = LoadTypeLibFromText(kComTestServerTypeLib, &library);
+    if (FAILED(hr)) return hr;
+    hr = library->GetTypeInfoOfGuid(IID_ITestUtilities, info);
+    library->Release();
+    return hr;
+}
+
+HRESULT createTestUtilities(REFIID riid, void **ppv)
+{
+    ITypeInfo *info = nullptr;
+    HRESULT hr = interfaceTypeInfo(&info);
+    if (FAILED(hr)) return hr;
+    hr = com::createObject<TestUtilities>(riid, ppv, info, usage);
+    info->Release();
+    return hr;
+}
+
+} // namespace
+
+STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID *ppv)
+{
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (rclsid != CLSID_TestUtilities) return CLASS_E_CLASSNOTAVAILABLE;
+    return com::ClassFactory::hand(createTestUtilities, usage, riid, ppv);
+}
+
+STDAPI DllCanUnloadNow(void) { return usage.canUnloadNow(); }
+
+STDAPI DllRegisterServer(void)
+{
+    const std::u16string path = com::modulePath(reinterpret_cast<const void *>(&DllRegisterServer));
+    ITypeLib *library = nullptr;
+    if (FAILED(LoadTypeLib(path.c_str(), &library))) return E_FAIL;
+    const std::u16string folder = path.substr(0, path.rfind(u'/'));
+    HRESULT hr = RegisterTypeLib(library, path.c_str(), folder.c_str());
+    library->Release();
+    if (FAILED(hr)) return E_FAIL;
+    return com::registerClass(registration(), path);
+}
+
+STDAPI DllUnregisterServer(void)
+{
+    UnRegisterTypeLib(LIBID_ComTestServer, 1, 0, 1033, SYS_WIN32);
+    return com::unregisterClass(registration());
+}
