@@ -42,13 +42,13 @@ bool StripComment(const std::string &line, std::string &code)
     return !inString;
 }
 
-std::vector<std::string> Words(const std::string &code)
+std::vector<std::string> Words(const std::string &code, bool folded = true)
 {
     std::vector<std::string> words;
     std::istringstream in(code);
     std::string w;
     while (in >> w)
-        words.push_back(text::FoldCase(w));
+        words.push_back(folded ? text::FoldCase(w) : w);
     return words;
 }
 
@@ -126,7 +126,8 @@ std::optional<std::string> CheckLotusScript(const std::string &script)
             if (!open.empty() && open.back().keyword != "class")
                 return Error(number, Title(w[k]) + " inside " + Title(open.back().keyword) +
                                          " " + open.back().name);
-            open.push_back({w[k], w[n].substr(0, w[n].find('(')), number});
+            const std::string name = Words(code, false)[n];
+            open.push_back({w[k], name.substr(0, name.find('(')), number});
         }
     }
     if (inRemBlock)

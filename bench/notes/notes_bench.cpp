@@ -1,0 +1,222 @@
+// Speed of the Notes client stand-in, each figure against a floor measured in the same run:
+//  - listing a data root of 10,000 databases in 100 folders with their titles, cold (no
+//    directory cache) and repeated, against a plain loop that opens every file with the
+//    SQLite C API and reads its title;
+//  - opening a database of 5,000 forms and reading every form's name, alias and note ID.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "notes/admin.h"
+#include "notesapi/lncpp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace admin = notes::admin;
+
+constexpr int kFolders = 100;
+constexpr int kDatabasesPerFolder = 100;
+constexpr int kForms = 5000;
+constexpr const char *kUser = "CN=Bench/O=Acme";
+
+struct Workstation {
+    fs::path root;
+    fs::path data;
+    std::vector<std::string> files;   // every database file, for the floor
+};
+
+Workstation &Bench()
+{
+    static Workstation ws;
+    return ws;
+}
+
+void BuildWorkstation()
+{
+    auto &ws = Bench();
+    char pattern[] = "/tmp/notes-bench-XXXXXX";
+    ws.root = mkdtemp(pattern);
+    ws.data = ws.root / "data";
+    const fs::path server = ws.root / "server";
+    fs::create_directories(ws.data);
+    fs::create_directories(server);
+    std::ofstream(ws.root / "notes.ini") << "Directory=" << ws.data.string() << "\nUserName="
+                                         << kUser << "\nServer=CN=Bench/O=Acme;"
+                                         << server.string() << "\n";
+    setenv("NOTES_INI", (ws.root / "notes.ini").c_str(), 1);
+
+    // One database file, copied: creating 10,000 files one by one would time the disk.
+    const fs::path seed = ws.root / "seed.nsf";
+    admin::Database::Create(seed, {"Bench database", "", {{"-Default-", 2}}}, kUser);
+    for (int f = 0; f < kFolders; ++f) {
+        const fs::path folder = server / ("folder" + std::to_string(f));
+        fs::create_directories(folder);
+        for (int d = 0; d < kDatabasesPerFolder; ++d) {
+            const fs::path file = folder / ("db" + std::to_string(d) + (d % 10 ? ".nsf" : ".ntf"));
+            fs::copy_file(seed, file);
+            ws.files.push_back(file.string());
+        }
+    }
+
+    auto forms = admin::Database::Create(ws.data / "forms.nsf", {"Forms", "", {}}, kUser);
+    admin::Database::Transaction unit(forms);
+    for (int i = 0; i < kForms; ++i) {
+        auto note = forms.NewNote(NOTE_CLASS_FORM);
+        const std::string n = std::to_string(i);
+        note.SetItem(admin::Item::Text("$TITLE", "Form " + n + "|F" + n + "|Alias " + n));
+        note.SetItem(admin::Item::RichText(
+            "$Body", {admin::RichTextElement::Paragraph("Name:"),
+                      admin::RichTextElement::Field("Name" + n, LNFIELDTYPE_TEXT)}));
+        note.Save();
+    }
+    unit.Commit();
+}
+
+// Makes every file look changed, so the directory cache must read it again.
+void TouchAll()
+{
+    static long second = 1000000000;
+    ++second;
+    const timespec times[2] = {{second, 0}, {second, 0}};
+    for (const auto &file : Bench().files)
+        utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+void BM_FloorSqliteTitles(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (const auto &file : Bench().files) {
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(db, "SELECT value FROM dbinfo WHERE key='title'", -1, &stmt,
+                               nullptr);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0));
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void ListServer(benchmark::State &state, bool cold)
+{
+    LNNotesSession session;
+    session.Initialize(210, 0, nullptr, nullptr);
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            TouchAll();
+            state.ResumeTiming();
+        }
+        LNDatabaseArray dbs;
+        if (session.GetDatabases(&dbs, "Bench/Acme", "", 7) != LNNOERROR ||
+            dbs.GetCount() != kFolders * kDatabasesPerFolder) {
+            state.SkipWithError("listing failed");
+            break;
+        }
+        std::size_t bytes = 0;
+        for (LNINT i = 0; i < dbs.GetCount(); ++i)
+            bytes += static_cast<std::size_t>(dbs[i].GetTitle().GetByteLength());
+        benchmark::DoNotOptimize(bytes);
+    }
+    session.Term(0);
+}
+
+void BM_GetDatabasesCold(benchmark::State &state) { ListServer(state, true); }
+void BM_GetDatabasesCached(benchmark::State &state) { ListServer(state, false); }
+
+void ReadForms(benchmark::State &state, bool openEachForm)
+{
+    LNNotesSession session;
+    session.Initialize(210, 0, nullptr, nullptr);
+    for (auto _ : state) {
+        LNDatabase db;
+        session.GetDatabase("forms.nsf", &db, "");
+        db.Open();
+        LNFormArray forms;
+        db.GetForms(&forms);
+        std::size_t sum = 0;
+        for (LNINT i = 0; i < forms.GetCount(); ++i) {
+            LNForm form = forms[i];
+            if (openEachForm)
+                form.Open(0);
+            sum += static_cast<std::size_t>(form.GetName().GetByteLength() +
+                                            form.GetAlias().GetByteLength()) +
+                   form.GetNoteID();
+        }
+        if (forms.GetCount() != kForms)
+            state.SkipWithError("wrong form count");
+        benchmark::DoNotOptimize(sum);
+        db.Close();
+    }
+    state.counters["us_per_form"] = benchmark::Counter(
+        static_cast<double>(kForms) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    session.Term(0);
+}
+
+void BM_FormsNamesAliasesIds(benchmark::State &state) { ReadForms(state, false); }
+void BM_FormsOpenEachForm(benchmark::State &state) { ReadForms(state, true); }
+
+BENCHMARK(BM_FloorSqliteTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GetDatabasesCold)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GetDatabasesCached)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FormsNamesAliasesIds)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FormsOpenEachForm)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Keeps each benchmark's time so the ratios can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto &run : runs)
+            seconds[run.benchmark_name()] = run.GetAdjustedRealTime() /
+                                            benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+    std::map<std::string, double> seconds;
+};
+
+double Ratio(const RatioReporter &r, const char *name, const char *floor)
+{
+    const auto a = r.seconds.find(name), b = r.seconds.find(floor);
+    return a == r.seconds.end() || b == r.seconds.end() || b->second == 0 ? -1
+                                                                           : a->second / b->second;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::printf("Building the bench workstation (10,000 databases, 5,000 forms)...\n");
+    BuildWorkstation();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nGetDatabases cold / floor:   %.2fx (goal <= 1.5x)\n",
+                Ratio(reporter, "BM_GetDatabasesCold/iterations:3", "BM_FloorSqliteTitles/iterations:3"));
+    std::printf("GetDatabases cached / floor: %.2fx (goal <= 0.2x)\n",
+                Ratio(reporter, "BM_GetDatabasesCached/iterations:5", "BM_FloorSqliteTitles/iterations:3"));
+    for (const char *name : {"BM_FormsNamesAliasesIds/iterations:5", "BM_FormsOpenEachForm/iterations:3"}) {
+        const auto it = reporter.seconds.find(name);
+        if (it != reporter.seconds.end())
+            std::printf("%s: %.2f us a form (goal < 20)\n", name, it->second * 1e6 / kForms);
+    }
+    std::error_code ec;
+    fs::remove_all(Bench().root, ec);
+    benchmark::Shutdown();
+    return 0;
+}
