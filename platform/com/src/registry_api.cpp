@@ -21,7 +21,6 @@ struct KeyPlace {
 
 std::mutex handlesMutex;
 std::set<KeyPlace *> liveHandles;
-thread_local std::string lastProblem;
 
 constexpr size_t kMaxKeyNameLength = 255;
 
@@ -52,7 +51,7 @@ LONG guarded(Operation &&operation)
     try {
         return operation();
     } catch (const StoreError &e) {
-        lastProblem = e.what();
+        rememberProblem(e.what());
         return e.code();
     } catch (const std::bad_alloc &) {
         return ERROR_NOT_ENOUGH_MEMORY;
@@ -392,12 +391,13 @@ LONG WINAPI RegCloseKey(HKEY hKey)
 
 DWORD WINAPI RegGetStoreProblemA(LPSTR buffer, DWORD size)
 {
+    const std::string &problem = lastProblem();
     if (buffer && size) {
-        const size_t n = std::min<size_t>(lastProblem.size(), size - 1);
-        std::memcpy(buffer, lastProblem.data(), n);
+        const size_t n = std::min<size_t>(problem.size(), size - 1);
+        std::memcpy(buffer, problem.data(), n);
         buffer[n] = '\0';
     }
-    return static_cast<DWORD>(lastProblem.size());
+    return static_cast<DWORD>(problem.size());
 }
 
 } // extern "C"

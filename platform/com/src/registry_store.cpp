@@ -116,6 +116,13 @@ void replaceFile(const std::string &path, const std::string &text)
 
 } // namespace
 
+namespace {
+thread_local std::string problemText;
+} // namespace
+
+void rememberProblem(const std::string &problem) { problemText = problem; }
+const std::string &lastProblem() { return problemText; }
+
 std::string storePath()
 {
     if (const char *explicitPath = std::getenv("COM_REGISTRY"); explicitPath && *explicitPath) {

@@ -31,4 +31,8 @@ Tree readTree();
 // ERROR_SUCCESS and reports `changed`. Returns what `change` returned.
 LONG modifyTree(const std::function<LONG(Tree &, bool &changed)> &change);
 
+// Why the last failing registry call of this thread failed (for RegGetStoreProblemA).
+void rememberProblem(const std::string &problem);
+const std::string &lastProblem();
+
 } // namespace com::registry
