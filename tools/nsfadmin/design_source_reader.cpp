@@ -40,7 +40,7 @@ std::optional<std::string> reservedItemHint(const std::string& itemName)
         return "a form body is written with <body>";
     if (name == "$flags")
         return "the design flags follow from the element kind";
-    if (name == "$dbscript" || name == "$scriptlib" || name == "$agentscript")
+    if (name == "$dbscript" || name == "$scriptlib" || name == "$lotusscript")
         return "LotusScript is written with <code><lotusscript>";
     return std::nullopt;
 }

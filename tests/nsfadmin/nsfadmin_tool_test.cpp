@@ -1,0 +1,296 @@
+// Runs the real nsfadmin program in a temporary folder, as an administrator would.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class NsfadminTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        const ToolRun created = nsfadmin({"workstation", "ws"});
+        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+        ini_ = dir_.filePath("ws/notes.ini");
+        ASSERT_EQ(created.out.toStdString(), "export NOTES_INI='" + ini_.toStdString() + "'\n");
+    }
+
+    // Runs nsfadmin in the temporary folder with the demo workstation as NOTES_INI.
+    ToolRun nsfadmin(const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("NOTES_INI", ini_.isEmpty() ? dir_.filePath("no-notes.ini") : ini_);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir_.path());
+        process.start(NSFADMIN_PATH, arguments);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    QString path(const QString& relative) const { return dir_.filePath(relative); }
+
+    void writeFile(const QString& relative, const QByteArray& content) const
+    {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    // kind -> titles, from `nsfadmin list`; every line must carry a well-formed note ID.
+    std::multimap<std::string, std::string> listed(const QString& database) const
+    {
+        const ToolRun list = nsfadmin({"list", database});
+        EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
+        std::multimap<std::string, std::string> result;
+        static const QRegularExpression line("^(\\S+) +NT[0-9A-F]{8}  (.+)$");
+        for (const QString& text : QString::fromUtf8(list.out).split('\n', Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch match = line.match(text);
+            EXPECT_TRUE(match.hasMatch()) << text.toStdString();
+            result.emplace(match.captured(1).toStdString(), match.captured(2).toStdString());
+        }
+        return result;
+    }
+
+    QTemporaryDir dir_;
+    QString ini_;
+};
+
+TEST_F(NsfadminTool, WorkstationTemplateListsTheElevenElementsAndTheDatabaseScript)
+{
+    const std::multimap<std::string, std::string> expected{
+        {"agent", "Tavo Setup|TavoSetup"},
+        {"databasescript", "Database Script"},
+        {"form", "Tavo Admin|TavoAdmin"},
+        {"form", "Tavo Desc|TavoDesc|Desc|TD"},
+        {"form", "Tavo NoWin Select"},
+        {"form", "Tavo Send|TavoSend"},
+        {"form", "Tavo UN|TavoUN"},
+        {"scriptlibrary", "TavoGlobSprem"},
+        {"scriptlibrary", "TavoMultiLang"},
+        {"subform", "Tavo Client|TavoClient"},
+        {"subform", "Tavo OCR Server ENG"},
+        {"subform", "Tavo OCR Server LOC"},
+    };
+    EXPECT_EQ(listed("ws/data/tavo.ntf"), expected);
+
+    const ToolRun ids = nsfadmin({"list", "ws/data/tavo.ntf"});
+    const QStringList lines = QString::fromUtf8(ids.out).split('\n', Qt::SkipEmptyParts);
+    std::set<QString> distinct;
+    for (const QString& text : lines)
+        distinct.insert(text.mid(16, 10));
+    EXPECT_EQ(distinct.size(), lines.size());
+}
+
+TEST_F(NsfadminTool, BuildTemplateMatchesTheWorkstationTemplate)
+{
+    EXPECT_EQ(listed(TAVO_NTF_PATH), listed("ws/data/tavo.ntf"));
+}
+
+TEST_F(NsfadminTool, WorkstationHoldsTheSampleTargetsAndServers)
+{
+    QFile iniFile(ini_);
+    ASSERT_TRUE(iniFile.open(QIODevice::ReadOnly));
+    const QString ini = QString::fromUtf8(iniFile.readAll());
+    EXPECT_THAT(ini.toStdString(), HasSubstr("\nUserName=CN=Ana Admin/O=Acme\n"));
+    EXPECT_THAT(ini.toStdString(), HasSubstr("\nServer=CN=Mail01/O=Acme;servers/mail01\n"));
+    EXPECT_THAT(ini.toStdString(), HasSubstr("\nServer=CN=Archive/O=Acme;servers/archive\n"));
+    EXPECT_FALSE(QFileInfo::exists(path("ws/servers/archive")));
+
+    const auto orders = listed("ws/data/apps/orders.nsf");
+    EXPECT_EQ(orders.count("form"), 3u);
+    EXPECT_EQ(orders.count("databasescript"), 1u);
+    const std::set<std::string> formTitles{"Order|Ord|PO", "Customer", "Invoice|Inv"};
+    for (const auto& [kind, title] : orders)
+        EXPECT_TRUE(kind != "form" || formTitles.count(title)) << title;
+    const ToolRun ordersScript = nsfadmin({"script", "ws/data/apps/orders.nsf"});
+    EXPECT_THAT(ordersScript.out.toStdString(), HasSubstr(":(Forward):0:1\n\n"));
+    EXPECT_THAT(ordersScript.out.toStdString(), HasSubstr(":Initialize:1:10\nSub Initialize\n"));
+    EXPECT_THAT(ordersScript.out.toStdString(), ::testing::Not(HasSubstr("Terminate")));
+
+    EXPECT_EQ(listed("ws/data/apps/contacts.nsf").count("databasescript"), 0u);
+    EXPECT_EQ(listed("ws/data/apps/contacts.nsf").count("form"), 2u);
+    EXPECT_EQ(listed("ws/data/archive/journal.nsf").count("form"), 0u);
+    EXPECT_EQ(listed("ws/data/mail.box").size(), 0u);
+
+    const ToolRun budgetAcl = nsfadmin({"acl", "ws/data/finance/budget.nsf"});
+    EXPECT_THAT(budgetAcl.out.toStdString(), HasSubstr("current user: CN=Ana Admin/O=Acme, Designer (5)"));
+
+    for (const char* serverDatabase : {"names.nsf", "mail.box", "mail/aadmin.nsf", "apps/helpdesk.nsf",
+                                       "apps/archive/helpdesk2025.nsf"})
+        EXPECT_EQ(nsfadmin({"list", path("ws/servers/mail01/") + serverDatabase}).exitCode, 0) << serverDatabase;
+
+    const ToolRun profile = nsfadmin({"profile", "ws/data/apps/orders.nsf", "Order Settings"});
+    EXPECT_EQ(profile.exitCode, 0) << profile.err.toStdString();
+    EXPECT_THAT(profile.out.toStdString(), HasSubstr("NextOrderNo (number): 1042\n"));
+    EXPECT_THAT(profile.out.toStdString(), HasSubstr("Warehouses (text list): \"Ljubljana\", \"Maribor\"\n"));
+}
+
+TEST_F(NsfadminTool, WorkstationRefusesAFolderInUse)
+{
+    const ToolRun again = nsfadmin({"workstation", "ws"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_THAT(again.err.toStdString(), HasSubstr("is not an empty folder"));
+}
+
+TEST_F(NsfadminTool, ScriptSetThenScriptReturnsTheFileByteForByte)
+{
+    const QByteArray script = "'++LotusScript Development Environment:2:5:(Options):0:74\r\n"
+                              "Option Public\n\n\tx = \"\xC5\xA1\xE2\x82\xAC \\ ;\"\n\n\n";
+    writeFile("new.lss", script);
+    for (const char* database : {"ws/data/apps/contacts.nsf", "ws/data/apps/orders.nsf"}) {
+        const ToolRun set = nsfadmin({"script", database, "--set", "new.lss"});
+        ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+        const ToolRun get = nsfadmin({"script", database});
+        EXPECT_EQ(get.exitCode, 0);
+        EXPECT_EQ(get.out, script) << database;
+    }
+    EXPECT_EQ(listed("ws/data/apps/contacts.nsf").count("databasescript"), 1u);
+
+    EXPECT_EQ(nsfadmin({"script", "ws/data/apps/contacts.nsf", "--remove"}).exitCode, 0);
+    EXPECT_EQ(listed("ws/data/apps/contacts.nsf").count("databasescript"), 0u);
+    EXPECT_EQ(nsfadmin({"script", "ws/data/apps/contacts.nsf"}).exitCode, 1);
+}
+
+TEST_F(NsfadminTool, ShowFindsNotesByIdNameOrAliasAndShowsRichText)
+{
+    const ToolRun byAlias = nsfadmin({"show", "ws/data/tavo.ntf", "td"});
+    ASSERT_EQ(byAlias.exitCode, 0) << byAlias.err.toStdString();
+    const std::string text = byAlias.out.toStdString();
+    EXPECT_THAT(text, HasSubstr("kind      form\ntitle     Tavo Desc|TavoDesc|Desc|TD\n"));
+    EXPECT_THAT(text, HasSubstr("$TITLE (text, summary): \"Tavo Desc|TavoDesc|Desc|TD\"\n"));
+    EXPECT_THAT(text, HasSubstr("$Body (rich text):\n  paragraph \"Object description\"\n"));
+    EXPECT_THAT(text, HasSubstr("  field DescReaders readers (53)\n  subform Tavo Client\n"));
+
+    static const QRegularExpression idLine("note      (NT[0-9A-F]{8}) \\((\\d+)\\)");
+    const QRegularExpressionMatch ids = idLine.match(QString::fromUtf8(byAlias.out));
+    ASSERT_TRUE(ids.hasMatch());
+    EXPECT_EQ(nsfadmin({"show", "ws/data/tavo.ntf", ids.captured(1)}).out, byAlias.out);
+    EXPECT_EQ(nsfadmin({"show", "ws/data/tavo.ntf", ids.captured(2)}).out, byAlias.out);
+
+    const ToolRun library = nsfadmin({"show", "ws/data/tavo.ntf", "TavoGlobSprem"});
+    EXPECT_THAT(library.out.toStdString(),
+                HasSubstr("$ScriptLib (text): \"'++LotusScript Development Environment:2:5:(Options):0:74\\n"));
+}
+
+TEST_F(NsfadminTool, CreateAndImportAddThenReplaceKeepingNoteIds)
+{
+    const ToolRun created = nsfadmin({"create", "mine.nsf", "--title", "Mine", "--replica-id", "0123456789ABCDEF",
+                                  "--acl", "CN=Bo Bell/O=Acme=Editor", "--acl=-Default-=2"});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_THAT(created.out.toStdString(), HasSubstr("replica ID 0123456789ABCDEF"));
+    const std::string acl = nsfadmin({"acl", "mine.nsf"}).out.toStdString();
+    EXPECT_THAT(acl, HasSubstr("Editor     (4)  CN=Bo Bell/O=Acme\n"));
+    EXPECT_THAT(acl, HasSubstr("Reader     (2)  -Default-\n"));
+    EXPECT_THAT(acl, HasSubstr("Manager    (6)  CN=Ana Admin/O=Acme\n"));
+
+    writeFile("src/a.xml", "<form name=\"Main\" alias=\"M\"><item name=\"Old\"><text>x</text></item>"
+                           "<body><richtext><par>One</par></richtext></body></form>");
+    const ToolRun first = nsfadmin({"import", "mine.nsf", "src"});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_THAT(first.out.toStdString(), HasSubstr("  Main|M  (added)\n"));
+
+    writeFile("src/a.xml", "<form name=\"main\" alias=\"M|N\"><item name=\"New\"><number>7</number></item>"
+                           "<body><richtext><par>Two</par></richtext></body></form>");
+    const ToolRun second = nsfadmin({"import", "mine.nsf", "src"});
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_THAT(second.out.toStdString(), HasSubstr("  main|M|N  (replaced)\n"));
+    EXPECT_EQ(first.out.mid(16, 10), second.out.mid(16, 10));  // same note ID
+
+    const std::string shown = nsfadmin({"show", "mine.nsf", "N"}).out.toStdString();
+    EXPECT_THAT(shown, HasSubstr("New (number): 7\n"));
+    EXPECT_THAT(shown, HasSubstr("paragraph \"Two\""));
+    EXPECT_THAT(shown, ::testing::Not(HasSubstr("Old")));
+    EXPECT_EQ(listed("mine.nsf").size(), 1u);
+}
+
+TEST_F(NsfadminTool, ImportNeedsDesignerAccessAndChangesNothingWithout)
+{
+    ASSERT_EQ(nsfadmin({"create", "edit.nsf", "--title", "Edit"}).exitCode, 0);
+    ASSERT_EQ(nsfadmin({"acl", "edit.nsf", "CN=Ana Admin/O=Acme", "Editor"}).exitCode, 0);
+    writeFile("src/a.xml", "<form name=\"One\"/>");
+    writeFile("src/b.xml", "<subform name=\"Two\"/>");
+    const ToolRun refused = nsfadmin({"import", "edit.nsf", "src"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err.toStdString(), HasSubstr("not authorized"));
+    EXPECT_TRUE(listed("edit.nsf").empty());
+}
+
+struct BadCall {
+    const char* label;
+    std::vector<const char*> arguments;
+    int exitCode;
+    const char* message;
+};
+
+void PrintTo(const BadCall& call, std::ostream* out) { *out << call.label; }
+
+class NsfadminBadCalls : public NsfadminTool, public ::testing::WithParamInterface<BadCall> {};
+
+TEST_P(NsfadminBadCalls, GiveOneLineAndTheirExitCode)
+{
+    writeFile("broken/form.xml", "<form name=\"F\">\n  <body>\n    <richtext>\n  </body>\n</form>\n");
+    writeFile("binary.lss", "Sub X\n\xFF\xFE\n");
+    QStringList arguments;
+    for (const char* argument : GetParam().arguments)
+        arguments << argument;
+    const ToolRun run = nsfadmin(arguments);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    const std::string err = run.err.toStdString();
+    EXPECT_THAT(err, StartsWith("nsfadmin"));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_THAT(err, HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NsfadminBadCalls,
+    ::testing::Values(
+        BadCall{"missing_file", {"list", "ws/data/none.nsf"}, 1, "ws/data/none.nsf: "},
+        BadCall{"not_a_database", {"list", "ws/data/apps/damaged.nsf"}, 1, "ws/data/apps/damaged.nsf: "},
+        BadCall{"unknown_note_id", {"show", "ws/data/tavo.ntf", "NT00FFFFF2"}, 1, "has no note NT00FFFFF2"},
+        BadCall{"unknown_note_name", {"show", "ws/data/tavo.ntf", "Tavo Nothing"}, 1, "has no note Tavo Nothing"},
+        BadCall{"malformed_xml", {"import", "ws/data/apps/contacts.nsf", "broken"}, 1, "form.xml:4: malformed XML"},
+        BadCall{"missing_source_dir", {"import", "ws/data/apps/contacts.nsf", "nowhere"}, 1, "nowhere:0: no such folder"},
+        BadCall{"level_out_of_range", {"acl", "ws/data/apps/contacts.nsf", "CN=X/O=Acme", "7"}, 1, "\"7\" is out of range"},
+        BadCall{"level_name_unknown", {"create", "x.nsf", "--title", "X", "--acl", "CN=X/O=Acme=Boss"}, 1, "\"Boss\" is out of range"},
+        BadCall{"bad_replica_id", {"create", "x.nsf", "--title", "X", "--replica-id", "12345"}, 1, "not 16 hexadecimal digits"},
+        BadCall{"create_existing", {"create", "ws/data/tavo.ntf", "--title", "X"}, 1, "ws/data/tavo.ntf: "},
+        BadCall{"no_script", {"script", "ws/data/apps/contacts.nsf"}, 1, "has no database script"},
+        BadCall{"script_not_utf8", {"script", "ws/data/apps/contacts.nsf", "--set", "binary.lss"}, 1, "is not UTF-8 text"},
+        BadCall{"script_file_missing", {"script", "ws/data/apps/contacts.nsf", "--set", "none.lss"}, 1, "cannot be read"},
+        BadCall{"no_profile", {"profile", "ws/data/apps/orders.nsf", "Nope"}, 1, "has no profile document Nope"},
+        BadCall{"acl_needs_manager", {"acl", "ws/data/finance/budget.nsf", "-Default-", "Reader"}, 1, "not authorized"},
+        BadCall{"no_command", {}, 2, "no command given"},
+        BadCall{"unknown_command", {"frobnicate"}, 2, "unknown command \"frobnicate\""},
+        BadCall{"missing_argument", {"show", "ws/data/tavo.ntf"}, 2, "missing arguments"},
+        BadCall{"too_many_arguments", {"list", "a.nsf", "b.nsf"}, 2, "too many arguments"},
+        BadCall{"unknown_option", {"list", "--all", "ws/data/tavo.ntf"}, 2, "unknown option --all"},
+        BadCall{"option_without_value", {"script", "ws/data/tavo.ntf", "--set"}, 2, "--set needs a value"},
+        BadCall{"set_and_remove", {"script", "ws/data/tavo.ntf", "--set", "a", "--remove"}, 2, "not both"},
+        BadCall{"create_without_title", {"create", "x.nsf"}, 2, "needs --title"},
+        BadCall{"acl_half_entry", {"acl", "ws/data/tavo.ntf", "CN=X/O=Acme"}, 2, "FILE NAME LEVEL"}),
+    [](const ::testing::TestParamInfo<BadCall>& info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -1,0 +1,325 @@
+#include "commands.h"
+
+#include "acl_levels.h"
+#include "command_line.h"
+#include "demo_workstation.h"
+#include "design_source_reader.h"
+#include "importer.h"
+#include "note_kinds.h"
+#include "note_printer.h"
+#include "tool_errors.h"
+
+#include "notes/admin.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <sstream>
+
+namespace nsfadmin {
+
+namespace admin = notes::admin;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kUsage =
+    "Usage: nsfadmin COMMAND ARGUMENTS...\n"
+    "Administers the Notes databases of the DbOutfitter suite through the Notes client of the\n"
+    "workstation named by NOTES_INI (default ~/.notes/notes.ini).\n"
+    "\n"
+    "Commands:\n"
+    "  create FILE --title TITLE [--replica-id HEX16] [--acl NAME=LEVEL]...\n"
+    "      Creates a database; the current user becomes its Manager.\n"
+    "  import FILE SOURCE_DIR\n"
+    "      Adds or replaces the design elements described by the *.xml design sources of\n"
+    "      SOURCE_DIR (see docs/design-sources.md).\n"
+    "  list FILE\n"
+    "      One line per design note: kind, note ID, name and aliases (Name|alias|alias).\n"
+    "  show FILE NOTE\n"
+    "      Every item of a note; NOTE is a note ID (258 or NT00000102) or a design name.\n"
+    "  script FILE [--set SCRIPTFILE | --remove]\n"
+    "      Prints the database script exactly as stored, stores a file's text as the\n"
+    "      database script, or removes it.\n"
+    "  profile FILE NAME [--key USERKEY]\n"
+    "      The items of a profile document.\n"
+    "  acl FILE [NAME LEVEL]\n"
+    "      Shows the ACL, or sets the entry of NAME (a user name or -Default-).\n"
+    "  workstation DIR\n"
+    "      Writes the demo workstation into DIR (new or empty) and prints the line that\n"
+    "      exports its NOTES_INI.\n"
+    "\n"
+    "LEVEL is 0-6 or a level name: No Access, Depositor, Reader, Author, Editor, Designer,\n"
+    "Manager. NAME=LEVEL is split at the last \"=\".\n"
+    "Exit status: 0 done, 1 failure, 2 usage error.\n";
+
+// The database file a command works on, named relative to the current folder.
+fs::path databaseFile(const std::string& argument) { return fs::absolute(argument); }
+
+std::string currentUser()
+{
+    try {
+        return admin::LoadWorkstation().userName;
+    } catch (LNSTATUS status) {
+        throw ToolError("the workstation (NOTES_INI) cannot be used: " + statusText(status));
+    }
+}
+
+admin::Database openDatabase(const std::string& file)
+{
+    return admin::Database::Open(databaseFile(file), currentUser());
+}
+
+bool sameText(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+NOTEID findNote(const admin::Database& database, const std::string& file, const std::string& noteArgument)
+{
+    const std::vector<admin::NoteSummary> notes = database.Notes();
+    if (const std::optional<NOTEID> id = parseNoteId(noteArgument)) {
+        const bool present = std::any_of(notes.begin(), notes.end(), [&](const auto& n) { return n.id == *id; });
+        if (!present)
+            throw ToolError(file + ": has no note " + noteIdText(*id));
+        return *id;
+    }
+    std::vector<NOTEID> matches;
+    for (const admin::NoteSummary& note : notes) {
+        const std::vector<std::string> names = titleNames(note.title);
+        const bool named = isDesignNote(note) && std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+                               return sameText(n, noteArgument);
+                           });
+        if (named)
+            matches.push_back(note.id);
+    }
+    if (matches.empty())
+        throw ToolError(file + ": has no note " + noteArgument);
+    if (matches.size() > 1) {
+        std::string ids;
+        for (const NOTEID id : matches)
+            ids += " " + noteIdText(id);
+        throw ToolError(file + ": the name " + noteArgument + " belongs to several notes:" + ids +
+                        "; give a note ID");
+    }
+    return matches.front();
+}
+
+std::string replicaIdOption(const CommandLine& line)
+{
+    const std::string id = line.value("--replica-id").value_or("");
+    const bool valid = id.empty() || (id.size() == 16 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+                                          return std::isxdigit(c) != 0;
+                                      }));
+    if (!valid)
+        throw ToolError("replica ID \"" + id + "\" is not 16 hexadecimal digits");
+    return id;
+}
+
+// Script files are stored as they are, so they must be text the store keeps byte for byte.
+std::string readScriptFile(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw ToolError(file + ": cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw ToolError(file + ": cannot be read");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString decoded = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (utf8.hasError() || text.find('\0') != std::string::npos)
+        throw ToolError(file + ": is not UTF-8 text");
+    return text;
+}
+
+int createCommand(const CommandLine& line, std::ostream& out)
+{
+    const std::optional<std::string> title = line.value("--title");
+    if (!title)
+        throw UsageError("create needs --title TITLE");
+    admin::CreateOptions options;
+    options.title = *title;
+    options.replicaId = replicaIdOption(line);
+    for (const std::string& assignment : line.values("--acl"))
+        options.acl.push_back(parseAclAssignment(assignment));
+    const admin::Database database = admin::Database::Create(databaseFile(line.arguments[0]), options, currentUser());
+    out << "created " << database.File().string() << "  replica ID " << database.ReplicaId() << "  title \""
+        << database.Title() << "\"\n";
+    return 0;
+}
+
+int importCommand(const CommandLine& line, std::ostream& out)
+{
+    const std::vector<DesignElement> elements = readDesignFolder(QString::fromStdString(line.arguments[1]));
+    admin::Database database = openDatabase(line.arguments[0]);
+    for (const ImportedElement& element : importDesign(database, elements)) {
+        out << std::left << std::setw(14) << designKindName(element.kind) << "  " << noteIdText(element.id) << "  "
+            << element.title << (element.replaced ? "  (replaced)" : "  (added)") << '\n';
+    }
+    return 0;
+}
+
+int listCommand(const CommandLine& line, std::ostream& out)
+{
+    printDesignList(out, openDatabase(line.arguments[0]).Notes());
+    return 0;
+}
+
+int showCommand(const CommandLine& line, std::ostream& out)
+{
+    const admin::Database database = openDatabase(line.arguments[0]);
+    const admin::Note note = database.OpenNote(findNote(database, line.arguments[0], line.arguments[1]));
+    printNoteHeader(out, note.Summary());
+    out << "items:\n";
+    printItems(out, note.Items());
+    return 0;
+}
+
+int scriptCommand(const CommandLine& line, std::ostream& out)
+{
+    const std::string& file = line.arguments[0];
+    if (line.has("--set") && line.has("--remove"))
+        throw UsageError("script takes --set or --remove, not both");
+    admin::Database database = openDatabase(file);
+    if (const std::optional<std::string> scriptFile = line.value("--set")) {
+        database.SetDatabaseScript(readScriptFile(*scriptFile));
+        return 0;
+    }
+    if (line.has("--remove")) {
+        if (!database.RemoveDatabaseScript())
+            throw ToolError(file + ": has no database script");
+        return 0;
+    }
+    const std::optional<std::string> script = database.DatabaseScript();
+    if (!script)
+        throw ToolError(file + ": has no database script");
+    out << *script;
+    return 0;
+}
+
+int profileCommand(const CommandLine& line, std::ostream& out)
+{
+    const std::string& file = line.arguments[0];
+    const std::string& name = line.arguments[1];
+    admin::Database database = openDatabase(file);
+    const admin::Note profile = database.ProfileDocument(name, line.value("--key").value_or(""));
+    if (profile.Id() == 0)
+        throw ToolError(file + ": has no profile document " + name);
+    out << "profile " << name << "  " << noteIdText(profile.Id()) << '\n';
+    printItems(out, profile.Items());
+    return 0;
+}
+
+void printAclEntry(std::ostream& out, const admin::AclEntry& entry)
+{
+    out << std::left << std::setw(10) << aclLevelName(entry.level) << " (" << entry.level << ")  " << entry.name
+        << '\n';
+}
+
+int aclCommand(const CommandLine& line, std::ostream& out)
+{
+    if (line.arguments.size() == 2)
+        throw UsageError("acl takes FILE alone or FILE NAME LEVEL");
+    admin::Database database = openDatabase(line.arguments[0]);
+    if (line.arguments.size() == 3) {
+        const admin::AclEntry entry{line.arguments[1], parseAclLevel(line.arguments[2])};
+        database.SetAclEntry(entry);
+        printAclEntry(out, entry);
+        return 0;
+    }
+    for (const admin::AclEntry& entry : database.Acl())
+        printAclEntry(out, entry);
+    const int level = database.AccessLevel();
+    out << "current user: " << currentUser() << ", " << aclLevelName(level) << " (" << level << ")\n";
+    return 0;
+}
+
+// Quotes a path for a POSIX shell.
+std::string shellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+int workstationCommand(const CommandLine& line, std::ostream& out)
+{
+    const fs::path ini = writeDemoWorkstation(line.arguments[0]);
+    out << "export NOTES_INI=" << shellQuoted(ini.string()) << '\n';
+    return 0;
+}
+
+struct Command {
+    const char* name;
+    CommandSyntax syntax;
+    int (*run)(const CommandLine&, std::ostream&);
+    bool onDatabase;  // the first argument is a database file, named in Notes errors
+};
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> table{
+        {"create", {1, 1, {"--title", "--replica-id", "--acl"}, {}}, createCommand, true},
+        {"import", {2, 2, {}, {}}, importCommand, true},
+        {"list", {1, 1, {}, {}}, listCommand, true},
+        {"show", {2, 2, {}, {}}, showCommand, true},
+        {"script", {1, 1, {"--set"}, {"--remove"}}, scriptCommand, true},
+        {"profile", {2, 2, {"--key"}, {}}, profileCommand, true},
+        {"acl", {1, 3, {}, {}}, aclCommand, true},
+        {"workstation", {1, 1, {}, {}}, workstationCommand, false},
+    };
+    return table;
+}
+
+// Error texts are one line: a line break inside a message would split it.
+std::string oneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+}  // namespace
+
+int runNsfadmin(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+{
+    if (words.empty()) {
+        err << "nsfadmin: no command given; see nsfadmin --help\n";
+        return 2;
+    }
+    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+        out << kUsage;
+        return 0;
+    }
+    const auto command = std::find_if(commands().begin(), commands().end(),
+                                      [&](const Command& c) { return words[0] == c.name; });
+    if (command == commands().end()) {
+        err << "nsfadmin: unknown command \"" << words[0] << "\"; see nsfadmin --help\n";
+        return 2;
+    }
+
+    std::string subject;
+    try {
+        const CommandLine line = parseCommandLine({words.begin() + 1, words.end()}, command->syntax);
+        if (command->onDatabase)
+            subject = line.arguments[0] + ": ";
+        return command->run(line, out);
+    } catch (const UsageError& error) {
+        err << "nsfadmin " << command->name << ": " << oneLine(error.what()) << "; see nsfadmin --help\n";
+        return 2;
+    } catch (LNSTATUS status) {
+        err << "nsfadmin: " << subject << oneLine(statusText(status)) << '\n';
+    } catch (const std::exception& error) {
+        err << "nsfadmin: " << oneLine(error.what()) << '\n';
+    }
+    return 1;
+}
+
+}  // namespace nsfadmin

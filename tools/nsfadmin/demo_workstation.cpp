@@ -1,0 +1,131 @@
+#include "demo_workstation.h"
+
+#include "design_source_reader.h"
+#include "importer.h"
+#include "tool_errors.h"
+
+#include "notes/admin.h"
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nsfadmin {
+
+namespace admin = notes::admin;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kUser = "CN=Ana Admin/O=Acme";
+const std::string kMailServer = "CN=Mail01/O=Acme";
+const std::string kArchiveServer = "CN=Archive/O=Acme";
+const std::string kLocalRoot = "data";
+const std::string kMailRoot = "servers/mail01";
+const std::string kArchiveRoot = "servers/archive";  // never created: the server is unreachable
+
+struct SampleDatabase {
+    std::string root;     // data root the path is relative to
+    std::string path;
+    std::string title;
+    std::string sources;  // resource folder of its design, empty for none
+    std::vector<admin::AclEntry> acl;
+    int userLevel = LNACCESSLEVEL_MANAGER;  // the demo user's own level once it is built
+    std::function<void(admin::Database&)> addDocuments = {};
+};
+
+void addOrderSettings(admin::Database& database)
+{
+    admin::Note settings = database.ProfileDocument("Order Settings");
+    settings.SetItem(admin::Item::Number("NextOrderNo", 1042));
+    settings.SetItem(admin::Item::Text("Currency", "EUR"));
+    settings.SetItem(admin::Item::TextList("Warehouses", {"Ljubljana", "Maribor"}));
+    settings.Save();
+}
+
+std::vector<SampleDatabase> sampleDatabases()
+{
+    const admin::AclEntry defaultReader{"-Default-", LNACCESSLEVEL_READER};
+    const admin::AclEntry defaultNoAccess{"-Default-", LNACCESSLEVEL_NO_ACCESS};
+    return {
+        {kLocalRoot, "tavo.ntf", "Tavo Design template", ":/template", {defaultReader}},
+        // Forms with and without aliases, a database script without Terminate.
+        {kLocalRoot, "apps/orders.nsf", "Order Tracking", ":/template/samples/orders", {defaultReader},
+         LNACCESSLEVEL_MANAGER, addOrderSettings},
+        // Forms, no database script.
+        {kLocalRoot, "apps/contacts.nsf", "Contacts", ":/template/samples/contacts", {defaultReader}},
+        // The demo user is only a Designer here.
+        {kLocalRoot, "finance/budget.nsf", "Budget 2027", ":/template/samples/budget",
+         {{"CN=Fin Manager/O=Acme", LNACCESSLEVEL_MANAGER}, defaultNoAccess}, LNACCESSLEVEL_DESIGNER},
+        // No forms at all, only a subform.
+        {kLocalRoot, "archive/journal.nsf", "Journal Archive", ":/template/samples/journal", {defaultReader}},
+        // A database whose file name is not .nsf or .ntf.
+        {kLocalRoot, "mail.box", "Outgoing Mail", "", {defaultNoAccess}},
+        {kMailRoot, "names.nsf", "Acme Directory", "", {defaultReader}},
+        {kMailRoot, "mail.box", "Mail01 Mail Router", "", {defaultNoAccess}},
+        {kMailRoot, "mail/aadmin.nsf", "Ana Admin", ":/template/samples/mail", {defaultNoAccess}},
+        {kMailRoot, "mail/mnovak.nsf", "Marko Novak", ":/template/samples/mail",
+         {{"CN=Marko Novak/O=Acme", LNACCESSLEVEL_MANAGER}, defaultNoAccess}},
+        {kMailRoot, "apps/helpdesk.nsf", "Help Desk", ":/template/samples/helpdesk", {defaultReader}},
+        {kMailRoot, "apps/archive/helpdesk2025.nsf", "Help Desk 2025", ":/template/samples/helpdesk",
+         {defaultReader}},
+    };
+}
+
+void writeTextFile(const fs::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    if (!out.flush())
+        throw ToolError(file.string() + ": cannot be written");
+}
+
+void buildDatabase(const fs::path& folder, const SampleDatabase& sample)
+{
+    const fs::path file = folder / sample.root / sample.path;
+    fs::create_directories(file.parent_path());
+    admin::CreateOptions options;
+    options.title = sample.title;
+    options.acl = sample.acl;
+    admin::Database database = admin::Database::Create(file, options, kUser);
+    if (!sample.sources.empty())
+        importDesign(database, readDesignFolder(QString::fromStdString(sample.sources)));
+    if (sample.addDocuments)
+        sample.addDocuments(database);
+    if (sample.userLevel != LNACCESSLEVEL_MANAGER)
+        database.SetAclEntry({kUser, sample.userLevel});
+}
+
+std::string notesIni()
+{
+    return "; Demo workstation of the DbOutfitter suite, written by nsfadmin workstation.\n"
+           "; Folders are relative to this file.\n"
+           "Directory=" + kLocalRoot + "\n"
+           "UserName=" + kUser + "\n"
+           "Server=" + kMailServer + ";" + kMailRoot + "\n"
+           "Server=" + kArchiveServer + ";" + kArchiveRoot + "\n";
+}
+
+}  // namespace
+
+fs::path writeDemoWorkstation(const fs::path& folder)
+{
+    const fs::path root = fs::absolute(folder);
+    std::error_code error;
+    if (fs::exists(root, error) && !(fs::is_directory(root, error) && fs::is_empty(root, error)))
+        throw ToolError(root.string() + ": is not an empty folder; the demo workstation needs a new one");
+    fs::create_directories(root / kLocalRoot);
+    fs::create_directories(root / kMailRoot);
+
+    for (const SampleDatabase& sample : sampleDatabases())
+        buildDatabase(root, sample);
+    // Listings must skip a file that only looks like a database.
+    writeTextFile(root / kLocalRoot / "apps" / "damaged.nsf", "This file is not a Notes database.\n");
+
+    const fs::path ini = root / "notes.ini";
+    writeTextFile(ini, notesIni());
+    return ini;
+}
+
+}  // namespace nsfadmin
