@@ -190,11 +190,12 @@ public:
     std::map<std::string, double> seconds;
 };
 
-double Ratio(const RatioReporter &r, const char *name, const char *floor)
+void PrintRatio(const RatioReporter &r, const char *label, const char *name, const char *floor,
+                const char *goal)
 {
     const auto a = r.seconds.find(name), b = r.seconds.find(floor);
-    return a == r.seconds.end() || b == r.seconds.end() || b->second == 0 ? -1
-                                                                           : a->second / b->second;
+    if (a != r.seconds.end() && b != r.seconds.end() && b->second > 0)
+        std::printf("%s %.2fx (goal %s)\n", label, a->second / b->second, goal);
 }
 
 }  // namespace
@@ -206,10 +207,11 @@ int main(int argc, char **argv)
     BuildWorkstation();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nGetDatabases cold / floor:   %.2fx (goal <= 1.5x)\n",
-                Ratio(reporter, "BM_GetDatabasesCold/iterations:3", "BM_FloorSqliteTitles/iterations:3"));
-    std::printf("GetDatabases cached / floor: %.2fx (goal <= 0.2x)\n",
-                Ratio(reporter, "BM_GetDatabasesCached/iterations:5", "BM_FloorSqliteTitles/iterations:3"));
+    std::printf("\n");
+    PrintRatio(reporter, "GetDatabases cold / floor:  ", "BM_GetDatabasesCold/iterations:3",
+               "BM_FloorSqliteTitles/iterations:3", "<= 1.5x");
+    PrintRatio(reporter, "GetDatabases cached / floor:", "BM_GetDatabasesCached/iterations:5",
+               "BM_FloorSqliteTitles/iterations:3", "<= 0.2x");
     for (const char *name : {"BM_FormsNamesAliasesIds/iterations:5", "BM_FormsOpenEachForm/iterations:3"}) {
         const auto it = reporter.seconds.find(name);
         if (it != reporter.seconds.end())

@@ -157,27 +157,28 @@ bool LooksLikeDatabase(const fs::path &file)
     return id == kApplicationId;
 }
 
-bool ReadTitle(const fs::path &file, std::string &title)
+TitleRead ReadTitle(const fs::path &file, std::string &title)
 {
     if (!LooksLikeDatabase(file))
-        return false;
+        return TitleRead::NotDatabase;
     sqlite3 *db = nullptr;
-    bool ok = false;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
-        SQLITE_OK) {
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM dbinfo WHERE key='title'", -1, &stmt,
-                               nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
+        rc = sqlite3_prepare_v2(db, "SELECT value FROM dbinfo WHERE key='title'", -1, &stmt,
+                                nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
             title = p ? p : "";
-            ok = true;
         }
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
-    return ok;
+    if (rc == SQLITE_ROW)
+        return TitleRead::Database;
+    return StatusOf(rc) == LNERR_DATABASE_BUSY ? TitleRead::Busy : TitleRead::NotDatabase;
 }
 
 int AccessLevelOf(const std::vector<AclEntry> &acl, const std::string &user)

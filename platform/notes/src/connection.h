@@ -24,8 +24,9 @@ namespace fs = std::filesystem;
 
 // The file carries the SQLite header and this suite's application id. Cheap: reads 100 bytes.
 bool LooksLikeDatabase(const fs::path &file);
-// Reads the title with a read-only connection; false when the file is no such database.
-bool ReadTitle(const fs::path &file, std::string &title);
+// Reads the title with a read-only connection (waiting for a writer up to the busy timeout).
+enum class TitleRead { Database, NotDatabase, Busy };
+TitleRead ReadTitle(const fs::path &file, std::string &title);
 
 int AccessLevelOf(const std::vector<notes::admin::AclEntry> &acl, const std::string &user);
 

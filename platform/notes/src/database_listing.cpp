@@ -49,7 +49,10 @@ bool TitleOf(const std::string &path, const struct stat &st, std::string &title)
             return it->second.isDatabase;
         }
     }
-    const bool isDatabase = ReadTitle(path, title);
+    const TitleRead read = ReadTitle(path, title);
+    if (read == TitleRead::Busy)   // not known yet: ask again next time
+        return false;
+    const bool isDatabase = read == TitleRead::Database;
     std::lock_guard lock(cacheMutex);
     if (Cache().size() >= kCacheLimit)
         Cache().clear();

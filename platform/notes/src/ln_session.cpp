@@ -130,8 +130,14 @@ LNSTATUS LNNotesSession::GetDatabase(const LNString &path, LNDatabase *db,
         std::error_code ec;
         if (!std::filesystem::exists(binding->file, ec))
             return LNERR_FILE_NOT_FOUND;
-        if (!ReadTitle(binding->file, binding->title))
+        switch (ReadTitle(binding->file, binding->title)) {
+        case TitleRead::Database:
+            break;
+        case TitleRead::Busy:
+            return LNERR_DATABASE_BUSY;
+        case TitleRead::NotDatabase:
             return LNERR_NOT_A_DATABASE;
+        }
         binding->workstation = state_->workstation;
         binding->server = CanonicalServer(ws, server.Utf8());
         binding->displayPath = WithBackslashes(path.Utf8());

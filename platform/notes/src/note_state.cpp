@@ -94,9 +94,11 @@ void NoteState::Open()
         open = true;
         return;
     }
-    if (!connection->FindNote(summary.id))
+    auto loaded = connection->LoadItems(summary.id);
+    // One query in the usual case; only a note without items is looked up on its own.
+    if (loaded.empty() && !connection->FindNote(summary.id))
         Throw(LNERR_NOTE_DELETED);
-    items = connection->LoadItems(summary.id);
+    items = std::move(loaded);
     if (!open)
         RegisterHandle(this, HandleKind::Note);
     open = true;
