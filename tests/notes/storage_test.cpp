@@ -97,6 +97,33 @@ TEST_F(StorageTest, SecondProcessWaitsForTheLockInsteadOfFailing)
     EXPECT_EQ(1u, admin::Database::Open(data_ / "a.nsf", kUser).Notes().size());
 }
 
+TEST_F(StorageTest, FileLockedLongerThanTheBusyTimeoutIsBusy)
+{
+    MakeDatabase(data_ / "a.nsf", "A");
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3 *raw;
+        sqlite3_open((data_ / "a.nsf").c_str(), &raw);
+        sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        (void)!write(ready[1], "x", 1);
+        pause();   // holds the lock until killed
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(1, read(ready[0], &c, 1));
+    LNDatabase db;
+    EXPECT_EQ(LNERR_DATABASE_BUSY, session_.GetDatabase("a.nsf", &db, ""));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(LNNOERROR, session_.GetDatabase("a.nsf", &db, ""));
+    LNDatabaseArray listed;
+    ASSERT_EQ(LNNOERROR, session_.GetDatabases(&listed, "", "", 7));
+    EXPECT_EQ(1, listed.GetCount());
+}
+
 TEST_F(StorageTest, KilledProcessLeavesNoHalfWrittenNote)
 {
     auto db = MakeDatabase(data_ / "a.nsf", "A");
