@@ -1,0 +1,273 @@
+#include "graft_fixture.h"
+
+#include <dlfcn.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <fstream>
+#include <ostream>
+
+namespace graft_test {
+
+namespace {
+
+LogLines &Recorded()
+{
+    static LogLines lines;
+    return lines;
+}
+
+void WINAPI Record(const char *text, int32_t kind) { Recorded().emplace_back(text, kind); }
+
+std::string Flags(DesignKind kind)
+{
+    switch (kind) {
+    case DesignKind::Subform:
+        return std::string(1, admin::DesignFlagSubform);
+    case DesignKind::ScriptLibrary:
+        return std::string(1, admin::DesignFlagScriptLibrary);
+    case DesignKind::Agent:
+    case DesignKind::Form:
+        break;
+    }
+    return std::string();
+}
+
+uint16_t NoteClass(DesignKind kind)
+{
+    return kind == DesignKind::Form || kind == DesignKind::Subform ? NOTE_CLASS_FORM
+                                                                   : NOTE_CLASS_FILTER;
+}
+
+template <class F>
+F Bind(void *module, const char *name)
+{
+    void *symbol = dlsym(module, name);
+    if (!symbol)
+        throw std::runtime_error(std::string("DesignGraft.dll lacks the export ") + name);
+    return reinterpret_cast<F>(symbol);
+}
+
+}  // namespace
+
+const std::vector<ElementName> &TavoElements()
+{
+    static const std::vector<ElementName> elements{
+        {DesignKind::Agent, "Tavo Setup"},
+        {DesignKind::Form, "Tavo Admin"},
+        {DesignKind::Form, "Tavo Desc"},
+        {DesignKind::Form, "Tavo Send"},
+        {DesignKind::Form, "Tavo NoWin Select"},
+        {DesignKind::Form, "Tavo UN"},
+        {DesignKind::Subform, "Tavo Client"},
+        {DesignKind::Subform, "Tavo OCR Server ENG"},
+        {DesignKind::Subform, "Tavo OCR Server LOC"},
+        {DesignKind::ScriptLibrary, "TavoGlobSprem"},
+        {DesignKind::ScriptLibrary, "TavoMultiLang"},
+    };
+    return elements;
+}
+
+const char *const kTemplateScript =
+    "'++LotusScript Development Environment:2:5:(Options):0:74\n"
+    "Option Public\n"
+    "Use \"TavoGlobSprem\"\n"
+    "\n"
+    "'++LotusScript Development Environment:2:5:(Forward):0:1\n"
+    "Declare Sub Initialize\n"
+    "Declare Sub Terminate\n"
+    "\n"
+    "'++LotusScript Development Environment:2:2:Initialize:1:10\n"
+    "Sub Initialize\n"
+    "\tTavoDatabaseOpen\n"
+    "End Sub\n"
+    "\n"
+    "'++LotusScript Development Environment:2:2:Terminate:1:10\n"
+    "Sub Terminate\n"
+    "\tTavoDatabaseClose\n"
+    "End Sub\n";
+
+void PrintTo(const DesignNote &note, std::ostream *os)
+{
+    *os << "NT" << std::hex << note.id << std::dec << " '" << note.title << "' flags '"
+        << note.flags << "' sequence " << note.sequence;
+}
+
+const Engine &LoadedEngine()
+{
+    static const Engine engine = [] {
+        void *module = dlopen(DESIGNGRAFT_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!module)
+            throw std::runtime_error(std::string("cannot load DesignGraft.dll: ") + dlerror());
+        return Engine{Bind<decltype(&DesignGraftInit)>(module, "DesignGraftInit"),
+                      Bind<decltype(&DesignGraftTerm)>(module, "DesignGraftTerm"),
+                      Bind<decltype(&TavoTransferDesignElements)>(module,
+                                                                  "TavoTransferDesignElements"),
+                      Bind<decltype(&TavoInsertTavoClientSubform)>(
+                          module, "TavoInsertTavoClientSubform")};
+    }();
+    return engine;
+}
+
+void GraftTest::SetUp()
+{
+    char pattern[] = "/tmp/designgraft-test-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    root_ = pattern;
+    data_ = root_ / "data";
+    fs::create_directories(data_ / "apps");
+    ini_ = root_ / "notes.ini";
+    WriteIni("Directory=" + data_.string() + "\nUserName=" + kUser + "\n");
+    setenv("NOTES_INI", ini_.c_str(), 1);
+    LoadedEngine();
+    ClearLog();
+}
+
+void GraftTest::TearDown()
+{
+    // Term is safe in every state; it closes whatever the test left open.
+    LoadedEngine().term();
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void GraftTest::WriteIni(const std::string &content) const { std::ofstream(ini_) << content; }
+
+admin::Database GraftTest::CreateDatabase(const std::string &path, const std::string &title,
+                                          int level) const
+{
+    auto db = admin::Database::Create(data_ / path, {title, "", {}}, kUser);
+    if (level != LNACCESSLEVEL_MANAGER)
+        db.SetAclEntry({kUser, level});
+    return db;
+}
+
+admin::Database GraftTest::OpenDatabase(const std::string &path) const
+{
+    return admin::Database::Open(data_ / path, kUser);
+}
+
+admin::Database GraftTest::CreateTemplate(const std::vector<std::string> &leaveOut,
+                                          const std::optional<std::string> &script)
+{
+    auto db = CreateDatabase(kTemplatePath, "Tavo Design template");
+    for (const auto &element : TavoElements()) {
+        if (std::find(leaveOut.begin(), leaveOut.end(), element.name) != leaveOut.end())
+            continue;
+        AddElement(db, element.kind, std::string(element.name) + "|template",
+                   {admin::RichTextElement::Paragraph(std::string("From the template: ") +
+                                                      element.name)});
+    }
+    if (script)
+        db.SetDatabaseScript(*script);
+    return db;
+}
+
+NOTEID GraftTest::AddElement(admin::Database &db, DesignKind kind, const std::string &title,
+                             std::vector<admin::RichTextElement> body)
+{
+    auto note = db.NewNote(NoteClass(kind), Flags(kind));
+    note.SetItem(admin::Item::Text("$TITLE", title));
+    if (kind == DesignKind::Form || kind == DesignKind::Subform)
+        note.SetItem(admin::Item::RichText("$Body", std::move(body)));
+    else
+        note.SetItem(admin::Item::Text(kind == DesignKind::Agent ? "$LotusScript" : "$ScriptLib",
+                                       "Sub Initialize\nEnd Sub\n"));
+    note.Save();
+    return note.Id();
+}
+
+NOTEID GraftTest::AddForm(admin::Database &db, const std::string &title,
+                          std::vector<admin::RichTextElement> body)
+{
+    return AddElement(db, DesignKind::Form, title, std::move(body));
+}
+
+void GraftTest::SetScriptValues(admin::Database &db, const std::vector<std::string> &values)
+{
+    db.SetDatabaseScript(values.empty() ? std::string() : values.front());
+    for (const auto &summary : db.Notes(NOTE_CLASS_FILTER))
+        if (summary.flags.find(admin::DesignFlagDatabaseScript) != std::string::npos) {
+            auto note = db.OpenNote(summary.id);
+            note.SetItem(admin::Item::TextList("$DbScript", values));
+            note.Save();
+        }
+}
+
+std::optional<std::vector<std::string>> GraftTest::ScriptValues(const admin::Database &db)
+{
+    for (const auto &summary : db.Notes(NOTE_CLASS_FILTER))
+        if (summary.flags.find(admin::DesignFlagDatabaseScript) != std::string::npos) {
+            const auto note = db.OpenNote(summary.id);
+            const auto *item = note.FindItem("$DbScript");
+            return item ? item->texts : std::vector<std::string>{};
+        }
+    return std::nullopt;
+}
+
+std::vector<DesignNote> GraftTest::DesignNotes(const admin::Database &db)
+{
+    std::vector<DesignNote> notes;
+    for (const auto &summary : db.Notes(NOTE_CLASS_FORM | NOTE_CLASS_FILTER))
+        notes.push_back({summary.id, summary.title, summary.flags, summary.sequence});
+    return notes;
+}
+
+std::vector<admin::RichTextElement> GraftTest::Body(const admin::Database &db, NOTEID id)
+{
+    const auto note = db.OpenNote(id);
+    const auto *body = note.FindItem("$Body");
+    return body ? body->richText : std::vector<admin::RichTextElement>{};
+}
+
+void GraftTest::RefuseStoring(const std::string &path, const std::string &title) const
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((data_ / path).c_str(), &db));
+    const std::string sql = "CREATE TRIGGER refuse_store BEFORE INSERT ON notes WHEN NEW.title = '" +
+                            title + "' BEGIN SELECT RAISE(ABORT, 'no space left'); END;";
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(SQLITE_OK, rc) << message;
+}
+
+int32_t GraftTest::Init(int32_t skipDatabaseScript, const char *templatePath,
+                        const char *targetPath)
+{
+    return LoadedEngine().init("", templatePath, "", targetPath, Record, skipDatabaseScript);
+}
+
+int32_t GraftTest::Term() { return LoadedEngine().term(); }
+
+int32_t GraftTest::Transfer(int32_t overwrite) { return LoadedEngine().transfer(overwrite); }
+
+int32_t GraftTest::Insert(const char *list, int32_t count)
+{
+    return LoadedEngine().insert(list, count);
+}
+
+const LogLines &GraftTest::Log() { return Recorded(); }
+
+void GraftTest::ClearLog() { Recorded().clear(); }
+
+LogLines GraftTest::LinesBetween(const std::string &first, const std::string &last)
+{
+    LogLines between;
+    bool inside = false;
+    for (const auto &line : Recorded()) {
+        if (inside && line.first == last)
+            break;
+        if (inside)
+            between.push_back(line);
+        if (line.first == first)
+            inside = true;
+    }
+    return between;
+}
+
+}  // namespace graft_test
