@@ -43,11 +43,13 @@ protected:
 
     static void text(Variant &v, const char *ascii)
     {
+        VariantClear(&v);
         v.vt = VT_BSTR;
         v.bstrVal = SysAllocString(wide(ascii).c_str());
     }
     static void number(Variant &v, LONG value)
     {
+        VariantClear(&v);
         v.vt = VT_I4;
         v.lVal = value;
     }
@@ -192,6 +194,28 @@ TEST_F(DispatchTest, NamedArgumentsAndOmittedOutsAreAccepted)
     LONG upper = 0;
     SafeArrayGetUBound(words.parray, 1, &upper);
     EXPECT_EQ(upper, 1);
+}
+
+TEST_F(DispatchTest, VariantsPassedByValueAndBstrRetvalsWork)
+{
+    Variant value, times, result;
+    text(value, "word");
+    number(times, 2);
+    ASSERT_EQ(invoke(idOf(u"Describe"), {&value, &times}, &result), S_OK);
+    EXPECT_EQ(result.vt, VT_BSTR);
+    EXPECT_EQ(narrow(result.bstrVal), "8:word8:word");
+
+    Bstr direct;
+    VARIANT number_;
+    VariantInit(&number_);
+    number_.vt = VT_I4;
+    number_.lVal = -7;
+    ASSERT_EQ(object->Describe(number_, 1, direct.out()), S_OK);
+    Variant viaDispatch, byValue;
+    number(byValue, -7);
+    number(times, 1);
+    ASSERT_EQ(invoke(5, {&byValue, &times}, &viaDispatch), S_OK);
+    EXPECT_EQ(narrow(viaDispatch.bstrVal), direct.text());
 }
 
 TEST_F(DispatchTest, BadCallsAreRefusedWithTheStandardResults)

@@ -39,6 +39,10 @@ interface ITestUtilities : IDispatch
     param out VARIANT* Words
     param out long* Count
     param out,retval long* ReturnValue
+  method 5 Describe
+    param in VARIANT Value
+    param in long Times
+    param out,retval BSTR* Text
 coclass TestUtilities
   uuid {5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}
   version 1.0
@@ -143,6 +147,21 @@ public:
         Words->parray = array;
         *Count = static_cast<LONG>(parts.size());
         *ReturnValue = 0;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE Describe(VARIANT Value, LONG Times, BSTR *Text) override
+    {
+        if (!Text) return E_POINTER;
+        VARIANT text;
+        VariantInit(&text);
+        if (HRESULT hr = VariantChangeType(&text, &Value, 0, VT_BSTR); FAILED(hr)) return hr;
+        const std::string type = std::to_string(Value.vt);
+        const std::u16string one = std::u16string(type.begin(), type.end()) + u":" + textOf(text.bstrVal);
+        VariantClear(&text);
+        std::u16string all;
+        for (LONG i = 0; i < Times; ++i) all += one;
+        *Text = bstrOf(all);
         return S_OK;
     }
 };

@@ -24,4 +24,6 @@ struct ITestUtilities : IDispatch {
     virtual HRESULT STDMETHODCALLTYPE Fail(BSTR Message, LONG Code, LONG *ReturnValue) = 0;
     // DISPID 4: Words = Text split at "|" as a 1-D BSTR array, Count its length; ReturnValue 0.
     virtual HRESULT STDMETHODCALLTYPE Split(BSTR Text, VARIANT *Words, LONG *Count, LONG *ReturnValue) = 0;
+    // DISPID 5: "<vt>:<value as text>" repeated Times times; a VARIANT passed by value.
+    virtual HRESULT STDMETHODCALLTYPE Describe(VARIANT Value, LONG Times, BSTR *Text) = 0;
 };
