@@ -73,6 +73,21 @@ TEST_F(DatabaseTest, LookupsByNameOrAliasIgnoreCase)
     EXPECT_EQ(LNERR_INVALID_ARGUMENT, template_.GetScriptLibrary("TavoGlobSprem", &lib, 1));
 }
 
+TEST_F(DatabaseTest, NamesOutsideWindows1252SurviveLookupAndTranslation)
+{
+    {
+        auto db = admin::Database::Open(data_ / "target.nsf", kUser);
+        AddForm(db, "Na\xC4\x8Drt|\xE6\x97\xA5\xE6\x9C\xAC");   // "Načrt|日本"
+    }
+    LNForm form;
+    ASSERT_EQ(LNNOERROR, target_.GetFormXYZ("NA\xC4\x8CRT", &form));   // upper-case C caron
+    char16_t name[16];
+    ASSERT_EQ(LNNOERROR, LNStringTranslate(form.GetName(), 0, 16, name));
+    EXPECT_EQ(std::u16string(u"Na\u010Drt"), std::u16string(name));
+    ASSERT_EQ(LNNOERROR, LNStringTranslate(form.GetAlias(), 0, 16, name));
+    EXPECT_EQ(std::u16string(u"\u65E5\u672C"), std::u16string(name));
+}
+
 TEST_F(DatabaseTest, CreateCopiesEveryItemAndStoresAtOnce)
 {
     LNForm source;

@@ -249,8 +249,11 @@ Note Database::ProfileDocument(const std::string &name, const std::string &userK
     auto &cached = impl_->profiles[{foldedName, foldedKey}];
     if (cached)
         return Note(cached);
-    for (const auto &summary : impl_->connection->Notes(NOTE_CLASS_DOCUMENT)) {
-        auto state = impl_->Load(summary);
+    for (const NOTEID id : impl_->connection->NotesWithItem("$ProfileName")) {
+        const auto summary = impl_->connection->FindNote(id);
+        if (!summary || summary->noteClass != NOTE_CLASS_DOCUMENT)
+            continue;
+        auto state = impl_->Load(*summary);
         if (lnimpl::text::FoldCase(Joined(state->Find("$ProfileName"))) == foldedName &&
             lnimpl::text::FoldCase(Joined(state->Find("$ProfileKey"))) == foldedKey) {
             cached = state;

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -241,15 +245,16 @@ std::shared_ptr<Connection> Connection::Create(const fs::path &file,
                                                const notes::admin::CreateOptions &options,
                                                const std::string &user)
 {
-    std::error_code ec;
-    if (fs::exists(file, ec))
-        Throw(LNERR_FILE_EXISTS);
     if (!options.replicaId.empty() && !IsReplicaId(options.replicaId))
         Throw(LNERR_INVALID_ARGUMENT);
+    // Claim the name first, so two creators never build (or remove) the same file.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        Throw(errno == EEXIST ? LNERR_FILE_EXISTS : LNERR_STORAGE);
+    ::close(fd);
+    std::error_code ec;
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXCLUSIVE,
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     std::shared_ptr<Connection> c(new Connection(db, file, user));
     if (rc != SQLITE_OK)
@@ -466,6 +471,16 @@ void Connection::StoreNote(NoteSummary &summary, const std::vector<Item> &items)
     }
     scope.Commit();
     summary = next;
+}
+
+std::vector<NOTEID> Connection::NotesWithItem(const std::string &name) const
+{
+    std::vector<NOTEID> ids;
+    Query q(*this, "SELECT DISTINCT note_id FROM items WHERE name=? COLLATE NOCASE ORDER BY note_id");
+    q.Bind(1, name);
+    while (q.Step())
+        ids.push_back(static_cast<NOTEID>(q.Int(0)));
+    return ids;
 }
 
 bool Connection::DeleteNote(NOTEID id)

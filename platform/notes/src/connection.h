@@ -63,6 +63,7 @@ public:
     void StoreNote(notes::admin::NoteSummary &summary,
                    const std::vector<notes::admin::Item> &items);
     bool DeleteNote(NOTEID id);
+    std::vector<NOTEID> NotesWithItem(const std::string &name) const;   // ignoring ASCII case
 
     // Nested transactions: the outermost is BEGIN IMMEDIATE (waits for other writers),
     // inner ones are savepoints.
