@@ -59,6 +59,20 @@ TEST_F(ActivationTest, CreatesByClsidAndByProgId)
     unknown->Release();
 }
 
+TEST_F(ActivationTest, AServerInAFolderWithASpaceRegistersAndActivates)
+{
+    const auto folder = registry.folder() / "My Servers";
+    std::filesystem::create_directories(folder);
+    const auto copy = folder / "ComTestServer.dll";
+    std::filesystem::copy_file(binFolder() / "ComTestServer.dll", copy);
+    ASSERT_EQ(callServerExport(wide(copy.string()), "DllRegisterServer"), S_OK);
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey + "\\InprocServer32"), copy.string());
+    ITestUtilities *object = create();
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(GetModuleHandleW(wide(copy.string()).c_str()), nullptr);
+    object->Release();
+}
+
 TEST_F(ActivationTest, ReportsTheFailuresAClientSees)
 {
     // A class whose module is missing, and one whose module is no COM server.

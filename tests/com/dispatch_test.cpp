@@ -238,6 +238,13 @@ TEST_F(DispatchTest, BadCallsAreRefusedWithTheStandardResults)
     EXPECT_EQ(invoke(77, {}, &result), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(invoke(2, {&prefix, &rows, &outGrid, &outCount}, &result, nullptr, nullptr, DISPATCH_PROPERTYPUT),
               DISP_E_MEMBERNOTFOUND);
+    VARIANT named[2] = {outCount, outGrid};
+    DISPID badTargets[2] = {3, 9}; // 9 is no parameter of GetGrid
+    DISPPARAMS badNamed{named, badTargets, 2, 2};
+    argError = 99;
+    EXPECT_EQ(object->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &badNamed, &result, nullptr, &argError),
+              DISP_E_PARAMNOTFOUND);
+    EXPECT_EQ(argError, 1u);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     EXPECT_EQ(object->Invoke(2, IID_IDispatch, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr),
               DISP_E_UNKNOWNINTERFACE);

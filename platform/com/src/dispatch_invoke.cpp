@@ -62,7 +62,7 @@ struct Argument {
     const Parameter *param = nullptr;
     VARIANT *source = nullptr; // the caller's variant; null when it was left out
     UINT sourceIndex = 0;      // its index in rgvarg, for puArgErr
-    VARIANT held;
+    VARIANT held = {}; // VT_EMPTY until prepared, so a failed bind clears nothing
     void *pointer = nullptr;   // for pointer parameters: the address handed to the callee
 };
 
