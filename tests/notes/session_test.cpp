@@ -172,6 +172,11 @@ TEST_F(SessionTest, LocalPathsAreRelativeToTheDataDirectoryOrAbsolute)
 {
     MakeDatabase(data_ / "sub" / "a.nsf", "A");
     MakeDatabase(root_ / "elsewhere.nsf", "Elsewhere");
+    fs::create_symlink(root_ / "elsewhere.nsf", data_ / "linked.nsf");
+    LNDatabaseArray listed;
+    ASSERT_EQ(LNNOERROR, session_.GetDatabases(&listed, "", "", 7));
+    ASSERT_EQ(2, listed.GetCount());   // the user's own links are followed locally
+    EXPECT_STREQ("Elsewhere", listed[0].GetTitle().GetBuf());
     LNDatabase db;
     ASSERT_EQ(LNNOERROR, session_.GetDatabase("sub\\a.nsf", &db, ""));
     EXPECT_STREQ("sub\\a.nsf", db.GetFilepath().GetBuf());

@@ -67,7 +67,8 @@ bool IsTemplate(const std::string &name)
 
 class Walker {
 public:
-    Walker(const std::filesystem::path &root, int options) : options_(options)
+    Walker(const std::filesystem::path &root, int options, bool confine)
+        : options_(options), confine_(confine)
     {
         std::error_code ec;
         realRoot_ = std::filesystem::weakly_canonical(root, ec).string();
@@ -87,7 +88,7 @@ public:
             struct stat st;
             if (stat(path.c_str(), &st) != 0)
                 continue;
-            if (entry->d_type == DT_LNK && !InsideRoot(path))
+            if (confine_ && entry->d_type == DT_LNK && !InsideRoot(path))
                 continue;
             if (S_ISDIR(st.st_mode)) {
                 if ((options_ & LNDBLIST_SUBDIRECTORIES) && depth_ < kMaxDepth) {
@@ -120,6 +121,7 @@ private:
     }
 
     int options_;
+    bool confine_;
     int depth_ = 0;
     std::string realRoot_;
     std::vector<ListedDatabase> found_;
@@ -128,9 +130,10 @@ private:
 }  // namespace
 
 std::vector<ListedDatabase> ListDatabases(const std::filesystem::path &root,
-                                          const std::filesystem::path &folder, int options)
+                                          const std::filesystem::path &folder, int options,
+                                          bool confine)
 {
-    Walker walker(root, options);
+    Walker walker(root, options, confine);
     const auto relative = folder.lexically_relative(root).generic_string();
     walker.Walk(folder.string(), relative == "." ? std::string() : relative);
     auto found = walker.Take();

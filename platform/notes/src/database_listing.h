@@ -15,9 +15,11 @@ struct ListedDatabase {
 };
 
 // Every database file in folder (under root), by the options bits of GetDatabases; sorted by
-// path. Files that are not databases are skipped; so are links that lead out of root.
+// path. Files that are not databases are skipped; with confine (a server's data root) so are
+// links that lead out of root.
 std::vector<ListedDatabase> ListDatabases(const std::filesystem::path &root,
-                                          const std::filesystem::path &folder, int options);
+                                          const std::filesystem::path &folder, int options,
+                                          bool confine);
 
 }  // namespace lnimpl
 

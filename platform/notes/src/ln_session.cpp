@@ -101,7 +101,7 @@ LNSTATUS LNNotesSession::GetDatabases(LNDatabaseArray *databases, const LNString
         const auto root = RootOf(ws, server.Utf8());
         const auto folder = FolderToList(ws, server.Utf8(), directory.Utf8());
         const std::string canonical = CanonicalServer(ws, server.Utf8());
-        for (auto &listed : ListDatabases(root, folder, options)) {
+        for (auto &listed : ListDatabases(root, folder, options, !server.IsNull())) {
             auto binding = std::make_shared<DatabaseBinding>();
             binding->workstation = state_->workstation;
             binding->server = canonical;
