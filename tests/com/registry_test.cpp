@@ -198,6 +198,20 @@ TEST_F(RegistryTest, BadHandlesAndPathsAreRefused)
     EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u""), ERROR_ACCESS_DENIED);
 }
 
+TEST_F(RegistryTest, NamesThatWouldBreakTheFileAreRefused)
+{
+    HKEY out = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"line\nbreak", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr),
+              ERROR_INVALID_PARAMETER);
+    HKEY key = create(HKEY_CURRENT_USER, "Names");
+    EXPECT_EQ(setString(key, u"two\nlines", u"x"), ERROR_INVALID_PARAMETER);
+    const char16_t lone[] = {u'a', 0xD800, 0};
+    EXPECT_EQ(setString(key, lone, u"x"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(setString(key, u"]\"[odd] name@", u"x"), ERROR_SUCCESS) << "brackets and quotes are fine";
+    RegCloseKey(key);
+    EXPECT_EQ(stringValue(HKEY_CURRENT_USER, "Names", u"]\"[odd] name@"), "x");
+}
+
 struct DamagedCase {
     const char *name;
     const char *text;

@@ -64,7 +64,7 @@ LONG subPath(const KeyPlace &base, const WCHAR *subKey, std::vector<std::u16stri
     const auto parts = splitKeyPath(wideView(subKey));
     if (!parts) return ERROR_BAD_PATHNAME;
     for (const auto &part : *parts) {
-        if (part.size() > kMaxKeyNameLength) return ERROR_INVALID_PARAMETER;
+        if (part.size() > kMaxKeyNameLength || !storableName(part)) return ERROR_INVALID_PARAMETER;
     }
     out = base.path;
     out.insert(out.end(), parts->begin(), parts->end());
@@ -164,6 +164,7 @@ LONG setValue(HKEY hKey, std::u16string_view name, DWORD type, std::vector<BYTE>
 {
     const auto place = placeOf(hKey);
     if (!place) return ERROR_INVALID_HANDLE;
+    if (!storableName(name)) return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         return modifyTree([&](Tree &tree, bool &changed) -> LONG {
             Key *key = keyIn(tree, *place);

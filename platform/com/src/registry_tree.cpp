@@ -124,6 +124,21 @@ std::optional<std::vector<std::u16string>> splitKeyPath(std::u16string_view path
     return parts;
 }
 
+bool storableName(std::u16string_view name)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c < 0x20) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return false;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<BYTE> stringData(std::u16string_view text)
 {
     std::vector<BYTE> data;

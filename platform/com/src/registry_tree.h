@@ -79,6 +79,10 @@ private:
 // (one trailing backslash is tolerated); an empty text gives an empty path.
 std::optional<std::vector<std::u16string>> splitKeyPath(std::u16string_view path);
 
+// Whether a key or value name can be kept in the registry file: no control characters (a line
+// break would end the line that holds it) and no unpaired surrogates.
+bool storableName(std::u16string_view name);
+
 // REG_SZ data as the registry stores it (UTF-16LE, NUL-terminated) and back.
 std::vector<BYTE> stringData(std::u16string_view text);
 // The text of REG_SZ data when it is a plain NUL-terminated string, nothing otherwise.
