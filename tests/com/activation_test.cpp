@@ -178,11 +178,14 @@ TEST_F(ActivationTest, ServerUnloadsOnlyWhenNothingUsesIt)
     CoFreeUnusedLibraries();
     EXPECT_FALSE(serverLoaded());
 
-    // A new request loads it again.
+    // A new request loads it again, and closing the last apartment lets it go.
     object = create();
     ASSERT_NE(object, nullptr);
     EXPECT_TRUE(serverLoaded());
     object->Release();
+    CoUninitialize();
+    EXPECT_FALSE(serverLoaded());
+    ASSERT_EQ(CoInitialize(nullptr), S_OK); // balanced again for TearDown
 }
 
 } // namespace
