@@ -75,6 +75,14 @@ TEST_F(RichTextTest, SubformInsertedAfterTheLastElementIsStoredAtTheEnd)
     form.GetItem("$Body", &body);
     LNRTCursor cursor;
     ASSERT_EQ(LNNOERROR, body.GetCursor(&cursor));
+    LNRTObject field;
+    ASSERT_EQ(LNNOERROR, cursor.GotoFirst(LNRTTYPE_FORM_FIELD, &field));
+    EXPECT_EQ(1, cursor.GetPosition());
+    EXPECT_STREQ("Subject", field.GetName().GetBuf());
+    ASSERT_EQ(LNNOERROR, cursor.GotoLast(LNFIELDTYPE_RICH_TEXT));
+    EXPECT_EQ(2, cursor.GetPosition());
+    EXPECT_EQ(NotFoundStatus, cursor.GotoLast(LNFIELDTYPE_READERS));
+    EXPECT_EQ(2, cursor.GetPosition());
     ASSERT_EQ(LNNOERROR, cursor.GotoLast(LNRTTYPE_ELEMENT));
     EXPECT_EQ(5, cursor.GetPosition());
     cursor++;
@@ -96,6 +104,8 @@ TEST_F(RichTextTest, MissingBodyIsNotFoundAndTheItemObjectForgetsItsOldNote)
     LNRichText body;
     ASSERT_EQ(LNNOERROR, memo.GetItem("$Body", &body));
     LNForm bare = OpenForm(noBody_);
+    EXPECT_FALSE(bare.HasItem("$body"));
+    EXPECT_TRUE(memo.HasItem("$body"));
     EXPECT_EQ(NotFoundStatus, bare.GetItem("$Body", &body));
     LNRTSubform ref;
     EXPECT_EQ(LNERR_NOTE_NOT_BOUND, ThrownBy([&] { body.GetRTSubform("Footer", &ref); }));

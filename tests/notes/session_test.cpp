@@ -62,6 +62,7 @@ TEST_F(SessionTest, ServerNamesInFileOrderAndAbbreviations)
     LNText names;
     ASSERT_EQ(LNNOERROR, session_.GetServerNames(&names));
     ASSERT_EQ(2, names.GetCount());
+    EXPECT_STREQ(kUser, session_.GetUserName().GetBuf());
     EXPECT_STREQ("CN=Mail01/OU=Sales/O=Acme", names[0].GetBuf());
     EXPECT_STREQ("CN=Hub/O=Acme", names[1].GetBuf());
 

@@ -298,10 +298,7 @@ public:
     // the note must be open; stored when the note is saved. Throws on failure.
     LNSTATUS InsertSubform(const LNSubform &subform, LNRTCursor *cursor,
                            LNRTSubform *newSubform = nullptr);
-    // Appending, for building bodies (this suite's own).
-    LNSTATUS AppendParagraph(const LNString &text);
-    LNSTATUS AppendField(const LNString &name, LNINT fieldType);
-    LNSTATUS AppendSubform(const LNString &name);
+    // Bodies are built with the administration API (notes/admin.h).
 
 protected:
     LNBOOL AcceptsType(LNINT type) const override;

@@ -243,27 +243,3 @@ LNSTATUS LNRichText::InsertSubform(const LNSubform &subform, LNRTCursor *cursor,
         *newSubform = LNRTSubform(LNRTTYPE_SUBFORM, LNString(name));
     return LNNOERROR;
 }
-
-LNSTATUS LNRichText::AppendParagraph(const LNString &paragraph)
-{
-    WritableBody(ref_).push_back(RichTextElement::Paragraph(paragraph.Utf8()));
-    return LNNOERROR;
-}
-
-LNSTATUS LNRichText::AppendField(const LNString &name, LNINT fieldType)
-{
-    if (name.IsNull())
-        Throw(LNERR_EMPTY_NAME);
-    if (fieldType < 0 || fieldType > 0xFFFF)
-        Throw(LNERR_INVALID_ARGUMENT);
-    WritableBody(ref_).push_back(RichTextElement::Field(name.Utf8(), fieldType));
-    return LNNOERROR;
-}
-
-LNSTATUS LNRichText::AppendSubform(const LNString &name)
-{
-    if (name.IsNull())
-        Throw(LNERR_EMPTY_NAME);
-    WritableBody(ref_).push_back(RichTextElement::Subform(name.Utf8()));
-    return LNNOERROR;
-}
