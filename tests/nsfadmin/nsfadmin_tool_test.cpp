@@ -1,4 +1,6 @@
 // Runs the real nsfadmin program in a temporary folder, as an administrator would.
+#include "notesapi/lncpp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -145,6 +147,35 @@ TEST_F(NsfadminTool, WorkstationHoldsTheSampleTargetsAndServers)
     EXPECT_EQ(profile.exitCode, 0) << profile.err.toStdString();
     EXPECT_THAT(profile.out.toStdString(), HasSubstr("NextOrderNo (number): 1042\n"));
     EXPECT_THAT(profile.out.toStdString(), HasSubstr("Warehouses (text list): \"Ljubljana\", \"Maribor\"\n"));
+}
+
+// The suite's own Notes client reads the workstation: its user, both servers (one of them
+// unreachable) and the databases of the local data directory and of Mail01.
+TEST_F(NsfadminTool, WorkstationServesTheNotesClient)
+{
+    LNNotesSession session;
+    ASSERT_EQ(session.Initialize(210, 0, nullptr, ini_.toUtf8().constData()), LNNOERROR);
+    EXPECT_EQ(session.GetUserName().Utf8(), "CN=Ana Admin/O=Acme");
+    LNText servers;
+    ASSERT_EQ(session.GetServerNames(&servers), LNNOERROR);
+    EXPECT_EQ(servers.GetText(";").Utf8(), "CN=Mail01/O=Acme;CN=Archive/O=Acme");
+    EXPECT_TRUE(session.IsServerAvailable("CN=Mail01/O=Acme"));
+    EXPECT_FALSE(session.IsServerAvailable("CN=Archive/O=Acme"));
+
+    const auto paths = [&](const char* server) {
+        LNDatabaseArray databases;
+        EXPECT_EQ(session.GetDatabases(&databases, server, "", 7), LNNOERROR);
+        std::set<std::string> result;
+        for (LNINT i = 0; i < databases.GetCount(); ++i)
+            result.insert(databases[i].GetFilepath().Utf8());
+        return result;
+    };
+    EXPECT_EQ(paths(""), (std::set<std::string>{"tavo.ntf", "apps\\orders.nsf", "apps\\contacts.nsf",
+                                                "finance\\budget.nsf", "archive\\journal.nsf", "mail.box"}));
+    EXPECT_EQ(paths("CN=Mail01/O=Acme"),
+              (std::set<std::string>{"names.nsf", "mail.box", "mail\\aadmin.nsf", "mail\\mnovak.nsf",
+                                     "apps\\helpdesk.nsf", "apps\\archive\\helpdesk2025.nsf"}));
+    session.Term(0);
 }
 
 TEST_F(NsfadminTool, WorkstationRefusesAFolderInUse)

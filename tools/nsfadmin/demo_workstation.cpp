@@ -107,25 +107,40 @@ std::string notesIni()
            "Server=" + kArchiveServer + ";" + kArchiveRoot + "\n";
 }
 
-}  // namespace
-
-fs::path writeDemoWorkstation(const fs::path& folder)
+void writeWorkstationFiles(const fs::path& root)
 {
-    const fs::path root = fs::absolute(folder);
-    std::error_code error;
-    if (fs::exists(root, error) && !(fs::is_directory(root, error) && fs::is_empty(root, error)))
-        throw ToolError(root.string() + ": is not an empty folder; the demo workstation needs a new one");
     fs::create_directories(root / kLocalRoot);
     fs::create_directories(root / kMailRoot);
-
     for (const SampleDatabase& sample : sampleDatabases())
         buildDatabase(root, sample);
     // Listings must skip a file that only looks like a database.
     writeTextFile(root / kLocalRoot / "apps" / "damaged.nsf", "This file is not a Notes database.\n");
+    writeTextFile(root / "notes.ini", notesIni());
+}
 
-    const fs::path ini = root / "notes.ini";
-    writeTextFile(ini, notesIni());
-    return ini;
+}  // namespace
+
+fs::path writeDemoWorkstation(const fs::path& folder)
+{
+    const fs::path root = fs::absolute(folder).lexically_normal();
+    const fs::path target = root.has_filename() ? root : root.parent_path();
+    std::error_code error;
+    if (fs::exists(target, error) && !(fs::is_directory(target, error) && fs::is_empty(target, error)))
+        throw ToolError(target.string() + ": is not an empty folder; the demo workstation needs a new one");
+
+    // Built beside the target and moved into place at the end, so a failed run never leaves
+    // a half-written workstation that looks complete.
+    fs::create_directories(target.parent_path());
+    const fs::path staging = target.parent_path() / ("." + target.filename().string() + ".partial");
+    fs::remove_all(staging);
+    try {
+        writeWorkstationFiles(staging);
+        fs::rename(staging, target);
+    } catch (...) {
+        fs::remove_all(staging, error);
+        throw;
+    }
+    return target / "notes.ini";
 }
 
 }  // namespace nsfadmin
