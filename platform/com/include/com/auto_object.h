@@ -79,9 +79,12 @@ public:
                           result, exception, argError);
     }
 
+    // S_OK for every interface the object implements, S_FALSE for any other.
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override
     {
-        return riid == iid_ || riid == IID_IDispatch ? S_OK : S_FALSE;
+        const bool implemented = riid == iid_ || riid == IID_IDispatch || riid == IID_IUnknown ||
+                                 riid == IID_ISupportErrorInfo;
+        return implemented ? S_OK : S_FALSE;
     }
 
 protected:
