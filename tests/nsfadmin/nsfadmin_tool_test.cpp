@@ -268,6 +268,32 @@ TEST_F(NsfadminTool, ImportNeedsDesignerAccessAndChangesNothingWithout)
     EXPECT_TRUE(listed("edit.nsf").empty());
 }
 
+TEST_F(NsfadminTool, AclLevelsAreDigitsOrNamesInAnySpelling)
+{
+    const std::pair<const char*, const char*> table[] = {
+        {"0", "No Access  (0)"}, {"no access", "No Access  (0)"}, {"NOACCESS", "No Access  (0)"},
+        {"1", "Depositor  (1)"}, {"author", "Author     (3)"},    {"Editor", "Editor     (4)"},
+        {"5", "Designer   (5)"}, {"manager", "Manager    (6)"},
+    };
+    for (const auto& [level, shown] : table) {
+        const ToolRun set = nsfadmin({"acl", "ws/data/apps/contacts.nsf", "CN=Bo Bell/O=Acme", level});
+        EXPECT_EQ(set.exitCode, 0) << level << ": " << set.err.toStdString();
+        EXPECT_EQ(set.out.toStdString(), std::string(shown) + "  CN=Bo Bell/O=Acme\n") << level;
+        EXPECT_THAT(nsfadmin({"acl", "ws/data/apps/contacts.nsf"}).out.toStdString(),
+                    HasSubstr(std::string(shown) + "  CN=Bo Bell/O=Acme\n"));
+    }
+}
+
+TEST_F(NsfadminTool, HelpNamesEveryCommand)
+{
+    const ToolRun help = nsfadmin({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.err.isEmpty());
+    for (const char* command : {"create FILE --title TITLE", "import FILE SOURCE_DIR", "list FILE", "show FILE NOTE",
+                                "script FILE", "profile FILE NAME", "acl FILE [NAME LEVEL]", "workstation DIR"})
+        EXPECT_THAT(help.out.toStdString(), HasSubstr(command));
+}
+
 struct BadCall {
     const char* label;
     std::vector<const char*> arguments;

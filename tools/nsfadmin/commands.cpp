@@ -19,7 +19,6 @@
 #include <fstream>
 #include <iomanip>
 #include <iterator>
-#include <sstream>
 
 namespace nsfadmin {
 
@@ -75,13 +74,6 @@ admin::Database openDatabase(const std::string& file)
     return admin::Database::Open(databaseFile(file), currentUser());
 }
 
-bool sameText(const std::string& a, const std::string& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
-
 NOTEID findNote(const admin::Database& database, const std::string& file, const std::string& noteArgument)
 {
     const std::vector<admin::NoteSummary> notes = database.Notes();
@@ -95,7 +87,7 @@ NOTEID findNote(const admin::Database& database, const std::string& file, const 
     for (const admin::NoteSummary& note : notes) {
         const std::vector<std::string> names = titleNames(note.title);
         const bool named = isDesignNote(note) && std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-                               return sameText(n, noteArgument);
+                               return sameDesignName(n, noteArgument);
                            });
         if (named)
             matches.push_back(note.id);
@@ -126,6 +118,9 @@ std::string replicaIdOption(const CommandLine& line)
 // Script files are stored as they are, so they must be text the store keeps byte for byte.
 std::string readScriptFile(const std::string& file)
 {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+        throw ToolError(file + ": cannot be read: no such file");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw ToolError(file + ": cannot be read");

@@ -7,20 +7,12 @@
 #include <QString>
 
 #include <algorithm>
-#include <cctype>
 
 namespace nsfadmin {
 
 namespace admin = notes::admin;
 
 namespace {
-
-bool sameName(const std::string& a, const std::string& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
 
 std::string titleOf(const DesignElement& element)
 {
@@ -95,7 +87,7 @@ void removeItemsExcept(admin::Note& note, std::initializer_list<const char*> kep
     for (const admin::Item& item : note.Items())
         names.push_back(item.name);
     for (const std::string& name : names) {
-        const bool keep = std::any_of(kept.begin(), kept.end(), [&](const char* k) { return sameName(name, k); });
+        const bool keep = std::any_of(kept.begin(), kept.end(), [&](const char* k) { return sameDesignName(name, k); });
         if (!keep)
             note.RemoveItem(name);
     }
@@ -113,7 +105,7 @@ std::optional<admin::NoteSummary> findDesignNote(const admin::Database& database
     for (const admin::NoteSummary& note : database.Notes(noteClassOf(kind))) {
         if (designKindOf(note) != kind)
             continue;
-        if (kind == DesignKind::DatabaseScript || sameName(titleNames(note.title).front(), name))
+        if (kind == DesignKind::DatabaseScript || sameDesignName(titleNames(note.title).front(), name))
             return note;
     }
     return std::nullopt;

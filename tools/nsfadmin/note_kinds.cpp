@@ -1,5 +1,7 @@
 #include "note_kinds.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace nsfadmin {
@@ -66,6 +68,13 @@ std::string noteKindLabel(const admin::NoteSummary& note)
 }
 
 bool isDesignNote(const admin::NoteSummary& note) { return note.noteClass != NOTE_CLASS_DOCUMENT; }
+
+bool sameDesignName(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
 
 std::vector<std::string> titleNames(const std::string& title)
 {

@@ -24,6 +24,9 @@ std::string noteKindLabel(const notes::admin::NoteSummary& note);
 
 bool isDesignNote(const notes::admin::NoteSummary& note);
 
+// Design names compare without regard to (ASCII) letter case, as Notes looks them up.
+bool sameDesignName(const std::string& a, const std::string& b);
+
 // The name and aliases of a $TITLE value ("Name|alias|alias").
 std::vector<std::string> titleNames(const std::string& title);
 
