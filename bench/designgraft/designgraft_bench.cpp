@@ -1,0 +1,318 @@
+// Speed of the design-graft engine on a target of 2,000 forms, each figure against a floor
+// measured in the same run:
+//  - the transfer with overwrite (the eleven elements replaced; the database-script step is
+//    skipped, it is a fixed cost outside the element copies), against the same eleven
+//    replacements done directly through the Notes client API (fetch and open the template's
+//    element, delete the target's, create the copy);
+//  - the insertion of the client subform into 500 of the forms, against opening and saving
+//    the same 500 forms directly.
+// Every iteration starts from a fresh copy of the same target file.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "designgraft/designgraft.h"
+#include "notes/admin.h"
+#include "notesapi/lncpp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace admin = notes::admin;
+
+constexpr int kForms = 2000;
+constexpr int kChosenForms = 500;
+constexpr int kElements = 11;
+constexpr const char *kUser = "CN=Bench/O=Acme";
+constexpr const char *kTemplate = "tavo.ntf";
+constexpr const char *kTarget = "target.nsf";
+
+struct Element {
+    uint16_t noteClass;
+    const char *flags;
+    const char *name;
+};
+
+const Element kTavoElements[kElements] = {
+    {NOTE_CLASS_FILTER, "", "Tavo Setup"},
+    {NOTE_CLASS_FORM, "", "Tavo Admin"},
+    {NOTE_CLASS_FORM, "", "Tavo Desc"},
+    {NOTE_CLASS_FORM, "", "Tavo Send"},
+    {NOTE_CLASS_FORM, "", "Tavo NoWin Select"},
+    {NOTE_CLASS_FORM, "", "Tavo UN"},
+    {NOTE_CLASS_FORM, "U", "Tavo Client"},
+    {NOTE_CLASS_FORM, "U", "Tavo OCR Server ENG"},
+    {NOTE_CLASS_FORM, "U", "Tavo OCR Server LOC"},
+    {NOTE_CLASS_FILTER, "s", "TavoGlobSprem"},
+    {NOTE_CLASS_FILTER, "s", "TavoMultiLang"},
+};
+
+struct Workstation {
+    fs::path root;
+    fs::path data;
+    fs::path seedTarget;
+    std::vector<NOTEID> chosenForms;
+    std::string chosenList;   // "258:274:..." as DbOutfitter passes it
+};
+
+Workstation &Bench()
+{
+    static Workstation ws;
+    return ws;
+}
+
+void AddElements(admin::Database &db, const char *origin)
+{
+    for (const auto &e : kTavoElements) {
+        auto note = db.NewNote(e.noteClass, e.flags);
+        note.SetItem(admin::Item::Text("$TITLE", e.name));
+        if (e.noteClass == NOTE_CLASS_FORM)
+            note.SetItem(admin::Item::RichText(
+                "$Body", {admin::RichTextElement::Paragraph(origin),
+                          admin::RichTextElement::Field("TavoObjects", LNFIELDTYPE_RICH_TEXT)}));
+        else
+            note.SetItem(admin::Item::Text("$ScriptLib", "Sub Initialize\nEnd Sub\n"));
+        note.Save();
+    }
+}
+
+void BuildWorkstation()
+{
+    auto &ws = Bench();
+    char pattern[] = "/tmp/designgraft-bench-XXXXXX";
+    ws.root = mkdtemp(pattern);
+    ws.data = ws.root / "data";
+    fs::create_directories(ws.data);
+    std::ofstream(ws.root / "notes.ini") << "Directory=" << ws.data.string() << "\nUserName="
+                                         << kUser << "\n";
+    setenv("NOTES_INI", (ws.root / "notes.ini").c_str(), 1);
+
+    auto templateDb = admin::Database::Create(ws.data / kTemplate, {"Template", "", {}}, kUser);
+    AddElements(templateDb, "From the template");
+
+    ws.seedTarget = ws.root / "seed.nsf";
+    auto target = admin::Database::Create(ws.seedTarget, {"Target", "", {}}, kUser);
+    admin::Database::Transaction unit(target);
+    for (int i = 0; i < kForms; ++i) {
+        auto note = target.NewNote(NOTE_CLASS_FORM);
+        const std::string n = std::to_string(i);
+        note.SetItem(admin::Item::Text("$TITLE", "Form " + n + "|F" + n));
+        note.SetItem(admin::Item::RichText(
+            "$Body", {admin::RichTextElement::Paragraph("Name:"),
+                      admin::RichTextElement::Field("Name", LNFIELDTYPE_TEXT),
+                      admin::RichTextElement::Paragraph("Amount:"),
+                      admin::RichTextElement::Field("Amount", LNFIELDTYPE_NUMBER)}));
+        note.Save();
+        if (i % (kForms / kChosenForms) == 0) {
+            ws.chosenForms.push_back(note.Id());
+            ws.chosenList += (ws.chosenList.empty() ? "" : ":") + std::to_string(note.Id());
+        }
+    }
+    AddElements(target, "The target's own");
+    unit.Commit();
+}
+
+void FreshTarget() { fs::copy_file(Bench().seedTarget, Bench().data / kTarget, fs::copy_options::overwrite_existing); }
+
+std::size_t loggedBytes = 0;
+
+// Copies each line, as DbOutfitter's log writer does.
+void WINAPI KeepLine(const char *text, int32_t)
+{
+    const std::string line(text);
+    loggedBytes += line.size();
+}
+
+// Runs `work` on a fresh target with the engine initialised; only `work` is timed.
+template <class Work>
+void WithEngine(benchmark::State &state, Work &&work)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshTarget();
+        if (DesignGraftInit("", kTemplate, "", kTarget, KeepLine, 1) != 0) {
+            state.SkipWithError("DesignGraftInit failed");
+            break;
+        }
+        state.ResumeTiming();
+        const int32_t result = work();
+        state.PauseTiming();
+        DesignGraftTerm();
+        state.ResumeTiming();
+        if (result != 0) {
+            state.SkipWithError("the engine reported a failure");
+            break;
+        }
+    }
+}
+
+// Runs `work` on a fresh target opened through the Notes client API; only `work` is timed.
+template <class Work>
+void WithDatabases(benchmark::State &state, Work &&work)
+{
+    LNNotesSession session;
+    session.Initialize(210, 0, nullptr, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshTarget();
+        LNDatabase templateDb, target;
+        session.GetDatabase(kTemplate, &templateDb, "");
+        session.GetDatabase(kTarget, &target, "");
+        templateDb.Open();
+        target.Open();
+        state.ResumeTiming();
+        try {
+            work(templateDb, target);
+        } catch (LNSTATUS status) {
+            state.SkipWithError("a Notes operation failed");
+            break;
+        }
+        state.PauseTiming();
+        target.Close();
+        templateDb.Close();
+        state.ResumeTiming();
+    }
+    session.Term(0);
+}
+
+template <class Kind>
+void ReplaceDirectly(LNDatabase &templateDb, LNDatabase &target, const LNString &name,
+                     LNSTATUS (LNDatabase::*get)(const LNString &, Kind *) const,
+                     LNSTATUS (LNDatabase::*remove)(const LNString &))
+{
+    Kind source;
+    if ((templateDb.*get)(name, &source) != LNNOERROR || source.Open(0) != LNNOERROR)
+        throw LNSTATUS{LNERR_NOT_FOUND};
+    (target.*remove)(name);
+    if constexpr (std::is_same_v<Kind, LNAgent>) {
+        LNAgent copy;
+        target.CreateAgent(source, &copy);
+        copy.Save(0);
+    } else if constexpr (std::is_same_v<Kind, LNForm>) {
+        target.CreateForm(source);
+    } else if constexpr (std::is_same_v<Kind, LNSubform>) {
+        target.CreateSubform(source);
+    } else {
+        target.CreateScriptLibrary(source);
+    }
+}
+
+LNSTATUS GetLibrary(const LNDatabase &db, const LNString &name, LNScriptLibrary *library)
+{
+    return db.GetScriptLibrary(name, library, 0);
+}
+
+void BM_FloorReplaceElements(benchmark::State &state)
+{
+    WithDatabases(state, [](LNDatabase &templateDb, LNDatabase &target) {
+        for (const auto &e : kTavoElements) {
+            const LNString name(e.name);
+            if (e.noteClass == NOTE_CLASS_FILTER && *e.flags == 0)
+                ReplaceDirectly<LNAgent>(templateDb, target, name, &LNDatabase::GetAgent,
+                                         &LNDatabase::DeleteAgent);
+            else if (e.noteClass == NOTE_CLASS_FORM && *e.flags == 0)
+                ReplaceDirectly<LNForm>(templateDb, target, name, &LNDatabase::GetFormXYZ,
+                                        &LNDatabase::DeleteFormXYZ);
+            else if (e.noteClass == NOTE_CLASS_FORM)
+                ReplaceDirectly<LNSubform>(templateDb, target, name, &LNDatabase::GetSubform,
+                                           &LNDatabase::DeleteSubform);
+            else {
+                LNScriptLibrary source;
+                if (GetLibrary(templateDb, name, &source) != LNNOERROR)
+                    throw LNSTATUS{LNERR_NOT_FOUND};
+                source.Open(0);
+                target.DeleteScriptLibrary(name, 0);
+                target.CreateScriptLibrary(source);
+            }
+        }
+    });
+}
+
+void BM_TransferWithOverwrite(benchmark::State &state)
+{
+    WithEngine(state, [] { return TavoTransferDesignElements(1); });
+}
+
+void BM_FloorSaveChosenForms(benchmark::State &state)
+{
+    WithDatabases(state, [](LNDatabase &, LNDatabase &target) {
+        LNForm form;
+        for (const NOTEID id : Bench().chosenForms) {
+            target.GetNote(id, &form);
+            form.Open(0);
+            form.Save(0);
+        }
+    });
+}
+
+void BM_InsertClientSubform(benchmark::State &state)
+{
+    WithEngine(state, [] {
+        return TavoInsertTavoClientSubform(Bench().chosenList.c_str(), kChosenForms);
+    });
+}
+
+BENCHMARK(BM_FloorReplaceElements)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TransferWithOverwrite)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FloorSaveChosenForms)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InsertClientSubform)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Keeps each benchmark's time so the ratios can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto &run : runs) {
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            seconds[run.benchmark_name()] = {run.GetAdjustedRealTime() / unit,
+                                             run.GetAdjustedCPUTime() / unit};
+        }
+    }
+    struct Times {
+        double real;
+        double cpu;
+    };
+    std::map<std::string, Times> seconds;
+};
+
+// Wall time includes the disk's flushes, which vary with the machine's load; the CPU time of
+// the calling thread shows what the engine itself adds.
+void PrintComparison(const RatioReporter &r, const char *label, const std::string &name,
+                     const std::string &floor, int elements)
+{
+    const auto a = r.seconds.find(name), b = r.seconds.find(floor);
+    if (a == r.seconds.end() || b == r.seconds.end() || b->second.real <= 0 || b->second.cpu <= 0)
+        return;
+    const auto &engine = a->second, &base = b->second;
+    std::printf("%s: %.0f us an element (floor %.0f us), engine / floor %.2fx wall, %.2fx CPU "
+                "(goal <= 1.25x)\n",
+                label, engine.real * 1e6 / elements, base.real * 1e6 / elements,
+                engine.real / base.real, engine.cpu / base.cpu);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::printf("Building the bench workstation (a target of %d forms)...\n", kForms);
+    BuildWorkstation();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    PrintComparison(reporter, "Transfer with overwrite ", "BM_TransferWithOverwrite/iterations:20",
+                    "BM_FloorReplaceElements/iterations:20", kElements);
+    PrintComparison(reporter, "Subform insertion       ", "BM_InsertClientSubform/iterations:5",
+                    "BM_FloorSaveChosenForms/iterations:5", kChosenForms);
+    std::error_code ec;
+    fs::remove_all(Bench().root, ec);
+    benchmark::Shutdown();
+    return 0;
+}
