@@ -178,6 +178,36 @@ TEST_F(NsfadminTool, WorkstationServesTheNotesClient)
     session.Term(0);
 }
 
+// The scripts the engine copies and patches must pass the Notes client's LotusScript check.
+TEST_F(NsfadminTool, TemplateAndSampleScriptsCompile)
+{
+    LNNotesSession session;
+    ASSERT_EQ(session.Initialize(210, 0, nullptr, ini_.toUtf8().constData()), LNNOERROR);
+    for (const char* file : {"tavo.ntf", "apps/orders.nsf"}) {
+        LNDatabase database;
+        ASSERT_EQ(session.GetDatabase(file, &database), LNNOERROR) << file;
+        ASSERT_EQ(database.Open(), LNNOERROR) << file;
+        const ToolRun list = nsfadmin({"list", QString("ws/data/") + file});
+        int scripts = 0;
+        for (const QString& line : QString::fromUtf8(list.out).split('\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith("agent") && !line.startsWith("scriptlibrary") && !line.startsWith("databasescript"))
+                continue;
+            ++scripts;
+            LNNote note;
+            ASSERT_EQ(database.GetNote(line.mid(18, 8).toUInt(nullptr, 16), &note), LNNOERROR);
+            ASSERT_EQ(note.Open(0), LNNOERROR);
+            const STATUS status = NSFNoteLSCompile(database.GetDatabaseHandle(1), note.GetNoteHandle(1), 0);
+            char text[512] = {};
+            LNGetErrorMessageText(status, text, sizeof text, 0);
+            EXPECT_EQ(status, NOERROR) << file << " " << line.toStdString() << ": " << text;
+            note.Close();
+        }
+        EXPECT_EQ(scripts, std::string(file) == "tavo.ntf" ? 4 : 1);
+        database.Close();
+    }
+    session.Term(0);
+}
+
 TEST_F(NsfadminTool, WorkstationRefusesAFolderInUse)
 {
     const ToolRun again = nsfadmin({"workstation", "ws"});
