@@ -1,14 +1,17 @@
-/* One enable-database pass over DesignGraft.dll from plain C: loads the module by its bare
- * name, binds the four exports by name and calls Init, Transfer, Insert and Term in the
+/* One enable-database pass over DesignGraft.dll from plain C: loads the module with dlopen,
+ * binds the four exports by name and calls Init, Transfer, Insert and Term in the
  * order DbOutfitter does, printing every log line as "INFO: text" or "ERROR: text".
  *
  * Usage: graft_run TEMPLATE TARGET [FORM_IDS COUNT]
  * Both databases are local; FORM_IDS is the note-ID list ("258:262"). Exit status 0 when
  * every call succeeded. */
 #include <dlfcn.h>
+#include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
 
 #include "designgraft/designgraft.h"
 
@@ -24,6 +27,27 @@ static void WINAPI PrintLogLine(const char *text, int32_t kind)
     fflush(stdout);
 }
 
+/* The module is looked for in the program's own folder first, as Windows does for a bare
+ * library name, then along the loader's search path. The folder is named explicitly because
+ * a sanitizer's dlopen interceptor would otherwise search on its own behalf. */
+static void *LoadEngine(void)
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length > 0) {
+        path[length] = '\0';
+        char *slash = strrchr(path, '/');
+        const char *name = "DesignGraft.dll";
+        if (slash && (size_t)(slash - path) + 1 + strlen(name) < sizeof path) {
+            strcpy(slash + 1, name);
+            void *module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+            if (module)
+                return module;
+        }
+    }
+    return dlopen("DesignGraft.dll", RTLD_NOW | RTLD_LOCAL);
+}
+
 static int Fail(const char *text)
 {
     PrintLogLine(text, DESIGNGRAFT_LOG_ERROR);
@@ -36,7 +60,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "Usage: %s TEMPLATE TARGET [FORM_IDS COUNT]\n", argv[0]);
         return 2;
     }
-    void *module = dlopen("DesignGraft.dll", RTLD_NOW | RTLD_LOCAL);
+    void *module = LoadEngine();
     if (!module) {
         Fail("Error loading 'DesignGraft.dll' library. This library is needed for normal "
              "operation.");
