@@ -1,0 +1,244 @@
+// Controls: selections and ticks read back, user actions fire events and programmatic
+// changes do not (where the VCL says so), list texts, label sizing and the artwork.
+#include "sample_dialog.h"
+#include "vcl_test_support.h"
+
+using namespace vcl;
+
+namespace {
+
+class ControlsTest : public VclTest {
+protected:
+    void SetUp() override
+    {
+        VclTest::SetUp();
+        dialog = CreateForm<TSampleDlg>();
+    }
+
+    FormPtr<TSampleDlg> dialog;
+};
+
+TEST_F(ControlsTest, CheckListTicksReadBackAndOnlyUserTicksAreReported)
+{
+    TCheckListBox& list = *dialog->FormListBox;
+    for (const char* line : {"Form: Main", "Form: Memo", "Form: Reply"}) {
+        list.Items().Add(line);
+    }
+    int reported = 0;
+    list.OnClickCheck = [&](TObject*) { ++reported; };
+    list.SetChecked(1, true);
+    list.SetChecked(1, false);
+    EXPECT_EQ(reported, 0) << "SetChecked is no user tick";
+
+    ModalHook::Next().Tick("FormListBox", 0).Tick("FormListBox", 2).Click("OkBtn");
+    ASSERT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(reported, 2);
+    EXPECT_TRUE(list.Checked(0));
+    EXPECT_FALSE(list.Checked(1));
+    EXPECT_TRUE(list.Checked(2));
+    EXPECT_THROW(list.Checked(3), std::out_of_range);
+}
+
+TEST_F(ControlsTest, GridRowSelectionReadsBackAndDoubleClickActsAsOk)
+{
+    TStringGrid& grid = *dialog->stringgridFormList;
+    grid.SetRowCount(4);
+    grid.SetCells(0, 0, "Form name:");
+    grid.SetCells(1, 0, "Aliases:");
+    const char* rows[][2] = {{"Main", "main|m"}, {"Memo", ""}, {"Reply", "re"}};
+    for (int r = 0; r < 3; ++r) {
+        grid.SetCells(0, r + 1, rows[r][0]);
+        grid.SetCells(1, r + 1, rows[r][1]);
+    }
+    grid.SetRow(1);
+    grid.OnDblClick = [this](TObject*) { dialog->OkBtn->Click(); };
+
+    ModalHook::Next()
+        .Select("stringgridFormList", 2)
+        .Inspect([&](TForm&) {
+            EXPECT_EQ(grid.Row(), 2);
+            EXPECT_EQ(grid.Selection(), (TGridRect{0, 2, 1, 2}));
+        })
+        .DblClick("stringgridFormList");
+    ASSERT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(grid.Cells(0, grid.Row()), "Memo");
+    EXPECT_EQ(grid.Cells(1, grid.Row()), "");
+    EXPECT_EQ(grid.Cells(1, 0), "Aliases:");
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.ColWidths(0), 148);
+    EXPECT_THROW(grid.Cells(2, 0), std::out_of_range);
+    EXPECT_THROW(grid.SetCells(0, 4, "x"), std::out_of_range);
+}
+
+TEST_F(ControlsTest, ListAndComboSelectionsFireOnlyForTheUser)
+{
+    TListBox& list = *dialog->SrvListBox;
+    TComboBox& combo = *dialog->comboSrvNames;
+    for (const char* name : {"Local", "Mars/Acme", "Venus/Acme"}) {
+        list.Items().Add(name);
+        combo.Items().Add(name);
+    }
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    int listClicks = 0;
+    int comboChanges = 0;
+    list.OnClick = [&](TObject*) { ++listClicks; };
+    combo.OnChange = [&](TObject*) { ++comboChanges; };
+    list.SetItemIndex(0);
+    combo.SetItemIndex(0);
+    EXPECT_EQ(listClicks + comboChanges, 0);
+
+    ModalHook::Next().Select("SrvListBox", 2).Select("comboSrvNames", 1).Click("OkBtn");
+    ASSERT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(listClicks, 1);
+    EXPECT_EQ(comboChanges, 1);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_EQ(list.Items()[list.ItemIndex()], "Venus/Acme");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(combo.Text(), "Mars/Acme");
+    EXPECT_EQ(list.Items().IndexOf("mars/acme"), 1) << "IndexOf ignores case";
+}
+
+TEST_F(ControlsTest, EditsChecksAndRadiosFireTheirEvents)
+{
+    std::vector<std::string> events;
+    auto* address = new TEdit(dialog.get());
+    address->SetName("SrvAddress");
+    address->SetBounds(8, 0, 100, 21);
+    address->OnChange = [&](TObject*) { events.push_back("edit:" + address->Text()); };
+    dialog->checkEnable->OnClick = [&](TObject*) {
+        events.push_back(dialog->checkEnable->Checked() ? "ticked" : "unticked");
+    };
+    dialog->radioTavoObjects->OnClick = [&](TObject*) { events.push_back("objects"); };
+
+    ModalHook::Next()
+        .Type("SrvAddress", "notes.acme.example")
+        .Tick("checkEnable")
+        .Select("radioTavoObjects")
+        .Click("checkEnable")
+        .Click("OkBtn");
+    ASSERT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(events, (std::vector<std::string>{"edit:notes.acme.example", "ticked", "objects",
+                                                "unticked"}));
+    EXPECT_FALSE(dialog->radioImages->Checked()) << "radio buttons of one parent exclude each other";
+    EXPECT_TRUE(dialog->radioTavoObjects->Checked());
+}
+
+TEST_F(ControlsTest, DisabledControlsKeepTheirText)
+{
+    dialog->editFilename->SetReadOnly(false);
+    dialog->editFilename->SetText("kept");
+    dialog->editFilename->SetEnabled(false);
+    EXPECT_FALSE(dialog->editFilename->Enabled());
+    EXPECT_EQ(dialog->editFilename->Text(), "kept");
+    dialog->editFilename->SetEnabled(true);
+    EXPECT_TRUE(dialog->editFilename->Enabled());
+}
+
+struct MemoCase {
+    const char* what;
+    std::function<void(TStrings&)> edit;
+    std::vector<std::string> lines;
+    std::string text;
+};
+
+TEST_F(ControlsTest, MemoLinesBehaveLikeAStringList)
+{
+    const MemoCase cases[] = {
+        {"empty", [](TStrings&) {}, {}, ""},
+        {"added lines", [](TStrings& l) { l.Add("one"); l.Add("two"); }, {"one", "two"},
+         "one\r\ntwo\r\n"},
+        {"an empty line added", [](TStrings& l) { l.Add(""); l.Add("x"); }, {"", "x"}, "\r\nx\r\n"},
+        {"text with a final line break",
+         [](TStrings& l) { l.SetText("a\r\nb\r\n"); l.Add("c"); },
+         {"a", "b", "c"}, "a\r\nb\r\nc\r\n"},
+        {"insert and delete",
+         [](TStrings& l) { l.SetText("a\nc"); l.Insert(1, "b"); l.Delete(0); },
+         {"b", "c"}, "b\r\nc\r\n"},
+        {"replace a line", [](TStrings& l) { l.SetText("a\rb"); l.SetStrings(1, "B"); },
+         {"a", "B"}, "a\r\nB\r\n"},
+    };
+    for (const MemoCase& c : cases) {
+        dialog->Descriptions->Lines().Clear();
+        c.edit(dialog->Descriptions->Lines());
+        EXPECT_EQ(dialog->Descriptions->Lines().ToVector(), c.lines) << c.what;
+        EXPECT_EQ(dialog->Descriptions->Text(), c.text) << c.what;
+        TStringList copy;
+        copy.Assign(dialog->Descriptions->Lines());
+        EXPECT_EQ(copy.ToVector(), c.lines) << c.what;
+    }
+    EXPECT_THROW(dialog->Descriptions->Lines().Strings(5), std::out_of_range);
+}
+
+TEST_F(ControlsTest, LabelsFitTheirTextAndRightAlignedOnesKeepTheirRightEdge)
+{
+    auto* left = new TLabel(dialog.get());
+    left->SetBounds(20, 10, 0, 0);
+    left->SetCaption("Domino server:");
+    const int narrow = left->Width();
+    left->SetCaption("Domino server: and more text");
+    EXPECT_GT(left->Width(), narrow);
+    EXPECT_EQ(left->Left(), 20);
+    EXPECT_GE(left->Height(), 13);
+
+    auto* version = new TLabel(dialog.get());
+    version->SetAlignment(taRightJustify);
+    version->SetBounds(300, 137, 27, 13);
+    version->SetCaption("Version 1.93");
+    EXPECT_EQ(version->Left() + version->Width(), 327);
+    version->SetCaption("Version 1.93 (build 7)");
+    EXPECT_EQ(version->Left() + version->Width(), 327);
+
+    int clicks = 0;
+    left->OnClick = [&](TObject*) { ++clicks; };
+    left->SetName("ClickMe");
+    ModalHook::Next().Click("ClickMe").Click("OkBtn");
+    dialog->ShowModal();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, ArtworkHasItsDesignedSizes)
+{
+    const struct {
+        const char* name;
+        int width;
+        int height;
+    } pictures[] = {
+        {art::AboutPicture, 320, 125}, {art::WizardPicture, 149, 199}, {art::Step1Icon, 32, 32},
+        {art::ComputerGlyph, 18, 18},  {art::OpenFolderGlyph, 16, 16}, {art::TreeNone, 16, 16},
+        {art::TreeServer, 16, 16},     {art::TreeFolder, 16, 16},      {art::TreeTemplate, 16, 16},
+        {art::TreeDatabase, 16, 16},   {art::TreeOther, 16, 16},
+    };
+    for (const auto& picture : pictures) {
+        auto* image = new TImage(dialog.get());
+        image->SetAutoSize(true);
+        image->SetPicture(picture.name);
+        EXPECT_EQ(image->Width(), picture.width) << picture.name;
+        EXPECT_EQ(image->Height(), picture.height) << picture.name;
+    }
+    EXPECT_EQ(dialog->IconLibrary->Count(), 6);
+    EXPECT_THROW(dialog->Icon->SetPicture("no-such-art"), std::invalid_argument);
+    EXPECT_THROW(dialog->IconLibrary->Add("../etc/passwd"), std::invalid_argument);
+}
+
+TEST(StringListTest, SetTextSplitsAtEveryKindOfLineBreak)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\rc", {"a", "b", "c"}},
+        {"a\r\n", {"a"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+    };
+    for (const auto& [text, lines] : cases) {
+        TStringList list;
+        list.SetText(text);
+        EXPECT_EQ(list.ToVector(), lines) << text;
+    }
+    TStringList list{"x", "y"};
+    EXPECT_EQ(list.Text(), "x\r\ny\r\n");
+    EXPECT_THROW(list.Insert(3, "z"), std::out_of_range);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "vcl_test_support.h"
+
+#include <cstdlib>
+#include <random>
+
+void UseOffscreenPlatform()
+{
+    // The CTest environment should say so already, but is not always passed on whole.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+void VclTest::SetUp()
+{
+    UseOffscreenPlatform();
+    vcl::Application->Initialize();
+    vcl::ModalHook::Reset();
+    vcl::ModalHook::SetStrict(true);
+}
+
+void VclTest::TearDown()
+{
+    EXPECT_EQ(vcl::ModalHook::Pending(), 0) << "queued modal steps were never used";
+    for (const std::string& error : vcl::ModalHook::TakeErrors()) {
+        ADD_FAILURE() << "modal hook: " << error;
+    }
+    vcl::ModalHook::Reset();
+    if (!tempDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(tempDir_, ignored);
+    }
+}
+
+std::filesystem::path VclTest::TempDir()
+{
+    if (tempDir_.empty()) {
+        std::random_device random;
+        tempDir_ = std::filesystem::temp_directory_path() /
+                   ("vcl-test-" + std::to_string(random()));
+        std::filesystem::create_directories(tempDir_);
+    }
+    return tempDir_;
+}
