@@ -18,7 +18,19 @@ struct KindTexts {
     const char *closingLine;
 };
 
-// The Notes operations of one kind of design element; the algorithm is the same for all.
+// Each kind below names the Notes operations of one kind of design element; the transfer
+// algorithm is the same for all of them.
+
+// Kinds whose replacement is copied from the template element already fetched and opened.
+template <class Kind>
+struct CopiesFetchedElement {
+    template <class Element>
+    static void CopyReplacing(LNDatabase &target, const Element &source, const LNString &)
+    {
+        Kind::Copy(target, source);
+    }
+};
+
 struct AgentKind {
     using Element = LNAgent;
     static constexpr std::array names{"Tavo Setup"};
@@ -46,7 +58,7 @@ struct AgentKind {
     }
 };
 
-struct FormKind {
+struct FormKind : CopiesFetchedElement<FormKind> {
     using Element = LNForm;
     static constexpr std::array names{"Tavo Admin", "Tavo Desc", "Tavo Send", "Tavo NoWin Select",
                                       "Tavo UN"};
@@ -60,13 +72,9 @@ struct FormKind {
     }
     static void Delete(LNDatabase &db, const LNString &name) { db.DeleteFormXYZ(name); }
     static void Copy(LNDatabase &target, const LNForm &source) { target.CreateForm(source); }
-    static void CopyReplacing(LNDatabase &target, const LNForm &source, const LNString &)
-    {
-        Copy(target, source);
-    }
 };
 
-struct SubformKind {
+struct SubformKind : CopiesFetchedElement<SubformKind> {
     using Element = LNSubform;
     static constexpr std::array names{"Tavo Client", "Tavo OCR Server ENG", "Tavo OCR Server LOC"};
     static constexpr KindTexts texts{"DLL: Subform '", "DLL: Getting & opening subform '",
@@ -82,13 +90,9 @@ struct SubformKind {
     }
     static void Delete(LNDatabase &db, const LNString &name) { db.DeleteSubform(name); }
     static void Copy(LNDatabase &target, const LNSubform &source) { target.CreateSubform(source); }
-    static void CopyReplacing(LNDatabase &target, const LNSubform &source, const LNString &)
-    {
-        Copy(target, source);
-    }
 };
 
-struct ScriptLibraryKind {
+struct ScriptLibraryKind : CopiesFetchedElement<ScriptLibraryKind> {
     using Element = LNScriptLibrary;
     static constexpr LNINT kLotusScript = 0;
     static constexpr std::array names{"TavoGlobSprem", "TavoMultiLang"};
@@ -111,11 +115,6 @@ struct ScriptLibraryKind {
     static void Copy(LNDatabase &target, const LNScriptLibrary &source)
     {
         target.CreateScriptLibrary(source);
-    }
-    static void CopyReplacing(LNDatabase &target, const LNScriptLibrary &source,
-                              const LNString &)
-    {
-        Copy(target, source);
     }
 };
 
