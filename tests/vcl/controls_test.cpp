@@ -124,6 +124,26 @@ TEST_F(ControlsTest, EditsChecksAndRadiosFireTheirEvents)
     EXPECT_TRUE(dialog->radioTavoObjects->Checked());
 }
 
+TEST_F(ControlsTest, ControlsInsideAPanelGoWithIt)
+{
+    auto* panel = new TPanel(dialog.get());
+    panel->SetBevelOuter(bvLowered);
+    panel->SetBounds(6, 5, 151, 201);
+    auto* picture = new TImage(panel);
+    picture->SetName("Picture");
+    picture->SetAutoSize(true);
+    picture->SetPicture(art::WizardPicture);
+    auto* caption = new TLabel(panel);
+    caption->SetCaption("inside");
+    EXPECT_EQ(panel->ControlCount(), 2);
+    EXPECT_EQ(dialog->FindComponent("picture"), picture) << "found below the panel, any case";
+    EXPECT_EQ(picture->ParentForm(), dialog.get());
+    delete caption;
+    EXPECT_EQ(panel->ControlCount(), 1);
+    delete panel;
+    EXPECT_EQ(dialog->FindComponent("Picture"), nullptr);
+}
+
 TEST_F(ControlsTest, DisabledControlsKeepTheirText)
 {
     dialog->editFilename->SetReadOnly(false);
@@ -207,15 +227,30 @@ TEST_F(ControlsTest, ArtworkHasItsDesignedSizes)
         {art::AboutPicture, 320, 125}, {art::WizardPicture, 149, 199}, {art::Step1Icon, 32, 32},
         {art::ComputerGlyph, 18, 18},  {art::OpenFolderGlyph, 16, 16}, {art::TreeNone, 16, 16},
         {art::TreeServer, 16, 16},     {art::TreeFolder, 16, 16},      {art::TreeTemplate, 16, 16},
-        {art::TreeDatabase, 16, 16},   {art::TreeOther, 16, 16},
+        {art::TreeDatabase, 16, 16},   {art::TreeOther, 16, 16},       {art::ErrorIcon, 32, 32},
+        {art::WarningIcon, 32, 32},    {art::QuestionIcon, 32, 32},    {art::InformationIcon, 32, 32},
     };
+    // Laid out side by side on a form of their own, so a screenshot shows them all.
+    auto gallery = CreateForm<TForm>();
+    gallery->SetName("ArtworkGallery");
+    gallery->SetClientSize(520, 260);
+    int left = 6;
+    int top = 6;
     for (const auto& picture : pictures) {
-        auto* image = new TImage(dialog.get());
+        auto* image = new TImage(gallery.get());
         image->SetAutoSize(true);
+        image->SetBounds(left, top, 0, 0);
         image->SetPicture(picture.name);
         EXPECT_EQ(image->Width(), picture.width) << picture.name;
         EXPECT_EQ(image->Height(), picture.height) << picture.name;
+        left += picture.width + 8;
+        if (left > 420) {
+            left = 6;
+            top = 212;
+        }
     }
+    ModalHook::Next().Close();
+    gallery->ShowModal();
     EXPECT_EQ(dialog->IconLibrary->Count(), 6);
     EXPECT_THROW(dialog->Icon->SetPicture("no-such-art"), std::invalid_argument);
     EXPECT_THROW(dialog->IconLibrary->Add("../etc/passwd"), std::invalid_argument);

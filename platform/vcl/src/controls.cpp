@@ -369,6 +369,11 @@ TWinControl::TWinControl(TWinControl* parent, QWidget* widget, bool tabStop)
     }
 }
 
+TWinControl::~TWinControl()
+{
+    DestroyComponents();
+}
+
 QWidget* TWinControl::ChildHost() const
 {
     return Widget();

@@ -26,7 +26,7 @@ protected:
         // The form decides: modal forms get mrCancel, OnCloseQuery may refuse.
         event->ignore();
         if (form_ != nullptr) {
-            detail::Access::HandleCloseRequest(*form_);
+            form_->Close();
         }
     }
 
@@ -323,11 +323,6 @@ void TForm::Close()
     if (Application->MainForm() == this) {
         Application->Terminate();
     }
-}
-
-void TForm::HandleCloseRequest()
-{
-    Close();
 }
 
 void TForm::SetDefaultButton(TButton* button, bool on)

@@ -1,4 +1,6 @@
+#include <QPalette>
 #include <QStringList>
+#include <QWidget>
 #include <cmath>
 
 #include "internal.h"
@@ -58,6 +60,13 @@ QColor ToQColor(TColor color)
     const std::uint32_t bgr = ColorToRGB(color);
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+void SetBaseColor(QWidget& widget, TColor color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, ToQColor(color));
+    widget.setPalette(palette);
 }
 
 QFont ToQFont(const TFont& font)

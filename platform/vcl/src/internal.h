@@ -27,7 +27,6 @@ struct Access {
     static void SelectAsUser(TComboBox& combo, int index) { combo.SelectAsUser(index); }
     static void TickAsUser(TCheckListBox& list, int index, bool on) { list.TickAsUser(index, on); }
     static void SelectRowAsUser(TStringGrid& grid, int row) { grid.SelectRowAsUser(row); }
-    static void HandleCloseRequest(TForm& form) { form.HandleCloseRequest(); }
 };
 
 // Every control's widget carries its control; a form's widget says while it paints itself.
@@ -37,6 +36,8 @@ inline constexpr const char* kPaintingProperty = "vcl_painting";
 TControl* ControlOf(const QWidget* widget);
 
 QColor ToQColor(TColor color);
+// The background of an input control (edit, memo, list).
+void SetBaseColor(QWidget& widget, TColor color);
 // Faces that are not installed fall back to the nearest installed sans-serif face.
 QFont ToQFont(const TFont& font);
 

@@ -169,9 +169,7 @@ QWidget* TListBox::MouseTarget() const
 
 void TListBox::ApplyColor()
 {
-    QPalette palette = Widget()->palette();
-    palette.setColor(QPalette::Base, detail::ToQColor(Color()));
-    Widget()->setPalette(palette);
+    detail::SetBaseColor(*Widget(), Color());
 }
 
 // ---- TCheckListBox ----

@@ -299,9 +299,7 @@ void TEdit::SetMaxLength(int length)
 
 void TEdit::ApplyColor()
 {
-    QPalette palette = Widget()->palette();
-    palette.setColor(QPalette::Base, detail::ToQColor(Color()));
-    Widget()->setPalette(palette);
+    detail::SetBaseColor(*Widget(), Color());
 }
 
 // ---- TMemo ----
@@ -464,9 +462,7 @@ QWidget* TMemo::MouseTarget() const
 
 void TMemo::ApplyColor()
 {
-    QPalette palette = Widget()->palette();
-    palette.setColor(QPalette::Base, detail::ToQColor(Color()));
-    Widget()->setPalette(palette);
+    detail::SetBaseColor(*Widget(), Color());
 }
 
 }  // namespace vcl

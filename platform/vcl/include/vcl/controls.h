@@ -133,6 +133,9 @@ private:
 // A control that can hold other controls and take the keyboard focus.
 class TWinControl : public TControl {
 public:
+    // Deletes the child controls while this control is still whole.
+    ~TWinControl() override;
+
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const;
 

@@ -113,14 +113,12 @@ public:
 
 private:
     friend class TButton;
-    friend struct detail::Access;
     void SetDefaultButton(TButton* button, bool on);
     void SetCancelButton(TButton* button, bool on);
     void ApplyWindowFlags();
     void PlaceOnScreen();
     // Asked by the close box and Close(): true when the form may close.
     bool CloseQuery();
-    void HandleCloseRequest();
 
     TForm* ownerWindow_;
     TFormBorderStyle borderStyle_ = bsSizeable;

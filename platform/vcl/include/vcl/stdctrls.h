@@ -64,7 +64,6 @@ public:
 
 protected:
     TButton(TWinControl* parent, QWidget* widget);
-    void Connect();
 
 private:
     std::string caption_;
