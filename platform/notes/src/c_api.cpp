@@ -1,5 +1,4 @@
 // The Notes C functions: design-note look-up and the LotusScript compile check.
-#include "codec.h"
 #include "impl.h"
 #include "lotusscript_check.h"
 #include "notesapi/nsfapi.h"
@@ -17,12 +16,11 @@ extern "C" STATUS NIFFindDesignNote(DBHANDLE hFile, const char *name, WORD noteC
         return ERR_INVALID_ARGUMENT;
     try {
         const auto &connection = *reinterpret_cast<const Connection *>(hFile);
-        const LNString wanted(name);
-        for (const auto &summary : connection.Notes(noteClass))
-            if (codec::TitleMatches(codec::DecodeTitle(summary.title), wanted.Utf8())) {
-                *retNoteID = summary.id;
-                return NOERROR;
-            }
+        const auto found = connection.NotesNamed(LNString(name).Utf8(), noteClass);
+        if (!found.empty()) {
+            *retNoteID = found.front().id;
+            return NOERROR;
+        }
     } catch (LNSTATUS) {
         return ERR_INVALID_HANDLE;
     }

@@ -1,5 +1,6 @@
 #include "codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -241,17 +242,29 @@ std::string JoinAliases(const Title &title)
     return out;
 }
 
+std::string NameKey(std::string_view text) { return text::FoldCase(Trim(text)); }
+
+std::vector<std::string> TitleKeys(const Title &title)
+{
+    std::vector<std::string> keys;
+    const auto add = [&keys](const std::string &part) {
+        std::string key = text::FoldCase(part);
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(std::move(key));
+    };
+    add(title.name);
+    for (const auto &a : title.aliases)
+        add(a);
+    return keys;
+}
+
 bool TitleMatches(const Title &title, std::string_view text)
 {
-    const std::string wanted = text::FoldCase(Trim(text));
+    const std::string wanted = NameKey(text);
     if (wanted.empty())
         return false;
-    if (text::FoldCase(title.name) == wanted)
-        return true;
-    for (const auto &a : title.aliases)
-        if (text::FoldCase(a) == wanted)
-            return true;
-    return false;
+    const auto keys = TitleKeys(title);
+    return std::find(keys.begin(), keys.end(), wanted) != keys.end();
 }
 
 }  // namespace lnimpl::codec

@@ -26,7 +26,13 @@ struct Title {
 };
 Title DecodeTitle(std::string_view title);
 std::string JoinAliases(const Title &title);
-// The name or any alias equals text, ignoring case.
+// What look-ups by name compare: the text trimmed and case-folded. Empty for a blank text,
+// which names nothing.
+std::string NameKey(std::string_view text);
+// The keys of the name and each alias, without empty or repeated ones. The database files
+// index notes by these (the note_names table), so they change only with the schema version.
+std::vector<std::string> TitleKeys(const Title &title);
+// The name or any alias equals text, ignoring case: NameKey(text) is one of TitleKeys(title).
 bool TitleMatches(const Title &title, std::string_view text);
 
 }  // namespace lnimpl::codec

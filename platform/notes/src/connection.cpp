@@ -16,6 +16,7 @@
 
 #include "codec.h"
 #include "impl.h"
+#include "query.h"
 #include "text.h"
 
 namespace lnimpl {
@@ -28,7 +29,9 @@ using notes::admin::NoteSummary;
 
 // "NSFD": marks a file as one of this suite's database files.
 constexpr uint32_t kApplicationId = 0x4E534644;
-constexpr int kSchemaVersion = 1;
+// Version 2 added the note_names index; files of version 1 are brought up to date.
+constexpr int kSchemaVersion = 2;
+constexpr int kUnindexedSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 10000;
 constexpr NOTEID kFirstNoteId = 0x102;
 constexpr NOTEID kNoteIdStep = 4;
@@ -44,27 +47,6 @@ CREATE TABLE items(note_id INTEGER NOT NULL, position INTEGER NOT NULL, name TEX
                    type INTEGER NOT NULL, flags INTEGER NOT NULL, value BLOB NOT NULL,
                    PRIMARY KEY(note_id, position)) WITHOUT ROWID;
 )";
-
-LNSTATUS StatusOf(int rc)
-{
-    switch (rc & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return LNERR_DATABASE_BUSY;
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_SCHEMA:
-        return LNERR_NOT_A_DATABASE;
-    default:
-        return LNERR_STORAGE;
-    }
-}
-
-void Check(int rc)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Throw(StatusOf(rc));
-}
 
 std::string RandomHex(std::size_t digits)
 {
@@ -94,57 +76,28 @@ bool IsReplicaId(const std::string &id)
 
 }  // namespace
 
-// Cached prepared statement, reset when the query ends.
-class Query {
-public:
-    Query(const Connection &c, const char *sql) : stmt_(c.Statement(sql)) {}
-    ~Query()
-    {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-    Query(const Query &) = delete;
-    Query &operator=(const Query &) = delete;
-    Query &Bind(int i, int64_t v)
-    {
-        Check(sqlite3_bind_int64(stmt_, i, v));
-        return *this;
-    }
-    Query &Bind(int i, const std::string &v)
-    {
-        Check(sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    Query &BindBlob(int i, const std::string &v)
-    {
-        Check(sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    bool Step()
-    {
-        const int rc = sqlite3_step(stmt_);
-        Check(rc);
-        return rc == SQLITE_ROW;
-    }
-    int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
-    std::string Text(int col) const
-    {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, col));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)))
-                 : std::string();
-    }
-    std::string_view Blob(int col) const
-    {
-        const auto *p = static_cast<const char *>(sqlite3_column_blob(stmt_, col));
-        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)))
-                 : std::string_view();
-    }
-
-private:
-    sqlite3_stmt *stmt_;
-};
-
 void Throw(LNSTATUS status) { throw LNSTATUS{status}; }
+
+LNSTATUS StatusOf(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return LNERR_DATABASE_BUSY;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_SCHEMA:
+        return LNERR_NOT_A_DATABASE;
+    default:
+        return LNERR_STORAGE;
+    }
+}
+
+void Check(int rc)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Throw(StatusOf(rc));
+}
 
 bool LooksLikeDatabase(const fs::path &file)
 {
@@ -228,9 +181,10 @@ std::shared_ptr<Connection> Connection::Open(const fs::path &file, const std::st
     if (rc != SQLITE_OK)
         Throw(StatusOf(rc));
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    int version = 0;
     try {
-        Query version(*c, "PRAGMA user_version");
-        if (!version.Step() || version.Int(0) != kSchemaVersion)
+        version = c->SchemaVersion();
+        if (version != kSchemaVersion && version != kUnindexedSchemaVersion)
             Throw(LNERR_NOT_A_DATABASE);
         c->accessLevel_ = AccessLevelOf(c->Acl(), user);
     } catch (LNSTATUS s) {
@@ -238,6 +192,15 @@ std::shared_ptr<Connection> Connection::Open(const fs::path &file, const std::st
         Throw(s == LNERR_STORAGE ? LNERR_NOT_A_DATABASE : s);
     }
     c->Require(LNACCESSLEVEL_READER);
+    c->nameIndex_ = version == kSchemaVersion;
+    if (!c->nameIndex_) {
+        try {
+            c->UpgradeSchema(false);
+        } catch (LNSTATUS) {
+            // Written by another connection, or not writable: the file stays as it is and is
+            // read as before (look-ups by name scan); the first write upgrades it.
+        }
+    }
     return c;
 }
 
@@ -260,11 +223,13 @@ std::shared_ptr<Connection> Connection::Create(const fs::path &file,
     if (rc != SQLITE_OK)
         Throw(StatusOf(rc));
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    c->nameIndex_ = true;
     try {
         WriteScope scope(*c);
         c->Execute(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
         c->Execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
         c->Execute(kSchema);
+        c->CreateNameIndex();
         c->SetInfo("title", text::FromAnsiOrUtf8(options.title));
         std::string replica = options.replicaId.empty() ? RandomHex(16) : options.replicaId;
         for (auto &ch : replica)
@@ -288,6 +253,37 @@ void Connection::Require(int level) const
 {
     if (accessLevel_ < level)
         Throw(LNERR_NOT_AUTHORIZED);
+}
+
+int Connection::SchemaVersion() const
+{
+    Query version(*this, "PRAGMA user_version");
+    return version.Step() ? static_cast<int>(version.Int(0)) : 0;
+}
+
+void Connection::UpgradeSchema(bool waitForWriters)
+{
+    if (!waitForWriters)
+        sqlite3_busy_timeout(db_, 0);
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (!waitForWriters)
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    Check(rc);
+    try {
+        // Another connection may have upgraded the file since this one read the version.
+        const int version = SchemaVersion();
+        if (version == kUnindexedSchemaVersion) {
+            CreateNameIndex();
+            Execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        } else if (version != kSchemaVersion) {
+            Throw(LNERR_NOT_A_DATABASE);
+        }
+        Execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    nameIndex_ = true;
 }
 
 void Connection::Execute(const char *sql)
@@ -380,8 +376,7 @@ std::vector<NoteSummary> Connection::Notes(uint16_t classMask) const
                    "WHERE (class & ?) != 0 ORDER BY id");
     q.Bind(1, classMask);
     while (q.Step())
-        out.push_back({static_cast<NOTEID>(q.Int(0)), q.Text(1), static_cast<uint16_t>(q.Int(2)),
-                       q.Text(3), q.Text(4), static_cast<uint32_t>(q.Int(5)), q.Int(6)});
+        out.push_back(SummaryOf(q));
     return out;
 }
 
@@ -392,8 +387,7 @@ std::optional<NoteSummary> Connection::FindNote(NOTEID id) const
     q.Bind(1, id);
     if (!q.Step())
         return std::nullopt;
-    return NoteSummary{static_cast<NOTEID>(q.Int(0)), q.Text(1), static_cast<uint16_t>(q.Int(2)),
-                       q.Text(3), q.Text(4), static_cast<uint32_t>(q.Int(5)), q.Int(6)};
+    return SummaryOf(q);
 }
 
 std::vector<Item> Connection::LoadItems(NOTEID id) const
@@ -457,6 +451,7 @@ void Connection::StoreNote(NoteSummary &summary, const std::vector<Item> &items)
         q.Bind(1, next.id).Bind(2, next.unid).Bind(3, next.noteClass).Bind(4, next.flags);
         q.Bind(5, next.title).Bind(6, next.sequence).Bind(7, next.modified).Step();
     }
+    IndexNames(next.id, next.title);
     {
         Query q(*this, "DELETE FROM items WHERE note_id=?");
         q.Bind(1, next.id).Step();
@@ -491,16 +486,21 @@ bool Connection::DeleteNote(NOTEID id)
     const bool deleted = sqlite3_changes(db_) > 0;
     Query items(*this, "DELETE FROM items WHERE note_id=?");
     items.Bind(1, id).Step();
+    UnindexNames(id);
     scope.Commit();
     return deleted;
 }
 
 void Connection::Begin()
 {
-    if (depth_ == 0)
+    if (depth_ == 0) {
+        // Every write keeps the name index: a file of the previous version gets it first.
+        if (!nameIndex_)
+            UpgradeSchema(true);
         Execute("BEGIN IMMEDIATE");
-    else
+    } else {
         Execute(("SAVEPOINT sp" + std::to_string(depth_)).c_str());
+    }
     ++depth_;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
                    const std::vector<notes::admin::Item> &items);
     bool DeleteNote(NOTEID id);
     std::vector<NOTEID> NotesWithItem(const std::string &name) const;   // ignoring ASCII case
+    // Notes of a class in classMask whose name or an alias equals name ignoring case
+    // (codec::TitleMatches), by note ID. An index look-up, not a scan, once the file carries
+    // the name index (see note_names.cpp).
+    std::vector<notes::admin::NoteSummary> NotesNamed(std::string_view name,
+                                                      uint16_t classMask) const;
 
     // Nested transactions: the outermost is BEGIN IMMEDIATE (waits for other writers),
     // inner ones are savepoints.
@@ -77,12 +83,23 @@ private:
     void Execute(const char *sql);
     sqlite3_stmt *Statement(const char *sql) const;
     NOTEID AllocateNoteId();
+    int SchemaVersion() const;
+    // Brings a file of the previous version up to date in a transaction of its own. Without
+    // waiting for writers, a file that another connection is writing gives LNERR_DATABASE_BUSY
+    // at once.
+    void UpgradeSchema(bool waitForWriters);
+
+    // The name index (note_names.cpp), kept in the transaction of every store and delete.
+    void CreateNameIndex();   // the table and the rows of every note already stored
+    void IndexNames(NOTEID id, const std::string &title);
+    void UnindexNames(NOTEID id);
 
     sqlite3 *db_;
     fs::path file_;
     std::string user_;
     int accessLevel_ = 0;
     int depth_ = 0;
+    bool nameIndex_ = false;   // the file carries the name index (the current schema)
     mutable std::unordered_map<std::string, sqlite3_stmt *> statements_;
 };
 

@@ -1,7 +1,6 @@
 // LNDatabase and LNUnitOfWork.
 #include <optional>
 
-#include "codec.h"
 #include "impl.h"
 #include "notesapi/lncpp.h"
 
@@ -30,9 +29,8 @@ uint16_t ClassOf(DesignKind kind)
 
 std::optional<NoteSummary> FindDesign(const Connection &c, DesignKind kind, const LNString &name)
 {
-    for (auto &summary : c.Notes(ClassOf(kind)))
-        if (KindOf(summary.noteClass, summary.flags) == kind &&
-            codec::TitleMatches(codec::DecodeTitle(summary.title), name.Utf8()))
+    for (auto &summary : c.NotesNamed(name.Utf8(), ClassOf(kind)))
+        if (KindOf(summary.noteClass, summary.flags) == kind)
             return summary;
     return std::nullopt;
 }

@@ -1,0 +1,73 @@
+// The name index of a database file: one row per case-folded name or alias of every note that
+// has a $TITLE, so that a look-up by name reads a few rows instead of every note of the class.
+// The rows are written in the same transaction as the note, so every connection and process
+// sees the index and the notes agree. Which kind of design note a row stands for (form or
+// subform, agent or script library...) is still told from the note's class and $Flags.
+#include <utility>
+
+#include "codec.h"
+#include "query.h"
+
+namespace lnimpl {
+namespace {
+
+using notes::admin::NoteSummary;
+
+constexpr const char *kNameIndexSchema = R"(
+CREATE TABLE note_names(name TEXT NOT NULL, note_id INTEGER NOT NULL,
+                        PRIMARY KEY(name, note_id)) WITHOUT ROWID;
+CREATE INDEX note_names_by_note ON note_names(note_id);
+)";
+
+}  // namespace
+
+void Connection::CreateNameIndex()
+{
+    Execute(kNameIndexSchema);
+    std::vector<std::pair<NOTEID, std::string>> titled;
+    {
+        Query q(*this, "SELECT id, title FROM notes WHERE title != ''");
+        while (q.Step())
+            titled.emplace_back(static_cast<NOTEID>(q.Int(0)), q.Text(1));
+    }
+    for (const auto &[id, title] : titled)
+        IndexNames(id, title);
+}
+
+void Connection::IndexNames(NOTEID id, const std::string &title)
+{
+    UnindexNames(id);
+    for (const auto &key : codec::TitleKeys(codec::DecodeTitle(title))) {
+        Query q(*this, "INSERT INTO note_names(name, note_id) VALUES(?, ?)");
+        q.Bind(1, key).Bind(2, id).Step();
+    }
+}
+
+void Connection::UnindexNames(NOTEID id)
+{
+    Query q(*this, "DELETE FROM note_names WHERE note_id=?");
+    q.Bind(1, id).Step();
+}
+
+std::vector<NoteSummary> Connection::NotesNamed(std::string_view name, uint16_t classMask) const
+{
+    std::vector<NoteSummary> found;
+    if (!nameIndex_) {   // a file of the previous version, not upgraded yet
+        for (auto &summary : Notes(classMask))
+            if (codec::TitleMatches(codec::DecodeTitle(summary.title), name))
+                found.push_back(std::move(summary));
+        return found;
+    }
+    const std::string key = codec::NameKey(name);
+    if (key.empty())
+        return found;
+    Query q(*this, "SELECT n.id, n.unid, n.class, n.flags, n.title, n.sequence, n.modified "
+                   "FROM note_names k JOIN notes n ON n.id = k.note_id "
+                   "WHERE k.name = ? AND (n.class & ?) != 0 ORDER BY n.id");
+    q.Bind(1, key).Bind(2, classMask);
+    while (q.Step())
+        found.push_back(SummaryOf(q));
+    return found;
+}
+
+}  // namespace lnimpl
