@@ -40,3 +40,10 @@ std::filesystem::path VclTest::TempDir()
     }
     return tempDir_;
 }
+
+// LeakSanitizer: fontconfig keeps its caches for the life of the process by design; that is
+// no leak of the suite. (Read by LeakSanitizer builds only.)
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
