@@ -200,6 +200,11 @@ TEST_F(ControlsTest, LabelsFitTheirTextAndRightAlignedOnesKeepTheirRightEdge)
     EXPECT_GT(left->Width(), narrow);
     EXPECT_EQ(left->Left(), 20);
     EXPECT_GE(left->Height(), 13);
+    const int height = left->Height();
+    dialog->SetFont(TFont("MS Sans Serif", 16));
+    EXPECT_GT(left->Height(), height) << "a label follows its form's font";
+    EXPECT_EQ(left->Font().Size(), 16);
+    dialog->SetFont(TFont("MS Sans Serif", 8));
 
     auto* version = new TLabel(dialog.get());
     version->SetAlignment(taRightJustify);

@@ -34,6 +34,15 @@ protected:
         painter.drawText(rect(), label_->TextFlags(), detail::ToQt(label_->Caption()));
     }
 
+    void changeEvent(QEvent* event) override
+    {
+        // A font taken over from the parent resizes the label as its own font would.
+        if (event->type() == QEvent::FontChange && label_ != nullptr) {
+            label_->AdjustBounds();
+        }
+        QWidget::changeEvent(event);
+    }
+
 private:
     TLabel* label_ = nullptr;
 };
