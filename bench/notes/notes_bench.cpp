@@ -2,7 +2,9 @@
 //  - listing a data root of 10,000 databases in 100 folders with their titles, cold (no
 //    directory cache) and repeated, against a plain loop that opens every file with the
 //    SQLite C API and reads its title;
-//  - opening a database of 5,000 forms and reading every form's name, alias and note ID.
+//  - opening a database of 5,000 forms and reading every form's name, alias and note ID;
+//  - looking forms up by name or alias (any case) in that database, against the same number
+//    of look-ups by note ID.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <fcntl.h>
@@ -171,11 +173,58 @@ void ReadForms(benchmark::State &state, bool openEachForm)
 void BM_FormsNamesAliasesIds(benchmark::State &state) { ReadForms(state, false); }
 void BM_FormsOpenEachForm(benchmark::State &state) { ReadForms(state, true); }
 
+constexpr int kLookups = 1000;
+
+// Runs `lookUp(db, i)` for kLookups forms spread over the database; only the look-ups are timed.
+template <class LookUp>
+void LookUpForms(benchmark::State &state, LookUp &&lookUp)
+{
+    LNNotesSession session;
+    session.Initialize(210, 0, nullptr, nullptr);
+    LNDatabase db;
+    session.GetDatabase("forms.nsf", &db, "");
+    db.Open();
+    for (auto _ : state) {
+        for (int i = 0; i < kLookups; ++i)
+            if (!lookUp(db, i * (kForms / kLookups))) {
+                state.SkipWithError("a form was not found");
+                break;
+            }
+    }
+    state.counters["us_per_lookup"] = benchmark::Counter(
+        static_cast<double>(kLookups) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    db.Close();
+    session.Term(0);
+}
+
+// Name, alias or second alias, in another case than stored.
+void BM_FormLookupsByName(benchmark::State &state)
+{
+    LookUpForms(state, [](LNDatabase &db, int i) {
+        const std::string n = std::to_string(i);
+        const std::string names[] = {"FORM " + n, "f" + n, "alias " + n};
+        LNForm form;
+        return db.GetFormXYZ(LNString(names[i % 3].c_str()), &form) == LNNOERROR;
+    });
+}
+
+// Forms are created first, so the i-th form has note ID 0x102 + 4 i.
+void BM_FloorLookupsById(benchmark::State &state)
+{
+    LookUpForms(state, [](LNDatabase &db, int i) {
+        LNForm form;
+        return db.GetNote(static_cast<NOTEID>(0x102 + 4 * i), &form) == LNNOERROR;
+    });
+}
+
 BENCHMARK(BM_FloorSqliteTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GetDatabasesCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GetDatabasesCached)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FormsNamesAliasesIds)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FormsOpenEachForm)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FloorLookupsById)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FormLookupsByName)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Keeps each benchmark's time so the ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -217,6 +266,8 @@ int main(int argc, char **argv)
         if (it != reporter.seconds.end())
             std::printf("%s: %.2f us a form (goal < 20)\n", name, it->second * 1e6 / kForms);
     }
+    PrintRatio(reporter, "Form look-ups by name / by note ID:", "BM_FormLookupsByName/iterations:20",
+               "BM_FloorLookupsById/iterations:20", "<= 2x");
     std::error_code ec;
     fs::remove_all(Bench().root, ec);
     benchmark::Shutdown();

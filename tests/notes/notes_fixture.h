@@ -1,9 +1,11 @@
 // A temporary workstation per test: a data directory, two servers (one unreachable), the
-// workstation file, and helpers that build databases with the administration API.
+// workstation file, and helpers that build databases with the administration API or change
+// their files with plain SQL.
 #ifndef OUTFITTER_TESTS_NOTES_FIXTURE_H
 #define OUTFITTER_TESTS_NOTES_FIXTURE_H
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +94,16 @@ protected:
     fs::path root_, data_, mail_, ini_;
     LNNotesSession session_;
 };
+
+// Runs SQL on a database file behind the stand-in's back (to damage or age it on purpose).
+inline void Sql(const fs::path &file, const std::string &sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &db));
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(SQLITE_OK, rc) << sql;
+}
 
 // Runs f and gives the LNSTATUS it throws (0 when it throws nothing).
 template <class F>

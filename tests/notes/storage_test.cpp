@@ -14,14 +14,6 @@ namespace {
 
 using StorageTest = NotesFixture;
 
-void Sql(const fs::path &file, const std::string &sql)
-{
-    sqlite3 *db;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &db));
-    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr)) << sql;
-    sqlite3_close(db);
-}
-
 TEST_F(StorageTest, FilesThatAreNoDatabaseFailToOpenWithAStatus)
 {
     MakeDatabase(data_ / "good.nsf", "Good");
