@@ -49,6 +49,21 @@ TEST(ApplicationDeathTest, WithoutADisplayTheFrameworkSaysSoInsteadOfCrashing)
     }
 }
 
+TEST(ApplicationDeathTest, AHostWithoutAnApplicationGetsOneOnTheFirstForm)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // A console tool calling a picker: no Initialize, straight to a dialog.
+            UseOffscreenPlatform();
+            ModalHook::Next().Click("OkBtn");
+            auto dialog = CreateForm<TSampleDlg>();
+            const bool ok = dialog->ShowModal() == mrOk && ModalHook::TakeErrors().empty();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ApplicationDeathTest, TerminateBeforeRunEndsTheProgramWithoutShowingTheMainWindow)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
