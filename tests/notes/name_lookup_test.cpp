@@ -221,7 +221,7 @@ TEST_P(NameLookupModes, FindDesignNoteTakesTheFirstNoteOfTheClassesAsked)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, NameLookupModes,
+INSTANTIATE_TEST_SUITE_P(NameLookup, NameLookupModes,
                          ::testing::Values(Mode::Indexed, Mode::VersionOneWhileWritten),
                          [](const auto &info) { return std::string(NameOf(info.param)); });
 

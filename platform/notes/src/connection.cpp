@@ -197,8 +197,8 @@ std::shared_ptr<Connection> Connection::Open(const fs::path &file, const std::st
         try {
             c->UpgradeSchema(false);
         } catch (LNSTATUS) {
-            // Written by another connection, or not writable: the file stays as it is and is
-            // read as before (look-ups by name scan); the first write upgrades it.
+            // Being written by another connection, not writable or damaged: the file stays as
+            // it is and is read as before (look-ups by name scan); a write upgrades it first.
         }
     }
     return c;

@@ -59,6 +59,8 @@ void AppendUtf8(std::string &out, char32_t cp)
     }
 }
 
+// Database files keep names folded by this (their note_names index): a change here needs a
+// new schema version in connection.cpp, so that older files rebuild the index when opened.
 char32_t Fold(char32_t cp)
 {
     if (cp >= 'A' && cp <= 'Z')
