@@ -4,17 +4,32 @@ include(GoogleTest)
 set(OUTFITTER_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 file(MAKE_DIRECTORY ${OUTFITTER_TEST_HOME})
 
+# Every test process starts in a private home, so nothing depends on (or writes into) the
+# developer's own files. The variables go through `cmake -E env` in front of the test
+# command: gtest_discover_tests would flatten an ENVIRONMENT list into one variable.
+set(OUTFITTER_TEST_ENVIRONMENT
+  HOME=${OUTFITTER_TEST_HOME}
+  XDG_CONFIG_HOME=${OUTFITTER_TEST_HOME}/.config
+  QT_QPA_PLATFORM=offscreen
+  NOTES_INI=${OUTFITTER_TEST_HOME}/no-notes.ini
+  COM_REGISTRY=${OUTFITTER_TEST_HOME}/no-registry
+  LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp:print_suppressions=0)
+set(OUTFITTER_TEST_LAUNCHER ${CMAKE_COMMAND} -E env ${OUTFITTER_TEST_ENVIRONMENT})
+
 # outfitter_add_gtest(NAME SOURCES src... LIBS lib...)
-# One executable per layer or deliverable; each test case runs as its own CTest test in a
-# private home, so nothing depends on (or writes into) the developer's own files.
+# One executable per layer or deliverable; each test case runs as its own CTest test.
 function(outfitter_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${OUTFITTER_TEST_LAUNCHER}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT 300
-      ENVIRONMENT "HOME=${OUTFITTER_TEST_HOME};XDG_CONFIG_HOME=${OUTFITTER_TEST_HOME}/.config;QT_QPA_PLATFORM=offscreen;NOTES_INI=${OUTFITTER_TEST_HOME}/no-notes.ini;COM_REGISTRY=${OUTFITTER_TEST_HOME}/no-registry;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp:print_suppressions=0")
+    PROPERTIES TIMEOUT 300)
+endfunction()
+
+# outfitter_add_test(NAME COMMAND...): a plain CTest test in the same private environment.
+function(outfitter_add_test name)
+  add_test(NAME ${name} COMMAND ${OUTFITTER_TEST_LAUNCHER} ${ARGN})
 endfunction()
