@@ -213,6 +213,8 @@ void BM_FloorReplaceElements(benchmark::State &state)
     WithDatabases(state, [](LNDatabase &templateDb, LNDatabase &target) {
         for (const auto &e : kTavoElements) {
             const LNString name(e.name);
+            // One unit of work per element, as the engine replaces them.
+            LNUnitOfWork unit(target);
             if (e.noteClass == NOTE_CLASS_FILTER && *e.flags == 0)
                 ReplaceDirectly<LNAgent>(templateDb, target, name, &LNDatabase::GetAgent,
                                          &LNDatabase::DeleteAgent);
@@ -230,6 +232,7 @@ void BM_FloorReplaceElements(benchmark::State &state)
                 target.DeleteScriptLibrary(name, 0);
                 target.CreateScriptLibrary(source);
             }
+            unit.Commit();
         }
     });
 }
