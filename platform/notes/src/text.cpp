@@ -1,63 +1,17 @@
 #include "text.h"
 
-#include <cstdint>
-
+#include "win/unicode.h"
 #include "win/winapi.h"
 
 namespace lnimpl::text {
+
+using win::unicode::AppendUtf16;
+using win::unicode::AppendUtf8;
+using win::unicode::DecodeUtf16;
+using win::unicode::DecodeUtf8;
+using win::unicode::kReplacementCharacter;
+
 namespace {
-
-// Decodes one code point at i; returns false on an invalid sequence.
-bool Decode(std::string_view s, std::size_t &i, char32_t &cp)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    std::size_t len;
-    char32_t min;
-    if (b0 < 0x80) {
-        cp = b0;
-        ++i;
-        return true;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return false;
-    }
-    if (i + len > s.size())
-        return false;
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return false;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return false;
-    i += len;
-    return true;
-}
-
-void AppendUtf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Database files keep names folded by this (their note_names index): a change here needs a
 // new schema version in connection.cpp, so that older files rebuild the index when opened.
@@ -82,9 +36,8 @@ char32_t Fold(char32_t cp)
 bool IsValidUtf8(std::string_view bytes)
 {
     std::size_t i = 0;
-    char32_t cp;
     while (i < bytes.size())
-        if (!Decode(bytes, i, cp))
+        if (!DecodeUtf8(bytes, i))
             return false;
     return true;
 }
@@ -135,12 +88,11 @@ std::string FoldCase(std::string_view utf8)
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        char32_t cp;
-        if (!Decode(utf8, i, cp)) {
-            out += utf8[i++];
-            continue;
-        }
-        AppendUtf8(out, Fold(cp));
+        const std::size_t start = i;
+        if (const auto cp = DecodeUtf8(utf8, i))
+            AppendUtf8(out, Fold(*cp));
+        else
+            out.append(utf8.substr(start, i - start));  // ill-formed bytes stay as they are
     }
     return out;
 }
@@ -155,20 +107,8 @@ std::u16string ToUtf16(std::string_view utf8)
     std::u16string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
-    while (i < utf8.size()) {
-        char32_t cp;
-        if (!Decode(utf8, i, cp)) {
-            cp = 0xFFFD;
-            ++i;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
+    while (i < utf8.size())
+        AppendUtf16(out, DecodeUtf8(utf8, i).value_or(kReplacementCharacter));
     return out;
 }
 
@@ -176,17 +116,9 @@ std::string FromUtf16(std::u16string_view utf16)
 {
     std::string out;
     out.reserve(utf16.size());
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        char32_t cp = utf16[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        AppendUtf8(out, cp);
-    }
+    std::size_t i = 0;
+    while (i < utf16.size())
+        AppendUtf8(out, DecodeUtf16(utf16, i).value_or(kReplacementCharacter));
     return out;
 }
 

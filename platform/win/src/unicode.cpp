@@ -1,4 +1,4 @@
-#include "unicode.h"
+#include "win/unicode.h"
 
 namespace win::unicode {
 namespace {
