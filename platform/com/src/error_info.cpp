@@ -1,36 +1,24 @@
 // Error information: one error object per thread, set by a failing method and taken (once)
 // by the caller with GetErrorInfo.
-#include <atomic>
 #include <new>
 #include <string>
 
 #include "com/oleauto.h"
+#include "com/unknown_object.h"
 #include "utf.h"
 
 namespace {
 
-class ErrorInfo final : public IErrorInfo, public ICreateErrorInfo {
+class ErrorInfo final : public com::UnknownObject<IErrorInfo, ICreateErrorInfo> {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **ppv) override
     {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IErrorInfo) {
-            *ppv = static_cast<IErrorInfo *>(this);
-        } else if (riid == IID_ICreateErrorInfo) {
-            *ppv = static_cast<ICreateErrorInfo *>(this);
-        } else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
+        void *found = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IErrorInfo)
+            found = static_cast<IErrorInfo *>(this);
+        else if (riid == IID_ICreateErrorInfo)
+            found = static_cast<ICreateErrorInfo *>(this);
+        return handOutInterface(ppv, found);
     }
 
     HRESULT STDMETHODCALLTYPE GetGUID(GUID *pGUID) override
@@ -64,7 +52,7 @@ public:
     }
 
 private:
-    ~ErrorInfo() = default;
+    ~ErrorInfo() override = default;
 
     static HRESULT hand(const std::u16string &text, BSTR *out)
     {
@@ -78,7 +66,6 @@ private:
         return S_OK;
     }
 
-    std::atomic<ULONG> references_{1};
     GUID guid_ = GUID_NULL;
     std::u16string source_, description_, helpFile_;
     DWORD helpContext_ = 0;

@@ -1,11 +1,11 @@
 #include "typelib_objects.h"
 
-#include <atomic>
 #include <new>
 #include <cstdlib>
 #include <cstring>
 
 #include "com/oleauto.h"
+#include "com/unknown_object.h"
 #include "dispatch_invoke.h"
 #include "utf.h"
 
@@ -51,23 +51,15 @@ void describe(VARTYPE vt, TYPEDESC &desc, TYPEDESC &pointee)
 
 class TypeLibrary;
 
-class TypeInfo final : public ITypeInfo {
+class TypeInfo final : public UnknownObject<ITypeInfo> {
 public:
     TypeInfo(TypeLibrary *owner, std::shared_ptr<const Library> library, UINT index);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **ppv) override
     {
-        if (!ppv) return E_POINTER;
-        if (riid != IID_IUnknown && riid != IID_ITypeInfo) {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        *ppv = static_cast<ITypeInfo *>(this);
-        AddRef();
-        return S_OK;
+        const bool known = riid == IID_IUnknown || riid == IID_ITypeInfo;
+        return handOutInterface(ppv, known ? static_cast<ITypeInfo *>(this) : nullptr);
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override;
 
     HRESULT STDMETHODCALLTYPE GetTypeAttr(TYPEATTR **out) override
     {
@@ -292,33 +284,21 @@ private:
         return &type().constants[static_cast<size_t>(index)];
     }
 
-    std::atomic<ULONG> references_{1};
+    ~TypeInfo() override;
+
     TypeLibrary *owner_;
     std::shared_ptr<const Library> library_;
     UINT index_;
 };
 
-class TypeLibrary final : public ITypeLib {
+class TypeLibrary final : public UnknownObject<ITypeLib> {
 public:
     explicit TypeLibrary(std::shared_ptr<const Library> library) : library_(std::move(library)) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **ppv) override
     {
-        if (!ppv) return E_POINTER;
-        if (riid != IID_IUnknown && riid != IID_ITypeLib) {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        *ppv = static_cast<ITypeLib *>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
+        const bool known = riid == IID_IUnknown || riid == IID_ITypeLib;
+        return handOutInterface(ppv, known ? static_cast<ITypeLib *>(this) : nullptr);
     }
 
     UINT STDMETHODCALLTYPE GetTypeInfoCount() override { return static_cast<UINT>(library_->types.size()); }
@@ -419,8 +399,7 @@ public:
     void STDMETHODCALLTYPE ReleaseTLibAttr(TLIBATTR *attr) override { std::free(attr); }
 
 private:
-    ~TypeLibrary() = default;
-    std::atomic<ULONG> references_{1};
+    ~TypeLibrary() override = default;
     std::shared_ptr<const Library> library_;
 };
 
@@ -430,15 +409,8 @@ TypeInfo::TypeInfo(TypeLibrary *owner, std::shared_ptr<const Library> library, U
     owner_->AddRef();
 }
 
-ULONG TypeInfo::Release()
-{
-    const ULONG left = --references_;
-    if (left == 0) {
-        owner_->Release();
-        delete this;
-    }
-    return left;
-}
+// A type description keeps its library alive until its own last Release.
+TypeInfo::~TypeInfo() { owner_->Release(); }
 
 HRESULT TypeInfo::GetRefTypeInfo(HREFTYPE reference, ITypeInfo **out)
 {

@@ -3,17 +3,17 @@
 // interface; plus the class factory that makes such objects.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <new>
 
 #include "com/oleauto.h"
 #include "com/server_module.h"
+#include "com/unknown_object.h"
 
 namespace com {
 
 template <class Interface>
-class AutoObject : public Interface, public ISupportErrorInfo {
+class AutoObject : public UnknownObject<Interface, ISupportErrorInfo> {
 public:
     // `typeInfo` describes Interface; the object keeps a reference to it.
     AutoObject(ITypeInfo *typeInfo, ModuleUsage &usage) : typeInfo_(typeInfo), usage_(usage)
@@ -29,24 +29,12 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **ppv) override
     {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == iid_) {
-            *ppv = static_cast<Interface *>(this);
-        } else if (riid == IID_ISupportErrorInfo) {
-            *ppv = static_cast<ISupportErrorInfo *>(this);
-        } else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
+        void *found = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == iid_)
+            found = static_cast<Interface *>(this);
+        else if (riid == IID_ISupportErrorInfo)
+            found = static_cast<ISupportErrorInfo *>(this);
+        return this->handOutInterface(ppv, found);
     }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *count) override
@@ -88,7 +76,7 @@ public:
     }
 
 protected:
-    virtual ~AutoObject()
+    ~AutoObject() override
     {
         typeInfo_->Release();
         usage_.objectDestroyed();
@@ -96,14 +84,13 @@ protected:
     const IID &interfaceId() const { return iid_; }
 
 private:
-    std::atomic<ULONG> references_{1};
     ITypeInfo *typeInfo_;
     ModuleUsage &usage_;
     IID iid_ = IID_NULL;
 };
 
 // Makes a new object for every request (multiple instancing); aggregation is not offered.
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public UnknownObject<IClassFactory> {
 public:
     using Creator = std::function<HRESULT(REFIID riid, void **ppv)>;
 
@@ -114,21 +101,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **ppv) override
     {
-        if (!ppv) return E_POINTER;
-        if (riid != IID_IUnknown && riid != IID_IClassFactory) {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        *ppv = static_cast<IClassFactory *>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
+        const bool known = riid == IID_IUnknown || riid == IID_IClassFactory;
+        return handOutInterface(ppv, known ? static_cast<IClassFactory *>(this) : nullptr);
     }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown *outer, REFIID riid, void **ppv) override
     {
@@ -158,9 +132,8 @@ public:
     }
 
 private:
-    ~ClassFactory() { usage_.objectDestroyed(); }
+    ~ClassFactory() override { usage_.objectDestroyed(); }
 
-    std::atomic<ULONG> references_{1};
     Creator creator_;
     ModuleUsage &usage_;
 };
