@@ -286,7 +286,7 @@ int CopyTemplateScript(LNDatabase &target)
 
 int UpdateDatabaseScript()
 {
-    try {
+    return GuardedStep([] {
         LNDatabase &target = TargetDb();
         NOTEID scriptId = 0;
         const STATUS found = NIFFindDesignNote(target.GetDatabaseHandle(1), kDatabaseScriptName,
@@ -298,13 +298,7 @@ int UpdateDatabaseScript()
         if (found == ERR_NOT_FOUND)
             return CopyTemplateScript(target);
         throw PatchFailed{};
-    } catch (LNSTATUS status) {
-        LogNotesError(status);
-        return 0;
-    } catch (...) {
-        LogUnknownError();
-        return -1;
-    }
+    });
 }
 
 }  // namespace designgraft

@@ -34,6 +34,22 @@ void LogNotesError(LNSTATUS status);
 // "DLL: Unknown error occured!", kind 1.
 void LogUnknownError();
 
+// Runs one step of an export: a thrown Notes status becomes a LogNotesError line and the
+// result 0, any other failure the "Unknown error" line and -1.
+template <class Step>
+int GuardedStep(Step &&step)
+{
+    try {
+        return step();
+    } catch (LNSTATUS status) {
+        LogNotesError(status);
+        return 0;
+    } catch (...) {
+        LogUnknownError();
+        return -1;
+    }
+}
+
 // A Notes text (UTF-8 inside the client) in the caller's ANSI code page.
 std::string AnsiText(const LNString &text);
 

@@ -167,18 +167,12 @@ void TransferElement(const char *listName, bool overwrite)
 template <class Kind>
 int TransferKind(bool overwrite)
 {
-    try {
+    return GuardedStep([overwrite] {
         for (const char *listName : Kind::names)
             TransferElement<Kind>(listName, overwrite);
         Log(Kind::texts.closingLine);
         return 0;
-    } catch (LNSTATUS status) {
-        LogNotesError(status);
-        return 0;
-    } catch (...) {
-        LogUnknownError();
-        return -1;
-    }
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "com/oleauto.h"
+#include "com/server_module.h"
 #include "com/typelib_model.h"
 #include "com/typelib_resource.h"
 #include "elf_section.h"
@@ -21,19 +22,7 @@ constexpr char16_t kAutomationProxy[] = u"{00020424-0000-0000-C000-000000000046}
 
 HRESULT reportError(HRESULT hr, const std::string &description)
 {
-    ICreateErrorInfo *create = nullptr;
-    if (SUCCEEDED(CreateErrorInfo(&create))) {
-        const auto text = utf8ToUtf16(description);
-        create->SetDescription(const_cast<LPOLESTR>(text.c_str()));
-        create->SetSource(const_cast<LPOLESTR>(u"TypeLib"));
-        IErrorInfo *info = nullptr;
-        if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void **>(&info)))) {
-            SetErrorInfo(0, info);
-            info->Release();
-        }
-        create->Release();
-    }
-    return hr;
+    return com::raiseError(hr, u"TypeLib", utf8ToUtf16(description), IID_NULL);
 }
 
 HRESULT fromText(std::string_view text, const std::string &origin, ITypeLib **result)

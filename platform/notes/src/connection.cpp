@@ -167,13 +167,8 @@ Connection::~Connection()
     sqlite3_close(db_);
 }
 
-std::shared_ptr<Connection> Connection::Open(const fs::path &file, const std::string &user)
+std::shared_ptr<Connection> Connection::Attach(const fs::path &file, const std::string &user)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
-        Throw(fs::exists(file, ec) ? LNERR_NOT_A_DATABASE : LNERR_FILE_NOT_FOUND);
-    if (!LooksLikeDatabase(file))
-        Throw(LNERR_NOT_A_DATABASE);
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
@@ -181,6 +176,17 @@ std::shared_ptr<Connection> Connection::Open(const fs::path &file, const std::st
     if (rc != SQLITE_OK)
         Throw(StatusOf(rc));
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return c;
+}
+
+std::shared_ptr<Connection> Connection::Open(const fs::path &file, const std::string &user)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec))
+        Throw(fs::exists(file, ec) ? LNERR_NOT_A_DATABASE : LNERR_FILE_NOT_FOUND);
+    if (!LooksLikeDatabase(file))
+        Throw(LNERR_NOT_A_DATABASE);
+    std::shared_ptr<Connection> c = Attach(file, user);
     int version = 0;
     try {
         version = c->SchemaVersion();
@@ -216,13 +222,7 @@ std::shared_ptr<Connection> Connection::Create(const fs::path &file,
         Throw(errno == EEXIST ? LNERR_FILE_EXISTS : LNERR_STORAGE);
     ::close(fd);
     std::error_code ec;
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
-    std::shared_ptr<Connection> c(new Connection(db, file, user));
-    if (rc != SQLITE_OK)
-        Throw(StatusOf(rc));
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::shared_ptr<Connection> c = Attach(file, user);
     c->nameIndex_ = true;
     try {
         WriteScope scope(*c);

@@ -80,6 +80,8 @@ public:
 private:
     friend class Query;
     Connection(sqlite3 *db, fs::path file, std::string user);
+    // Opens the SQLite handle of `file` with the busy timeout every connection waits with.
+    static std::shared_ptr<Connection> Attach(const fs::path &file, const std::string &user);
     void Execute(const char *sql);
     sqlite3_stmt *Statement(const char *sql) const;
     NOTEID AllocateNoteId();
