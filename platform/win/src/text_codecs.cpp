@@ -1,4 +1,4 @@
-#include "text_codecs.h"
+#include "win/text_codecs.h"
 
 #include <vector>
 
@@ -127,6 +127,13 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text, bool rejectInva
         unicode::AppendUtf8(out, cp.value_or(unicode::kReplacementCharacter));
     }
     return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (!unicode::DecodeUtf8(bytes, pos)) return false;
+    }
+    return true;
 }
 
 std::string AnsiToUtf8(std::string_view ansi) { return *Utf16ToUtf8(AnsiToUtf16(ansi)); }
