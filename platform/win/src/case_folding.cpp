@@ -27,18 +27,12 @@ bool IsCapital(char32_t cp) {
     return false;
 }
 
-bool IsSmall(char32_t cp) {
-    if (InRange(cp, 'a', 'z') || cp == kSmallYDiaeresis) return true;
-    if (InRange(cp, 0xE0, 0xFE)) return cp != 0xF7;  // the division sign is no letter
-    if (PairsFromEven(cp)) return cp % 2 == 1;
-    if (PairsFromOdd(cp)) return cp % 2 == 0;
-    return false;
-}
-
+// The capital whose small letter cp is: derived from the folding, so both directions agree.
 char32_t UpperCase(char32_t cp) {
-    if (!IsSmall(cp)) return cp;
-    if (cp == kSmallYDiaeresis) return kCapitalYDiaeresis;
-    return cp < 0x100 ? cp - kCaseDistance : cp - 1;
+    const char32_t capital = cp == kSmallYDiaeresis ? kCapitalYDiaeresis
+                             : cp < 0x100           ? cp - kCaseDistance
+                                                    : cp - 1;
+    return capital != cp && FoldCase(capital) == cp ? capital : cp;
 }
 
 }  // namespace
