@@ -207,6 +207,19 @@ LONG copyName(std::u16string_view name, LPWSTR buffer, LPDWORD length)
     return ERROR_SUCCESS;
 }
 
+// Both query calls: the value's type, then its data as the caller's character set wants it.
+template <class Convert>
+LONG queryValue(HKEY hKey, std::u16string_view name, LPDWORD lpType, BYTE *lpData, LPDWORD lpcbData,
+                Convert convert)
+{
+    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
+    Value value;
+    if (LONG rc = findValue(hKey, name, value); rc != ERROR_SUCCESS) return rc;
+    if (lpType) *lpType = value.type;
+    convert(value);
+    return copyOut(value.data, lpData, lpcbData);
+}
+
 } // namespace
 
 extern "C" {
@@ -260,25 +273,17 @@ LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType,
 LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType,
                              BYTE *lpData, LPDWORD lpcbData)
 {
-    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
-    Value value;
-    if (LONG rc = findValue(hKey, wideView(lpValueName), value); rc != ERROR_SUCCESS) return rc;
-    if (lpType) *lpType = value.type;
-    return copyOut(value.data, lpData, lpcbData);
+    return queryValue(hKey, wideView(lpValueName), lpType, lpData, lpcbData, [](Value &) {});
 }
 
 LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType,
                              BYTE *lpData, LPDWORD lpcbData)
 {
-    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
-    Value value;
-    if (LONG rc = findValue(hKey, ansiToWide(lpValueName), value); rc != ERROR_SUCCESS) return rc;
-    if (lpType) *lpType = value.type;
-    if (isTextType(value.type)) {
+    return queryValue(hKey, ansiToWide(lpValueName), lpType, lpData, lpcbData, [](Value &value) {
+        if (!isTextType(value.type)) return;
         const std::string ansi = win::text::Utf16ToAnsi(unitsOf(value.data));
         value.data.assign(ansi.begin(), ansi.end());
-    }
-    return copyOut(value.data, lpData, lpcbData);
+    });
 }
 
 LONG WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName)
