@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "win/unicode.h"
+#include "unicode.h"
 
 namespace win::text {
 namespace {

@@ -8,7 +8,7 @@
 #include "codepage_1252.h"
 #include "latin_letters.h"
 #include "win/case_folding.h"
-#include "win/unicode.h"
+#include "unicode.h"
 
 namespace win::collation {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "codepage_1252.h"
 #include "latin_letters.h"
-#include "win/unicode.h"
+#include "unicode.h"
 
 namespace win::text {
 namespace {
