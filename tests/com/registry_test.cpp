@@ -169,6 +169,30 @@ TEST_F(RegistryTest, EnumerationListsSubkeysInNameOrderAndValuesInSetOrder)
     RegCloseKey(key);
 }
 
+// Names fold by the suite's one rule (ASCII, Latin-1, Latin Extended-A) and sort by their
+// capitals, as Windows sorts them: '_' after the letters.
+TEST_F(RegistryTest, KeyNamesFoldLatinLettersAndSortByCapitals)
+{
+    HKEY parent = create(HKEY_CURRENT_USER, "Names");
+    for (const char16_t *child : {u"\u010Crka", u"_first", u"zeta", u"\u03A3igma"}) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(parent, child, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    HKEY found = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(parent, u"\u010Drka", 0, KEY_READ, &found), ERROR_SUCCESS);  // small c caron
+    RegCloseKey(found);
+    EXPECT_EQ(RegOpenKeyExW(parent, u"\u03C3igma", 0, KEY_READ, &found), ERROR_FILE_NOT_FOUND);  // Greek does not fold
+    std::vector<std::u16string> children;
+    WCHAR name[256];
+    DWORD length = 256;
+    for (DWORD i = 0; (length = 256, RegEnumKeyExW(parent, i, name, &length, nullptr, nullptr, nullptr, nullptr)) == ERROR_SUCCESS; ++i) {
+        children.emplace_back(name, length);
+    }
+    EXPECT_EQ(children, (std::vector<std::u16string>{u"zeta", u"_first", u"\u010Crka", u"\u03A3igma"}));
+    RegCloseKey(parent);
+}
+
 TEST_F(RegistryTest, DeleteRemovesLeavesOnlyAndHandlesNoticeDeletedKeys)
 {
     HKEY parent = create(HKEY_CLASSES_ROOT, "Gone");

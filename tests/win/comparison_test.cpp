@@ -85,6 +85,17 @@ TEST(WinCompareString, WideTextsComposeMarks) {
     EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, u"\u00C4", -1, u"\u00E4", -1), CSTR_EQUAL);
 }
 
+// Case is the suite's one folding rule also for letters outside the code page: Latin
+// Extended-A letters have a case, Greek ones are told apart by their letters.
+TEST(WinCompareString, CaseFollowsTheOneFoldingRule) {
+    EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, u"\u010Crka", -1, u"\u010Drka", -1), CSTR_EQUAL);
+    EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, u"\u010Drka", -1, u"\u010Crka", -1), CSTR_LESS_THAN);
+    EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, u"\u010Crka", -1, u"\u010Dt", -1), CSTR_LESS_THAN)
+        << "letters decide before case";
+    EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, u"\u0178", -1, u"\u00FF", -1), CSTR_EQUAL);
+    EXPECT_NE(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, u"\u03A3", -1, u"\u03C3", -1), CSTR_EQUAL);
+}
+
 TEST(WinCompareString, IgnoreSymbols) {
     EXPECT_EQ(CompareAnsi(NORM_IGNORESYMBOLS, "co-op", "coop"), CSTR_EQUAL);
     EXPECT_EQ(CompareAnsi(0, "co-op", "coop"), CSTR_LESS_THAN);

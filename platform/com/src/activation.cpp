@@ -8,7 +8,7 @@
 #include "com/objbase.h"
 #include "com/winreg.h"
 #include "registry_values.h"
-#include "utf.h"
+#include "wide_text.h"
 
 using namespace com::detail;
 

@@ -5,7 +5,7 @@
 
 #include "com/oleauto.h"
 #include "com/unknown_object.h"
-#include "utf.h"
+#include "wide_text.h"
 
 namespace {
 

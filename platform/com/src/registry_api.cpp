@@ -7,7 +7,8 @@
 
 #include "com/winreg.h"
 #include "registry_store.h"
-#include "utf.h"
+#include "wide_text.h"
+#include "win/text_codecs.h"
 
 using namespace com::registry;
 using com::detail::wideView;
@@ -74,27 +75,8 @@ LONG subPath(const KeyPlace &base, const WCHAR *subKey, std::vector<std::u16stri
 // The key a handle stands for in a freshly read tree; null when it was deleted meanwhile.
 Key *keyIn(const Tree &tree, const KeyPlace &place) { return tree.find(place.root, place.path); }
 
-std::u16string ansiToWide(LPCSTR text, int length = -1)
-{
-    if (!text) return {};
-    const int needed = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
-    std::u16string out(static_cast<size_t>(needed > 0 ? needed : 0), u'\0');
-    if (needed > 0) MultiByteToWideChar(CP_ACP, 0, text, length, out.data(), needed);
-    if (length == -1 && !out.empty()) out.pop_back(); // the converted terminator
-    return out;
-}
-
-std::string wideToAnsi(std::u16string_view text)
-{
-    if (text.empty()) return {};
-    const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
-    if (needed > 0) {
-        WideCharToMultiByte(CP_ACP, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
-    }
-    return out;
-}
+// A null name is the empty name.
+std::u16string ansiToWide(LPCSTR text) { return text ? win::text::AnsiToUtf16(text) : std::u16string(); }
 
 bool isTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
@@ -225,6 +207,19 @@ LONG copyName(std::u16string_view name, LPWSTR buffer, LPDWORD length)
     return ERROR_SUCCESS;
 }
 
+// Both query calls: the value's type, then its data as the caller's character set wants it.
+template <class Convert>
+LONG queryValue(HKEY hKey, std::u16string_view name, LPDWORD lpType, BYTE *lpData, LPDWORD lpcbData,
+                Convert convert)
+{
+    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
+    Value value;
+    if (LONG rc = findValue(hKey, name, value); rc != ERROR_SUCCESS) return rc;
+    if (lpType) *lpType = value.type;
+    convert(value);
+    return copyOut(value.data, lpData, lpcbData);
+}
+
 } // namespace
 
 extern "C" {
@@ -268,12 +263,7 @@ LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType,
     std::vector<BYTE> data;
     if (isTextType(dwType)) {
         // The ANSI bytes become the UTF-16 the registry keeps; a missing terminator stays missing.
-        const auto wide = ansiToWide(reinterpret_cast<LPCSTR>(lpData), static_cast<int>(cbData));
-        data.resize(wide.size() * 2);
-        for (size_t i = 0; i < wide.size(); ++i) {
-            data[2 * i] = static_cast<BYTE>(wide[i] & 0xFF);
-            data[2 * i + 1] = static_cast<BYTE>(wide[i] >> 8);
-        }
+        data = unitBytes(win::text::AnsiToUtf16({reinterpret_cast<LPCSTR>(lpData), cbData}));
     } else {
         data.assign(lpData, lpData + cbData);
     }
@@ -283,29 +273,17 @@ LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType,
 LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType,
                              BYTE *lpData, LPDWORD lpcbData)
 {
-    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
-    Value value;
-    if (LONG rc = findValue(hKey, wideView(lpValueName), value); rc != ERROR_SUCCESS) return rc;
-    if (lpType) *lpType = value.type;
-    return copyOut(value.data, lpData, lpcbData);
+    return queryValue(hKey, wideView(lpValueName), lpType, lpData, lpcbData, [](Value &) {});
 }
 
 LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType,
                              BYTE *lpData, LPDWORD lpcbData)
 {
-    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
-    Value value;
-    if (LONG rc = findValue(hKey, ansiToWide(lpValueName), value); rc != ERROR_SUCCESS) return rc;
-    if (lpType) *lpType = value.type;
-    if (isTextType(value.type)) {
-        std::u16string wide(value.data.size() / 2, u'\0');
-        for (size_t i = 0; i < wide.size(); ++i) {
-            wide[i] = static_cast<char16_t>(value.data[2 * i] | (value.data[2 * i + 1] << 8));
-        }
-        const std::string ansi = wideToAnsi(wide);
+    return queryValue(hKey, ansiToWide(lpValueName), lpType, lpData, lpcbData, [](Value &value) {
+        if (!isTextType(value.type)) return;
+        const std::string ansi = win::text::Utf16ToAnsi(unitsOf(value.data));
         value.data.assign(ansi.begin(), ansi.end());
-    }
-    return copyOut(value.data, lpData, lpcbData);
+    });
 }
 
 LONG WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName)

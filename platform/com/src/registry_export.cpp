@@ -1,5 +1,6 @@
 #include "com/registry_export.h"
 
+#include "com/text.h"
 #include "registry_store.h"
 #include "registry_text.h"
 
@@ -24,7 +25,7 @@ LONG exportRegistryKey(HKEY key, const std::u16string &subKey, std::string &file
             path += u'\\' + found->name(); // the names as stored, whatever case was asked for
         }
         const std::string text = registry::writeSections(registry::kExportHeader, *found, path, "\r\n");
-        const std::u16string wide = detail::utf8ToUtf16(text);
+        const std::u16string wide = com::utf8ToUtf16(text);
         fileBytes.assign("\xFF\xFE");
         for (char16_t c : wide) {
             fileBytes.push_back(static_cast<char>(c & 0xFF));

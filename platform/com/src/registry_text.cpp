@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "com/text.h"
+
 namespace com::registry {
 namespace {
 
@@ -18,7 +20,7 @@ bool printable(std::u16string_view text)
 void appendQuoted(std::string &out, std::u16string_view text)
 {
     out.push_back('"');
-    for (char c : detail::utf16ToUtf8(text)) {
+    for (char c : com::utf16ToUtf8(text)) {
         if (c == '"' || c == '\\') out.push_back('\\');
         out.push_back(c);
     }
@@ -68,7 +70,7 @@ void appendSection(std::string &out, const Key &key, const std::u16string &path,
     const bool bare = skipBareRoot && key.values().empty();
     if (!bare) {
         out += '[';
-        out += detail::utf16ToUtf8(path);
+        out += com::utf16ToUtf8(path);
         out += ']';
         out += newline;
         for (const auto &value : key.values()) appendValue(out, value, newline);
@@ -120,11 +122,11 @@ private:
     Key &section(std::string_view line)
     {
         if (line.back() != ']') fail("a [key] line without its closing ]");
-        const auto name = detail::utf8ToUtf16(line.substr(1, line.size() - 2));
+        const auto name = com::utf8ToUtf16(line.substr(1, line.size() - 2));
         const auto parts = splitKeyPath(name);
         if (!parts || parts->empty()) fail("an empty or malformed key name");
         const auto root = rootFromName(parts->front());
-        if (!root) fail("unknown root key \"" + detail::utf16ToUtf8(parts->front()) + "\"");
+        if (!root) fail("unknown root key \"" + com::utf16ToUtf8(parts->front()) + "\"");
         Key *key = &tree_.root(*root);
         bool created = false;
         for (size_t i = 1; i < parts->size(); ++i) key = &key->childOrCreate((*parts)[i], created);
@@ -146,7 +148,7 @@ private:
         }
         if (pos >= line.size()) fail("a quoted text without its closing quote");
         ++pos;
-        return detail::utf8ToUtf16(raw);
+        return com::utf8ToUtf16(raw);
     }
 
     static int hexDigit(char c)
@@ -189,7 +191,7 @@ private:
         }
         if (pos >= line.size() || line[pos] != '=') fail("a value name without =");
         ++pos;
-        if (key.value(name)) fail("the value \"" + detail::utf16ToUtf8(name) + "\" appears twice");
+        if (key.value(name)) fail("the value \"" + com::utf16ToUtf8(name) + "\" appears twice");
         const std::string_view data = line.substr(pos);
         if (!data.empty() && data[0] == '"') {
             size_t end = pos;

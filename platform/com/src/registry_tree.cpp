@@ -139,7 +139,7 @@ bool storableName(std::u16string_view name)
     return true;
 }
 
-std::vector<BYTE> stringData(std::u16string_view text)
+std::vector<BYTE> unitBytes(std::u16string_view text)
 {
     std::vector<BYTE> data;
     data.reserve((text.size() + 1) * 2);
@@ -147,6 +147,21 @@ std::vector<BYTE> stringData(std::u16string_view text)
         data.push_back(static_cast<BYTE>(c & 0xFF));
         data.push_back(static_cast<BYTE>(c >> 8));
     }
+    return data;
+}
+
+std::u16string unitsOf(const std::vector<BYTE> &data)
+{
+    std::u16string text(data.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    }
+    return text;
+}
+
+std::vector<BYTE> stringData(std::u16string_view text)
+{
+    std::vector<BYTE> data = unitBytes(text);
     data.push_back(0);
     data.push_back(0);
     return data;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "com/winreg.h"
-#include "utf.h"
+#include "wide_text.h"
 
 namespace com::registry {
 
@@ -83,6 +83,10 @@ std::optional<std::vector<std::u16string>> splitKeyPath(std::u16string_view path
 // break would end the line that holds it) and no unpaired surrogates.
 bool storableName(std::u16string_view name);
 
+// UTF-16 code units as the registry keeps them (little-endian bytes) and back; an odd last
+// byte is no code unit.
+std::vector<BYTE> unitBytes(std::u16string_view text);
+std::u16string unitsOf(const std::vector<BYTE> &data);
 // REG_SZ data as the registry stores it (UTF-16LE, NUL-terminated) and back.
 std::vector<BYTE> stringData(std::u16string_view text);
 // The text of REG_SZ data when it is a plain NUL-terminated string, nothing otherwise.

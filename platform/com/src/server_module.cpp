@@ -5,8 +5,9 @@
 #include <dlfcn.h>
 
 #include "com/oleauto.h"
+#include "com/text.h"
 #include "registry_values.h"
-#include "utf.h"
+#include "wide_text.h"
 
 namespace com {
 
@@ -20,7 +21,7 @@ std::u16string modulePath(const void *address)
     if (!dladdr(address, &info) || !info.dli_fname) return {};
     char resolved[PATH_MAX];
     const char *path = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
-    return detail::utf8ToUtf16(path);
+    return com::utf8ToUtf16(path);
 }
 
 HRESULT registerClass(const ClassRegistration &entry, const std::u16string &serverPath)

@@ -4,13 +4,14 @@
 
 #include "com/oaidl.h"
 #include "com/winreg.h"
-#include "utf.h"
+#include "wide_text.h"
+#include "win/text_codecs.h"
 
 namespace com {
 
-std::u16string utf8ToUtf16(std::string_view text) { return detail::utf8ToUtf16(text); }
-std::string utf16ToUtf8(std::u16string_view text) { return detail::utf16ToUtf8(text); }
-std::string toUtf8(const OLECHAR *text) { return detail::utf16ToUtf8(detail::wideView(text)); }
+std::u16string utf8ToUtf16(std::string_view text) { return *win::text::Utf8ToUtf16(text); }
+std::string utf16ToUtf8(std::u16string_view text) { return *win::text::Utf16ToUtf8(text); }
+std::string toUtf8(const OLECHAR *text) { return utf16ToUtf8(detail::wideView(text)); }
 
 std::string describeResult(HRESULT hr)
 {

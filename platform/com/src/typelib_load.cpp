@@ -6,12 +6,13 @@
 
 #include "com/oleauto.h"
 #include "com/server_module.h"
+#include "com/text.h"
 #include "com/typelib_model.h"
 #include "com/typelib_resource.h"
 #include "elf_section.h"
 #include "registry_values.h"
 #include "typelib_objects.h"
-#include "utf.h"
+#include "wide_text.h"
 
 using namespace com::detail;
 
@@ -22,7 +23,7 @@ constexpr char16_t kAutomationProxy[] = u"{00020424-0000-0000-C000-000000000046}
 
 HRESULT reportError(HRESULT hr, const std::string &description)
 {
-    return com::raiseError(hr, u"TypeLib", utf8ToUtf16(description), IID_NULL);
+    return com::raiseError(hr, u"TypeLib", com::utf8ToUtf16(description), IID_NULL);
 }
 
 HRESULT fromText(std::string_view text, const std::string &origin, ITypeLib **result)
@@ -43,7 +44,7 @@ std::u16string hexText(unsigned value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%x", value);
-    return utf8ToUtf16(text);
+    return com::utf8ToUtf16(text);
 }
 
 std::u16string versionKey(const GUID &libid, WORD major, WORD minor)
@@ -118,7 +119,7 @@ HRESULT WINAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib **pptli
 {
     if (!szFile || !pptlib) return E_INVALIDARG;
     *pptlib = nullptr;
-    const std::string path = utf16ToUtf8(wideView(szFile));
+    const std::string path = com::utf16ToUtf8(wideView(szFile));
     std::string text;
     HRESULT hr;
     switch (readElfSection(path, OUTFITTER_TYPELIB_SECTION, text)) {
@@ -191,7 +192,7 @@ HRESULT WINAPI RegisterTypeLib(ITypeLib *ptlib, LPCOLESTR szFullPath, LPCOLESTR 
                                          nullptr, std::u16string(szFullPath)));
     }
     if (SUCCEEDED(hr)) {
-        hr = registered(writeStringValue(HKEY_CLASSES_ROOT, key + u"\\FLAGS", nullptr, utf8ToUtf16(std::to_string(flags))));
+        hr = registered(writeStringValue(HKEY_CLASSES_ROOT, key + u"\\FLAGS", nullptr, com::utf8ToUtf16(std::to_string(flags))));
     }
     if (SUCCEEDED(hr)) {
         hr = registered(writeStringValue(HKEY_CLASSES_ROOT, key + u"\\HELPDIR", nullptr, std::u16string(wideView(szHelpDir))));

@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "com/oleauto.h"
+#include "com/text.h"
 #include "com/unknown_object.h"
 #include "dispatch_invoke.h"
-#include "utf.h"
+#include "wide_text.h"
 
 namespace com::detail {
 namespace {
@@ -23,7 +24,7 @@ constexpr HREFTYPE kBaseReference = 0xFFFF0000u;
 
 BSTR newBstr(const std::string &text)
 {
-    const auto wide = utf8ToUtf16(text);
+    const auto wide = com::utf8ToUtf16(text);
     return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
 }
 
@@ -34,7 +35,7 @@ void handOut(BSTR *slot, const std::string &text)
 
 bool sameName(const std::string &name, const OLECHAR *candidate)
 {
-    return equalsIgnoringCase(utf8ToUtf16(name), wideView(candidate));
+    return equalsIgnoringCase(com::utf8ToUtf16(name), wideView(candidate));
 }
 
 // The TYPEDESC of a model type: pointers become VT_PTR to the base type.

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "com/text.h"
 #include "com/typelib_model.h"
 #include "registry_values.h"
-#include "utf.h"
+#include "wide_text.h"
 
 namespace com::typelib {
 namespace {
@@ -47,7 +48,7 @@ std::string typeText(VARTYPE vt)
     throw FormatError("a parameter type this build cannot name (" + std::to_string(vt) + ")");
 }
 
-std::string guidText(const GUID &guid) { return detail::utf16ToUtf8(detail::guidText(guid)); }
+std::string guidText(const GUID &guid) { return com::utf16ToUtf8(detail::guidText(guid)); }
 
 std::string quotedText(const std::string &text)
 {
@@ -316,7 +317,7 @@ private:
     void uuid(GUID &guid)
     {
         expectCount(2, 2);
-        const auto wide = detail::utf8ToUtf16(tokens_[1]);
+        const auto wide = com::utf8ToUtf16(tokens_[1]);
         if (tokens_[1].front() != '{' || FAILED(IIDFromString(wide.c_str(), &guid))) {
             fail("\"" + tokens_[1] + "\" is no GUID in braces");
         }

@@ -2,8 +2,9 @@
 #include <cctype>
 #include <set>
 
+#include "com/text.h"
 #include "com/typelib_model.h"
-#include "utf.h"
+#include "wide_text.h"
 
 namespace com::typelib {
 namespace {
@@ -22,7 +23,7 @@ bool isIdentifier(const std::string &name)
 // Names compare ignoring case, as late-bound clients look them up.
 struct FoldedNames {
     std::set<std::u16string, bool (*)(std::u16string_view, std::u16string_view)> names{detail::lessIgnoringCase};
-    bool insert(const std::string &name) { return names.insert(detail::utf8ToUtf16(name)).second; }
+    bool insert(const std::string &name) { return names.insert(com::utf8ToUtf16(name)).second; }
 };
 
 void validateMethod(const Type &type, const Method &method)

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "com/oleauto.h"
-#include "utf.h"
+#include "com/text.h"
+#include "wide_text.h"
 #include "vartype_info.h"
 
 using com::detail::isValidVariantType;
@@ -71,7 +72,7 @@ bool integerOf(const VARIANT &v, LONGLONG &out)
 
 HRESULT integerFromText(BSTR text, LONGLONG &out)
 {
-    std::string ascii = com::detail::utf16ToUtf8(com::detail::wideView(text));
+    std::string ascii = com::utf16ToUtf8(com::detail::wideView(text));
     const auto first = ascii.find_first_not_of(" \t");
     const auto last = ascii.find_last_not_of(" \t");
     if (first == std::string::npos) return DISP_E_TYPEMISMATCH;

@@ -78,7 +78,7 @@ LNSTATUS LNStringTranslate(const LNString &source, LNINT characterSet, LNINT buf
 {
     if (characterSet != 0 || bufferSize < 1 || !buffer)
         return LNERR_INVALID_ARGUMENT;
-    const std::u16string wide = text::ToUtf16(source.Utf8());
+    const std::u16string wide = *win::text::Utf8ToUtf16(source.Utf8());
     std::size_t count = std::min(wide.size(), static_cast<std::size_t>(bufferSize) - 1);
     // Never leave half of a surrogate pair at the end.
     if (count < wide.size() && count > 0 && wide[count - 1] >= 0xD800 && wide[count - 1] <= 0xDBFF)

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "text_codecs.h"
+#include "win/text_codecs.h"
 #include "win/winapi.h"
 
 namespace {

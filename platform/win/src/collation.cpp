@@ -7,7 +7,8 @@
 
 #include "codepage_1252.h"
 #include "latin_letters.h"
-#include "win/unicode.h"
+#include "win/case_folding.h"
+#include "unicode.h"
 
 namespace win::collation {
 namespace {
@@ -39,13 +40,12 @@ struct SpecialLetter {
     std::uint32_t mark;
 };
 
+// Small letters only: a capital weighs as its small letter (see AppendElements).
 constexpr SpecialLetter kSpecialLetters[] = {
-    {0x00C6, "AE", kLigature},   {0x00E6, "ae", kLigature},   {0x0152, "OE", kLigature},
-    {0x0153, "oe", kLigature},   {0x00DF, "ss", kLigature},   {0x00DE, "TH", kLigature},
-    {0x00FE, "th", kLigature},   {0x00D8, "O", kStroke},      {0x00F8, "o", kStroke},
-    {0x00D0, "D", kStroke},      {0x00F0, "d", kStroke},      {0x0192, "f", kHook},
-    {0x00AA, "a", kSuperscript}, {0x00BA, "o", kSuperscript}, {0x00B9, "1", kSuperscript},
-    {0x00B2, "2", kSuperscript}, {0x00B3, "3", kSuperscript},
+    {0x00E6, "ae", kLigature},   {0x0153, "oe", kLigature},   {0x00DF, "ss", kLigature},
+    {0x00FE, "th", kLigature},   {0x00F8, "o", kStroke},      {0x00F0, "d", kStroke},
+    {0x0192, "f", kHook},        {0x00AA, "a", kSuperscript}, {0x00BA, "o", kSuperscript},
+    {0x00B9, "1", kSuperscript}, {0x00B2, "2", kSuperscript}, {0x00B3, "3", kSuperscript},
 };
 
 std::uint32_t MarkWeight(char32_t mark) { return mark - 0x2FF; }
@@ -53,8 +53,6 @@ std::uint32_t MarkWeight(char32_t mark) { return mark - 0x2FF; }
 bool AppendAscii(std::vector<Element> &out, char32_t c, std::uint32_t mark) {
     if (c >= 'a' && c <= 'z') {
         out.push_back({kLetterGroup + (c - 'a'), mark, false, false});
-    } else if (c >= 'A' && c <= 'Z') {
-        out.push_back({kLetterGroup + (c - 'A'), mark, true, false});
     } else if (c >= '0' && c <= '9') {
         out.push_back({kDigitGroup + (c - '0'), mark, false, false});
     } else {
@@ -63,7 +61,7 @@ bool AppendAscii(std::vector<Element> &out, char32_t c, std::uint32_t mark) {
     return true;
 }
 
-void AppendElements(std::vector<Element> &out, char32_t c) {
+void AppendSmallLetterElements(std::vector<Element> &out, char32_t c) {
     if (AppendAscii(out, c, kNoMark)) return;
     if (auto parts = latin::Decompose(c)) {
         AppendAscii(out, parts->base, MarkWeight(parts->mark));
@@ -81,6 +79,16 @@ void AppendElements(std::vector<Element> &out, char32_t c) {
         return;
     }
     out.push_back({kOtherGroup + c, kNoMark, false, false});
+}
+
+// Which letters are capitals is the one case-folding rule's answer: a capital weighs as its
+// small letter, marked upper case.
+void AppendElements(std::vector<Element> &out, char32_t c) {
+    const char32_t small = text::FoldCase(c);
+    const std::size_t first = out.size();
+    AppendSmallLetterElements(out, small);
+    if (small == c) return;
+    for (std::size_t i = first; i < out.size(); ++i) out[i].upper = true;
 }
 
 std::vector<Element> SortElements(std::u16string_view text, const Options &options) {

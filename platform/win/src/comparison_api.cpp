@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "collation.h"
-#include "text_codecs.h"
+#include "win/text_codecs.h"
 #include "win/winapi.h"
 
 namespace {

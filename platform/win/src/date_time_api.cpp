@@ -8,7 +8,7 @@
 
 #include "date_time_pictures.h"
 #include "regional_settings.h"
-#include "text_codecs.h"
+#include "win/text_codecs.h"
 #include "win/winapi.h"
 
 namespace {

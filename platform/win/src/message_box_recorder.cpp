@@ -6,7 +6,7 @@
 
 #include "message_box_buttons.h"
 #include "message_box_presenter.h"
-#include "text_codecs.h"
+#include "win/text_codecs.h"
 
 namespace win {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "text_codecs.h"
+#include "win/text_codecs.h"
 #include "win/winapi.h"
 
 namespace {

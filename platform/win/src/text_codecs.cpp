@@ -1,10 +1,10 @@
-#include "text_codecs.h"
+#include "win/text_codecs.h"
 
 #include <vector>
 
 #include "codepage_1252.h"
 #include "latin_letters.h"
-#include "win/unicode.h"
+#include "unicode.h"
 
 namespace win::text {
 namespace {
@@ -107,26 +107,37 @@ std::string Utf16ToAnsi(std::u16string_view text, const AnsiOptions &options, bo
     return std::move(writer.Text());
 }
 
-std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8, bool rejectInvalid) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        auto cp = unicode::DecodeUtf8(utf8, pos);
+namespace {
+
+// Decodes every code point of one form and writes it in the other; ill-formed input becomes
+// U+FFFD, or gives nothing when rejectInvalid is set.
+template <class Out, class In, class Decode, class Append>
+std::optional<Out> Transcode(In text, bool rejectInvalid, Decode decode, Append append) {
+    Out out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        auto cp = decode(text, pos);
         if (!cp && rejectInvalid) return std::nullopt;
-        unicode::AppendUtf16(out, cp.value_or(unicode::kReplacementCharacter));
+        append(out, cp.value_or(unicode::kReplacementCharacter));
     }
     return out;
 }
 
+}  // namespace
+
+std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8, bool rejectInvalid) {
+    return Transcode<std::u16string>(utf8, rejectInvalid, unicode::DecodeUtf8, unicode::AppendUtf16);
+}
+
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text, bool rejectInvalid) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        auto cp = unicode::DecodeUtf16(text, pos);
-        if (!cp && rejectInvalid) return std::nullopt;
-        unicode::AppendUtf8(out, cp.value_or(unicode::kReplacementCharacter));
+    return Transcode<std::string>(text, rejectInvalid, unicode::DecodeUtf16, unicode::AppendUtf8);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (!unicode::DecodeUtf8(bytes, pos)) return false;
     }
-    return out;
+    return true;
 }
 
 std::string AnsiToUtf8(std::string_view ansi) { return *Utf16ToUtf8(AnsiToUtf16(ansi)); }

@@ -1,4 +1,4 @@
-#include "win/unicode.h"
+#include "unicode.h"
 
 namespace win::unicode {
 namespace {

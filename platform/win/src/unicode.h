@@ -1,5 +1,5 @@
 // UTF-8 and UTF-16 code units <-> code points, with Windows' view of what is ill-formed.
-// Shared with the other layers that keep Unicode texts (the Notes client stand-in).
+// The building blocks of the whole-text conversions (text_codecs) and of case folding.
 #pragma once
 
 #include <cstddef>
