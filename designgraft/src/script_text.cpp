@@ -50,12 +50,20 @@ std::string ScriptText::Written() const
     script.reserve(text_.size() + ownLineEnds_.size());
     auto ownLineEnd = ownLineEnds_.begin();
     for (std::size_t i = 0; i < text_.size(); ++i) {
-        if (text_[i] != '\n')
+        if (text_[i] != '\n') {
             script += text_[i];
-        else if (inserted_[i])
-            script += kLineEndTexts[static_cast<std::size_t>(insertedLineEnd_)];
-        else
-            script += kLineEndTexts[static_cast<std::size_t>(*ownLineEnd++)];
+            continue;
+        }
+        LineEnd end = inserted_[i] ? insertedLineEnd_ : *ownLineEnd++;
+        // A lone CR right before an LF would be read back as one CR LF, so an added line end
+        // there is written as one that cannot merge. (Two of the script's own line ends never
+        // meet that way: they would have been one CR LF.)
+        if (inserted_[i] && end == LineEnd::Lf && script.ends_with('\r'))
+            end = LineEnd::Cr;
+        else if (inserted_[i] && end == LineEnd::Cr && i + 1 < text_.size() &&
+                 text_[i + 1] == '\n' && !inserted_[i + 1] && *ownLineEnd == LineEnd::Lf)
+            end = LineEnd::CrLf;
+        script += kLineEndTexts[static_cast<std::size_t>(end)];
     }
     return script;
 }

@@ -27,7 +27,8 @@ public:
 
     // The script with what was inserted. Its own text keeps its own line ends; the inserted
     // text takes the line end the script uses most (LF when it has none, and on a tie LF
-    // before CR LF before CR).
+    // before CR LF before CR), or its neighbour's where a lone CR would meet an LF. Read
+    // again, it gives the same Text().
     std::string Written() const;
 
 private:

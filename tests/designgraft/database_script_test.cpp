@@ -299,6 +299,25 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string &t) { return FirstLineEnd(t, "\r", "\r\n"); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// An added line end right after a lone CR would make a CR LF with it; it is written as a
+// lone CR as well, so the empty line before the added routine stays.
+TEST_F(DatabaseScriptTest, AddedLineEndAfterALoneCrStaysALineEndOfItsOwn)
+{
+    const std::string script = kOptions + kUseLine + "\n" + kForward +
+                               "Declare Sub Initialize\nDeclare Sub Terminate\n\n" +
+                               kInitializeMarker + "Sub Initialize\n\tTavoDatabaseOpen\nEnd Sub\r";
+    CreateTargetWithScript({script});
+    ASSERT_EQ(0, Init());
+
+    EXPECT_THAT(RunScriptStep(),
+                ElementsAreArray(LogLines{kModifying, kOptionsFound, kCheckingInitialize,
+                                          kOpenThere, kInitializeDone, kCheckingTerminate,
+                                          kCreatingTerminate, kTerminateDone, kRoutinesSaved,
+                                          kCompleted}));
+    EXPECT_EQ(std::vector<std::string>{script + "\r" + kTerminateAppended.substr(1)},
+              ScriptValues(OpenDatabase(kTargetPath)));
+}
+
 // A line that would not stand where it belongs (the call outside its Sub, the Use line outside
 // the (Options) section) is never reported as added: an error line says so and the script is
 // left as it was, the (Options) line included.
