@@ -36,7 +36,8 @@ bool IsSubsequence(std::string_view part, std::string_view whole)
 void CheckStage(std::string_view input, const ScriptStage &stage)
 {
     for (const auto &line : stage.lines)
-        Check(line.text.starts_with("DLL: ") && line.text.find_first_of("\r\n") == std::string::npos);
+        Check(line.text.starts_with("DLL: ") &&
+              line.text.find_first_of("\r\n") == std::string::npos);
     if (stage.outcome == Outcome::Changed)
         Check(IsSubsequence(input, stage.script) && stage.script.size() > input.size());
     else

@@ -189,7 +189,8 @@ ScriptStage PatchOptionsSection(std::string_view script)
     if (marker == kNotFound)
         return work.Fail(Outcome::LayoutUnusable, script);
     if (work.Find(kOptionsSignature) != kNotFound) {
-        work.Info("DLL: Tavo design element signature found in 'Options' section. Nothing to do...");
+        work.Info("DLL: Tavo design element signature found in 'Options' section. Nothing to "
+                  "do...");
     } else {
         work.Info("DLL: Tavo design element signature not found in 'Options' section. Adding...");
         // The line after the marker line; counted from the marker, wherever it stands.
