@@ -5,7 +5,10 @@
 //    replacements done directly through the Notes client API (fetch and open the template's
 //    element, delete the target's, create the copy);
 //  - the insertion of the client subform into 500 of the forms, against opening and saving
-//    the same 500 forms directly.
+//    the same 500 forms directly;
+//  - the reading of a form-ID list of 100,000 IDs (the call is given one more to read than
+//    the list holds, so it refuses the list once it is read and touches no form), against
+//    reading the same IDs with strtol in one pass.
 // Every iteration starts from a fresh copy of the same target file.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +32,7 @@ namespace admin = notes::admin;
 constexpr int kForms = 2000;
 constexpr int kChosenForms = 500;
 constexpr int kElements = 11;
+constexpr int kLongListIds = 100000;
 constexpr const char *kUser = "CN=Bench/O=Acme";
 constexpr const char *kTemplate = "tavo.ntf";
 constexpr const char *kTarget = "target.nsf";
@@ -261,10 +265,45 @@ void BM_InsertClientSubform(benchmark::State &state)
     });
 }
 
+std::string LongFormIdList()
+{
+    std::string list;
+    for (int i = 0; i < kLongListIds; ++i)
+        list += (i ? ":" : "") + std::to_string(2000 + 4 * i);
+    return list;
+}
+
+void BM_FloorParseLongFormIdList(benchmark::State &state)
+{
+    const std::string list = LongFormIdList();
+    for (auto _ : state) {
+        std::vector<NOTEID> ids;
+        for (const char *p = list.c_str(); *p;) {
+            char *end = nullptr;
+            ids.push_back(static_cast<NOTEID>(std::strtol(p, &end, 10)));
+            p = *end ? end + 1 : end;
+        }
+        benchmark::DoNotOptimize(ids.data());
+    }
+}
+
+void BM_ReadLongFormIdList(benchmark::State &state)
+{
+    const std::string list = LongFormIdList();
+    for (auto _ : state) {
+        if (TavoInsertTavoClientSubform(list.c_str(), kLongListIds + 1) != -1) {
+            state.SkipWithError("the list was not refused");
+            break;
+        }
+    }
+}
+
 BENCHMARK(BM_FloorReplaceElements)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_TransferWithOverwrite)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FloorSaveChosenForms)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_InsertClientSubform)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FloorParseLongFormIdList)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReadLongFormIdList)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Keeps each benchmark's time so the ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -288,16 +327,16 @@ public:
 // Wall time includes the disk's flushes, which vary with the machine's load; the CPU time of
 // the calling thread shows what the engine itself adds.
 void PrintComparison(const RatioReporter &r, const char *label, const std::string &name,
-                     const std::string &floor, int elements)
+                     const std::string &floor, int elements, double goal = 1.25)
 {
     const auto a = r.seconds.find(name), b = r.seconds.find(floor);
     if (a == r.seconds.end() || b == r.seconds.end() || b->second.real <= 0 || b->second.cpu <= 0)
         return;
     const auto &engine = a->second, &base = b->second;
-    std::printf("%s: %.0f us an element (floor %.0f us), engine / floor %.2fx wall, %.2fx CPU "
-                "(goal <= 1.25x)\n",
+    std::printf("%s: %.2f us an element (floor %.2f us), engine / floor %.2fx wall, %.2fx CPU "
+                "(goal <= %.2fx)\n",
                 label, engine.real * 1e6 / elements, base.real * 1e6 / elements,
-                engine.real / base.real, engine.cpu / base.cpu);
+                engine.real / base.real, engine.cpu / base.cpu, goal);
 }
 
 }  // namespace
@@ -314,6 +353,10 @@ int main(int argc, char **argv)
                     "BM_FloorReplaceElements/iterations:20", kElements);
     PrintComparison(reporter, "Subform insertion       ", "BM_InsertClientSubform/iterations:5",
                     "BM_FloorSaveChosenForms/iterations:5", kChosenForms);
+    // Read in one pass, the list costs a small multiple of strtol (the engine also copies
+    // and range-checks each field); read field by field from the start, it cost thousands.
+    PrintComparison(reporter, "Form-ID list, 100,000  ", "BM_ReadLongFormIdList/iterations:20",
+                    "BM_FloorParseLongFormIdList/iterations:20", kLongListIds, 4.0);
     std::error_code ec;
     fs::remove_all(Bench().root, ec);
     benchmark::Shutdown();

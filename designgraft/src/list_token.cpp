@@ -13,25 +13,18 @@ constexpr const char *kFieldSeparator = ":";
 
 }  // namespace
 
-ListTokenResult GetListToken(const char *list, const char *separator, int index, char *buffer,
-                             std::size_t bufferSize)
+ListTokenResult NextListToken(const char *&field, const char *separator, char *buffer,
+                              std::size_t bufferSize)
 {
-    if (!list || !separator || !*separator || index < 0 || !buffer || bufferSize == 0)
+    if (!field || !separator || !*separator || !buffer || bufferSize == 0)
         return ListTokenResult::NoField;
-    const std::size_t separatorLength = std::strlen(separator);
-    const char *field = list;
-    for (int i = 0; i < index; ++i) {
-        const char *next = std::strstr(field, separator);
-        if (!next)
-            return ListTokenResult::NoField;
-        field = next + separatorLength;
-    }
     const char *end = std::strstr(field, separator);
     const std::size_t length = end ? static_cast<std::size_t>(end - field) : std::strlen(field);
     if (length >= bufferSize)
         return ListTokenResult::TooLong;
     std::memcpy(buffer, field, length);
     buffer[length] = '\0';
+    field = end ? end + std::strlen(separator) : nullptr;
     return ListTokenResult::Found;
 }
 
@@ -56,8 +49,9 @@ FormIdListResult ReadFormIdList(const char *list, int32_t count, std::vector<NOT
 {
     std::vector<NOTEID> read;
     char field[kListFieldBufferSize];
+    const char *next = list;
     for (int32_t i = 0; i < count; ++i) {
-        switch (GetListToken(list, kFieldSeparator, i, field, sizeof field)) {
+        switch (NextListToken(next, kFieldSeparator, field, sizeof field)) {
         case ListTokenResult::NoField:
             return FormIdListResult::TooFewFields;
         case ListTokenResult::TooLong:

@@ -15,14 +15,16 @@ constexpr std::size_t kListFieldBufferSize = 16;
 
 enum class ListTokenResult {
     Found,      // the field is in the buffer
-    NoField,    // the text has fewer fields than index + 1
+    NoField,    // the list has no more fields
     TooLong,    // the field does not fit the buffer; nothing was copied
 };
 
-// Copies field `index` (from 0) of the NUL-terminated list into buffer as a NUL-terminated
-// text. Reads nothing past the list's terminator and writes at most bufferSize bytes.
-ListTokenResult GetListToken(const char *list, const char *separator, int index, char *buffer,
-                             std::size_t bufferSize);
+// Copies the field that starts at `field` into buffer as a NUL-terminated text and moves
+// `field` to the start of the next one, or to null after the last. A null `field` is no field.
+// Reads nothing past the list's terminator and writes at most bufferSize bytes; each call
+// reads only its own field, so a list is read once from end to end.
+ListTokenResult NextListToken(const char *&field, const char *separator, char *buffer,
+                              std::size_t bufferSize);
 
 // Reads a field as the C library's atol does (leading white space, an optional sign, the
 // digits up to the first other character; no digits give 0), with values beyond the 32-bit

@@ -1,5 +1,7 @@
 // The database-script step through the transfer export: the patched texts, their log lines,
 // repeated runs, a target without a script, and scripts whose layout the patching cannot use.
+#include <functional>
+
 #include "graft_fixture.h"
 
 namespace graft_test {
@@ -203,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {kOptionsAdding, kOptionsSaved, kCheckingInitialize, kCreatingInitialize,
                    kInitializeDone, kCheckingTerminate, kCreatingTerminate, kTerminateDone,
                    kRoutinesSaved, kCompleted}},
-        // The script editor always writes a line feed after the Options marker line, puts an
-        // empty line after the (Forward) marker line and writes "Sub Initialize" on a line of
-        // its own. Without them the line is placed after the marker line, and the log says so.
+        // The script editor always writes a line feed after the Options marker line and puts
+        // an empty line after the (Forward) marker line. Without them the line is placed after
+        // the marker line, and the log says so.
         PatchCase{"OptionsMarkerLineEndsTheScript",
                   {"\n" + kForward + "\n" + kOptions.substr(0, kOptions.size() - 1)},
                   "\n" + kForward + "Declare Sub Initialize\nDeclare Sub Terminate\n\n\n\n" +
@@ -225,21 +227,170 @@ INSTANTIATE_TEST_SUITE_P(
                    Info("DLL: No empty line found after the (Forward) section marker. Adding the "
                         "declaration right after the marker line..."),
                    kCreatingInitialize, kInitializeDone, kCheckingTerminate, kCreatingTerminate,
-                   kTerminateDone, kRoutinesSaved, kCompleted}},
-        PatchCase{"SubInitializeNotOnALineOfItsOwn",
-                  {kOptions + kUseLine + "\n" + kForward +
-                   "Declare Sub Initialize\nDeclare Sub Terminate\n\n" + kInitializeMarker +
-                   "Sub Initialize ' opens the session\nEnd Sub\n\n" + kTerminateMarker +
-                   "Sub Terminate\n\tTavoDatabaseClose\nEnd Sub\n"},
-                  kOptions + kUseLine + "\n" + kForward +
-                      "Declare Sub Initialize\nDeclare Sub Terminate\n\n" + kInitializeMarker +
-                      kOpenAdded + "Sub Initialize ' opens the session\nEnd Sub\n\n" +
-                      kTerminateMarker + "Sub Terminate\n\tTavoDatabaseClose\nEnd Sub\n",
-                  {kOptionsFound, kCheckingInitialize, kAddingOpen,
-                   Info("DLL: 'Sub Initialize' line not found after its section marker. Adding "
-                        "'TavoDatabaseOpen' line right after the marker line..."),
-                   kInitializeDone, kCheckingTerminate, kCloseThere, kTerminateDone,
-                   kRoutinesSaved, kCompleted}}),
+                   kTerminateDone, kRoutinesSaved, kCompleted}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Scripts whose lines end in CR LF or a lone CR, or in a mix, are patched as the same script
+// with line feeds would be; what is added takes the line end the script uses most, and the
+// script's own lines keep theirs.
+struct LineEndCase {
+    const char *name;
+    std::function<std::string(const std::string &)> lineEnds;   // applied to an LF text
+};
+void PrintTo(const LineEndCase &c, std::ostream *os) { *os << c.name; }
+
+std::string EveryLineEnd(const std::string &text, const std::string &lineEnd)
+{
+    std::string result;
+    for (const char c : text)
+        result += c == '\n' ? lineEnd : std::string(1, c);
+    return result;
+}
+
+// The first line ends in `first`, the others in `others`.
+std::string FirstLineEnd(const std::string &text, const std::string &first,
+                         const std::string &others)
+{
+    const std::size_t end = text.find('\n');
+    return EveryLineEnd(text.substr(0, end), others) + first +
+           EveryLineEnd(text.substr(end + 1), others);
+}
+
+class LineEndTest : public DatabaseScriptTest,
+                    public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(LineEndTest, AddsEachLineWhereItBelongsOnceAndKeepsTheLineEnds)
+{
+    const auto &lineEnds = GetParam().lineEnds;
+    const std::string script = kOptions + "Option Public\n\n" + kForward + "\n" + kDeclarations +
+                               "Dim tavoReady As Boolean\n" + kInitializeMarker +
+                               "Sub Initialize\n\tPrint \"ready\"\nEnd Sub\n";
+    const std::string patched = kOptions + kUseAdded + "Option Public\n\n" + kForward +
+                                "Declare Sub Initialize\nDeclare Sub Terminate\n\n\n\n" +
+                                kDeclarations + "Dim tavoReady As Boolean\n" + kInitializeMarker +
+                                "Sub Initialize\n" + kOpenAdded + "\tPrint \"ready\"\nEnd Sub\n" +
+                                kTerminateAppended;
+    CreateTargetWithScript({lineEnds(script)});
+    ASSERT_EQ(0, Init());
+
+    EXPECT_THAT(RunScriptStep(),
+                ElementsAreArray(LogLines{kModifying, kOptionsAdding, kOptionsSaved,
+                                          kCheckingInitialize, kAddingOpen, kInitializeDone,
+                                          kCheckingTerminate, kCreatingTerminate, kTerminateDone,
+                                          kRoutinesSaved, kCompleted}));
+    EXPECT_EQ(std::vector<std::string>{lineEnds(patched)}, ScriptValues(OpenDatabase(kTargetPath)));
+
+    LogLines again{kModifying};
+    again.insert(again.end(), kNothingToAdd.begin(), kNothingToAdd.end());
+    EXPECT_THAT(RunScriptStep(), ElementsAreArray(again));
+    EXPECT_EQ(std::vector<std::string>{lineEnds(patched)}, ScriptValues(OpenDatabase(kTargetPath)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEndTest,
+    ::testing::Values(
+        LineEndCase{"CrLf", [](const std::string &t) { return EveryLineEnd(t, "\r\n"); }},
+        LineEndCase{"LoneCr", [](const std::string &t) { return EveryLineEnd(t, "\r"); }},
+        LineEndCase{"MostlyLf",
+                    [](const std::string &t) { return FirstLineEnd(t, "\r\n", "\n"); }},
+        LineEndCase{"MostlyCrLf",
+                    [](const std::string &t) { return FirstLineEnd(t, "\n", "\r\n"); }},
+        LineEndCase{"CrLfBesideLoneCr",
+                    [](const std::string &t) { return FirstLineEnd(t, "\r", "\r\n"); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// An added line end right after a lone CR would make a CR LF with it; it is written as a
+// lone CR as well, so the empty line before the added routine stays.
+TEST_F(DatabaseScriptTest, AddedLineEndAfterALoneCrStaysALineEndOfItsOwn)
+{
+    const std::string script = kOptions + kUseLine + "\n" + kForward +
+                               "Declare Sub Initialize\nDeclare Sub Terminate\n\n" +
+                               kInitializeMarker + "Sub Initialize\n\tTavoDatabaseOpen\nEnd Sub\r";
+    CreateTargetWithScript({script});
+    ASSERT_EQ(0, Init());
+
+    EXPECT_THAT(RunScriptStep(),
+                ElementsAreArray(LogLines{kModifying, kOptionsFound, kCheckingInitialize,
+                                          kOpenThere, kInitializeDone, kCheckingTerminate,
+                                          kCreatingTerminate, kTerminateDone, kRoutinesSaved,
+                                          kCompleted}));
+    EXPECT_EQ(std::vector<std::string>{script + "\r" + kTerminateAppended.substr(1)},
+              ScriptValues(OpenDatabase(kTargetPath)));
+}
+
+// A line that would not stand where it belongs (the call outside its Sub, the Use line outside
+// the (Options) section) is never reported as added: an error line says so and the script is
+// left as it was, the (Options) line included.
+struct MisplacedCase {
+    const char *name;
+    std::string script;
+    LogLines lines;   // after "DLL: Modifying DATABASE SCRIPT..."
+};
+void PrintTo(const MisplacedCase &c, std::ostream *os) { *os << c.name; }
+
+class MisplacedTest : public DatabaseScriptTest,
+                      public ::testing::WithParamInterface<MisplacedCase> {};
+
+TEST_P(MisplacedTest, SaysSoAndLeavesTheScriptAsItWas)
+{
+    const MisplacedCase &c = GetParam();
+    const auto target = CreateTargetWithScript({c.script});
+    const uint32_t sequence = ScriptSequence(target);
+    ASSERT_EQ(0, Init());
+
+    LogLines expected{kModifying};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_THAT(RunScriptStep(), ElementsAreArray(expected));
+    const auto after = OpenDatabase(kTargetPath);
+    EXPECT_EQ(std::vector<std::string>{c.script}, ScriptValues(after));
+    EXPECT_EQ(sequence, ScriptSequence(after));
+}
+
+const LogLine kOpenMisplaced = Error("DLL: 'TavoDatabaseOpen' line is not inside the 'Initialize' "
+                                     "function. DATABASE SCRIPT left unchanged.");
+const std::string kForwardDeclared =
+    kForward + "Declare Sub Initialize\nDeclare Sub Terminate\n\n";
+const std::string kTerminateEquipped =
+    "\n" + kTerminateMarker + "Sub Terminate\n\tTavoDatabaseClose\nEnd Sub\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MisplacedTest,
+    ::testing::Values(
+        // The call would go right after the marker line, before the Sub.
+        MisplacedCase{"SubInitializeNotOnALineOfItsOwn",
+                      kOptions + kUseLine + "\n" + kForwardDeclared + kInitializeMarker +
+                          "Sub Initialize ' opens the session\nEnd Sub\n" + kTerminateEquipped,
+                      {kOptionsFound, kCheckingInitialize, kAddingOpen,
+                       Info("DLL: 'Sub Initialize' line not found after its section marker. "
+                            "Adding 'TavoDatabaseOpen' line right after the marker line..."),
+                       kOpenMisplaced}},
+        MisplacedCase{"CallFoundBeforeTheSub",
+                      kOptions + kUseLine + "\n" + kForwardDeclared + kInitializeMarker +
+                          kOpenAdded + "Sub Initialize\nEnd Sub\n" + kTerminateEquipped,
+                      {kOptionsFound, kCheckingInitialize, kOpenThere, kOpenMisplaced}},
+        MisplacedCase{"CallFoundInAnotherRoutine",
+                      kOptions + kUseLine + "\n" + kForwardDeclared + kInitializeMarker +
+                          "Sub Initialize\nEnd Sub\n" + kTerminateMarker +
+                          "Sub Terminate\n\tTavoDatabaseOpen\n\tTavoDatabaseClose\nEnd Sub\n",
+                      {kOptionsFound, kCheckingInitialize, kOpenThere, kOpenMisplaced}},
+        MisplacedCase{"UseLineFoundOutsideOptions",
+                      kOptions + "Option Public\n" + kDeclarations + kUseLine + "\n" +
+                          kForwardDeclared,
+                      {kOptionsFound,
+                       Error("DLL: Tavo design element signature is not inside the 'Options' "
+                             "section. DATABASE SCRIPT left unchanged.")}},
+        // The (Options) line that was worked out first is not written either.
+        MisplacedCase{"TerminateAfterTheOptionsLineWasAdded",
+                      kOptions + "Option Public\n\n" + kForwardDeclared + kInitializeMarker +
+                          "Sub Initialize\n\tTavoDatabaseOpen\nEnd Sub\n\n" + kTerminateMarker +
+                          "Sub Terminate ' closes the session\nEnd Sub\n",
+                      {kOptionsAdding, kCheckingInitialize, kOpenThere, kInitializeDone,
+                       kCheckingTerminate,
+                       Info("DLL: 'Terminate' function found. Adding 'TavoDatabaseClose' line..."),
+                       Info("DLL: 'Sub Terminate' line not found after its section marker. "
+                            "Adding 'TavoDatabaseClose' line right after the marker line..."),
+                       Error("DLL: 'TavoDatabaseClose' line is not inside the 'Terminate' "
+                             "function. DATABASE SCRIPT left unchanged.")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseScriptTest, ScriptWithoutOptionsSectionIsLeftAsItWas)
