@@ -217,7 +217,7 @@ TEST_F(TransferTest, NotesFailureWhileCopyingAFormEndsTheFormsOnly)
 {
     CreateTemplate();
     CreateDatabase(kTargetPath, "Target");
-    RefuseStoring(kTargetPath, "Tavo Desc|template");
+    const auto refusal = RefuseStoring(kTargetPath, "Tavo Desc|template");
     ASSERT_EQ(0, Init(1));
     ClearLog();
 
@@ -241,7 +241,7 @@ TEST_F(TransferTest, ReplacedElementSurvivesACopyThatFails)
 {
     CreateTemplate();
     const auto before = DesignNotes(CreateEquippedTarget());
-    RefuseStoring(kTargetPath, "Tavo Admin|template");
+    const auto refusal = RefuseStoring(kTargetPath, "Tavo Admin|template");
     ASSERT_EQ(0, Init(1));
     ClearLog();
 
