@@ -187,39 +187,40 @@ TEST_F(TransferTest, ElementMissingFromTemplateIsSkippedWithAnErrorLine)
     EXPECT_EQ(0, Transfer(1));
 
     // A missing element is skipped with an error line; its kind goes on.
-    EXPECT_THAT(Log(), ElementsAreArray(LogLines{
-                           Info("DLL: Transfer of design elements initialized..."),
-                           Info("DLL: AGENT transfer:"),
-                           Error("DLL: Agent 'Tavo Setup' does not exists in template. Skipping..."),
-                           Info("DLL: Transfer of AGENTS completed"),
-                           Info("DLL: FORM transfer:"),
-                           Info("DLL: Getting & opening form 'Tavo Admin' from template..."),
-                           Info("DLL: Form 'Tavo Admin' successfully transffered and saved."),
-                           Info("DLL: Getting & opening form 'Tavo Desc' from template..."),
-                           Info("DLL: Form 'Tavo Desc' successfully transffered and saved."),
-                           Error("DLL: Form 'Tavo Send' does not exists in template. Skipping..."),
-                           Info("DLL: Getting & opening form 'Tavo NoWin Select' from template..."),
-                           Info("DLL: Form 'Tavo NoWin Select' successfully transffered and saved."),
-                           Info("DLL: Getting & opening form 'Tavo UN' from template..."),
-                           Info("DLL: Form 'Tavo UN' successfully transffered and saved."),
-                           Info("DLL: Transfer of FORMS completed"),
-                           Info("DLL: SUBFORM transfer:"),
-                           Info("DLL: Getting & opening subform 'Tavo Client' from template..."),
-                           Info("DLL: Subform 'Tavo Client' successfully transffered and saved."),
-                           Info("DLL: Getting & opening subform 'Tavo OCR Server ENG' from template..."),
-                           Info("DLL: Subform 'Tavo OCR Server ENG' successfully transffered and saved."),
-                           Info("DLL: Getting & opening subform 'Tavo OCR Server LOC' from template..."),
-                           Info("DLL: Subform 'Tavo OCR Server LOC' successfully transffered and saved."),
-                           Info("DLL: Transfer of SUBFORMS completed"),
-                           Info("DLL: SCRIPT LIBRARY transfer:"),
-                           Info("DLL: Getting & opening script library 'TavoGlobSprem' from template..."),
-                           Info("DLL: Script library 'TavoGlobSprem' successfully transffered and saved."),
-                           Info("DLL: Getting & opening script library 'TavoMultiLang' from template..."),
-                           Info("DLL: Script library 'TavoMultiLang' successfully transffered and saved."),
-                           Info("DLL: Transfer of SCRIPT LIBRARIES completed"),
-                           Info("DLL: Skipping modifications to DATABASE SCRIPT..."),
-                           Info("DLL: Transfer of design elements finished."),
-                       }));
+    const LogLines expected{
+        Info("DLL: Transfer of design elements initialized..."),
+        Info("DLL: AGENT transfer:"),
+        Error("DLL: Agent 'Tavo Setup' does not exists in template. Skipping..."),
+        Info("DLL: Transfer of AGENTS completed"),
+        Info("DLL: FORM transfer:"),
+        Info("DLL: Getting & opening form 'Tavo Admin' from template..."),
+        Info("DLL: Form 'Tavo Admin' successfully transffered and saved."),
+        Info("DLL: Getting & opening form 'Tavo Desc' from template..."),
+        Info("DLL: Form 'Tavo Desc' successfully transffered and saved."),
+        Error("DLL: Form 'Tavo Send' does not exists in template. Skipping..."),
+        Info("DLL: Getting & opening form 'Tavo NoWin Select' from template..."),
+        Info("DLL: Form 'Tavo NoWin Select' successfully transffered and saved."),
+        Info("DLL: Getting & opening form 'Tavo UN' from template..."),
+        Info("DLL: Form 'Tavo UN' successfully transffered and saved."),
+        Info("DLL: Transfer of FORMS completed"),
+        Info("DLL: SUBFORM transfer:"),
+        Info("DLL: Getting & opening subform 'Tavo Client' from template..."),
+        Info("DLL: Subform 'Tavo Client' successfully transffered and saved."),
+        Info("DLL: Getting & opening subform 'Tavo OCR Server ENG' from template..."),
+        Info("DLL: Subform 'Tavo OCR Server ENG' successfully transffered and saved."),
+        Info("DLL: Getting & opening subform 'Tavo OCR Server LOC' from template..."),
+        Info("DLL: Subform 'Tavo OCR Server LOC' successfully transffered and saved."),
+        Info("DLL: Transfer of SUBFORMS completed"),
+        Info("DLL: SCRIPT LIBRARY transfer:"),
+        Info("DLL: Getting & opening script library 'TavoGlobSprem' from template..."),
+        Info("DLL: Script library 'TavoGlobSprem' successfully transffered and saved."),
+        Info("DLL: Getting & opening script library 'TavoMultiLang' from template..."),
+        Info("DLL: Script library 'TavoMultiLang' successfully transffered and saved."),
+        Info("DLL: Transfer of SCRIPT LIBRARIES completed"),
+        Info("DLL: Skipping modifications to DATABASE SCRIPT..."),
+        Info("DLL: Transfer of design elements finished."),
+    };
+    EXPECT_THAT(Log(), ElementsAreArray(expected));
     const auto notes = DesignNotes(OpenDatabase(kTargetPath));
     EXPECT_EQ(nullptr, Named(notes, "Tavo Setup"));
     EXPECT_EQ(nullptr, Named(notes, "Tavo Send"));
@@ -237,34 +238,35 @@ TEST_F(TransferTest, NotesFailureWhileCopyingAFormEndsTheFormsOnly)
     EXPECT_EQ(0, Transfer(1));
 
     // The failure ends the forms without their closing line; the other kinds go on.
-    EXPECT_THAT(Log(), ElementsAreArray(LogLines{
-                           Info("DLL: Transfer of design elements initialized..."),
-                           Info("DLL: AGENT transfer:"),
-                           Info("DLL: Getting & opening agent 'Tavo Setup' from template..."),
-                           Info("DLL: Agent 'Tavo Setup' successfully transferred and saved."),
-                           Info("DLL: Transfer of AGENTS completed"),
-                           Info("DLL: FORM transfer:"),
-                           Info("DLL: Getting & opening form 'Tavo Admin' from template..."),
-                           Info("DLL: Form 'Tavo Admin' successfully transffered and saved."),
-                           Info("DLL: Getting & opening form 'Tavo Desc' from template..."),
-                           Error("DLL: The database file could not be read or written"),
-                           Info("DLL: SUBFORM transfer:"),
-                           Info("DLL: Getting & opening subform 'Tavo Client' from template..."),
-                           Info("DLL: Subform 'Tavo Client' successfully transffered and saved."),
-                           Info("DLL: Getting & opening subform 'Tavo OCR Server ENG' from template..."),
-                           Info("DLL: Subform 'Tavo OCR Server ENG' successfully transffered and saved."),
-                           Info("DLL: Getting & opening subform 'Tavo OCR Server LOC' from template..."),
-                           Info("DLL: Subform 'Tavo OCR Server LOC' successfully transffered and saved."),
-                           Info("DLL: Transfer of SUBFORMS completed"),
-                           Info("DLL: SCRIPT LIBRARY transfer:"),
-                           Info("DLL: Getting & opening script library 'TavoGlobSprem' from template..."),
-                           Info("DLL: Script library 'TavoGlobSprem' successfully transffered and saved."),
-                           Info("DLL: Getting & opening script library 'TavoMultiLang' from template..."),
-                           Info("DLL: Script library 'TavoMultiLang' successfully transffered and saved."),
-                           Info("DLL: Transfer of SCRIPT LIBRARIES completed"),
-                           Info("DLL: Skipping modifications to DATABASE SCRIPT..."),
-                           Info("DLL: Transfer of design elements finished."),
-                       }));
+    const LogLines expected{
+        Info("DLL: Transfer of design elements initialized..."),
+        Info("DLL: AGENT transfer:"),
+        Info("DLL: Getting & opening agent 'Tavo Setup' from template..."),
+        Info("DLL: Agent 'Tavo Setup' successfully transferred and saved."),
+        Info("DLL: Transfer of AGENTS completed"),
+        Info("DLL: FORM transfer:"),
+        Info("DLL: Getting & opening form 'Tavo Admin' from template..."),
+        Info("DLL: Form 'Tavo Admin' successfully transffered and saved."),
+        Info("DLL: Getting & opening form 'Tavo Desc' from template..."),
+        Error("DLL: The database file could not be read or written"),
+        Info("DLL: SUBFORM transfer:"),
+        Info("DLL: Getting & opening subform 'Tavo Client' from template..."),
+        Info("DLL: Subform 'Tavo Client' successfully transffered and saved."),
+        Info("DLL: Getting & opening subform 'Tavo OCR Server ENG' from template..."),
+        Info("DLL: Subform 'Tavo OCR Server ENG' successfully transffered and saved."),
+        Info("DLL: Getting & opening subform 'Tavo OCR Server LOC' from template..."),
+        Info("DLL: Subform 'Tavo OCR Server LOC' successfully transffered and saved."),
+        Info("DLL: Transfer of SUBFORMS completed"),
+        Info("DLL: SCRIPT LIBRARY transfer:"),
+        Info("DLL: Getting & opening script library 'TavoGlobSprem' from template..."),
+        Info("DLL: Script library 'TavoGlobSprem' successfully transffered and saved."),
+        Info("DLL: Getting & opening script library 'TavoMultiLang' from template..."),
+        Info("DLL: Script library 'TavoMultiLang' successfully transffered and saved."),
+        Info("DLL: Transfer of SCRIPT LIBRARIES completed"),
+        Info("DLL: Skipping modifications to DATABASE SCRIPT..."),
+        Info("DLL: Transfer of design elements finished."),
+    };
+    EXPECT_THAT(Log(), ElementsAreArray(expected));
     const auto notes = DesignNotes(OpenDatabase(kTargetPath));
     EXPECT_NE(nullptr, Named(notes, "Tavo Admin"));
     for (const char *notCopied : {"Tavo Desc", "Tavo Send", "Tavo NoWin Select", "Tavo UN"})
@@ -319,25 +321,26 @@ TEST_P(ReaderTargetTest, EveryKindLogsTheRefusalAndNothingChanges)
     EXPECT_EQ(0, Transfer(1));
 
     // The refused copy or delete drops the result line in hand and ends its kind.
-    EXPECT_THAT(Log(), ElementsAreArray(LogLines{
-                           Info("DLL: Transfer of design elements initialized..."),
-                           Info("DLL: AGENT transfer:"),
-                           Info("DLL: Getting & opening agent 'Tavo Setup' from template..."),
-                           Error("DLL: You are not authorized to perform that operation"),
-                           Info("DLL: FORM transfer:"),
-                           Info("DLL: Getting & opening form 'Tavo Admin' from template..."),
-                           Error("DLL: You are not authorized to perform that operation"),
-                           Info("DLL: SUBFORM transfer:"),
-                           Info("DLL: Getting & opening subform 'Tavo Client' from template..."),
-                           Error("DLL: You are not authorized to perform that operation"),
-                           Info("DLL: SCRIPT LIBRARY transfer:"),
-                           Info("DLL: Getting & opening script library 'TavoGlobSprem' from template..."),
-                           Error("DLL: You are not authorized to perform that operation"),
-                           Info("DLL: Modifying DATABASE SCRIPT..."),
-                           Info("DLL: Tavo design element signature not found in 'Options' section. Adding..."),
-                           Error("DLL: You are not authorized to perform that operation"),
-                           Info("DLL: Transfer of design elements finished."),
-                       }));
+    const LogLines expected{
+        Info("DLL: Transfer of design elements initialized..."),
+        Info("DLL: AGENT transfer:"),
+        Info("DLL: Getting & opening agent 'Tavo Setup' from template..."),
+        Error("DLL: You are not authorized to perform that operation"),
+        Info("DLL: FORM transfer:"),
+        Info("DLL: Getting & opening form 'Tavo Admin' from template..."),
+        Error("DLL: You are not authorized to perform that operation"),
+        Info("DLL: SUBFORM transfer:"),
+        Info("DLL: Getting & opening subform 'Tavo Client' from template..."),
+        Error("DLL: You are not authorized to perform that operation"),
+        Info("DLL: SCRIPT LIBRARY transfer:"),
+        Info("DLL: Getting & opening script library 'TavoGlobSprem' from template..."),
+        Error("DLL: You are not authorized to perform that operation"),
+        Info("DLL: Modifying DATABASE SCRIPT..."),
+        Info("DLL: Tavo design element signature not found in 'Options' section. Adding..."),
+        Error("DLL: You are not authorized to perform that operation"),
+        Info("DLL: Transfer of design elements finished."),
+    };
+    EXPECT_THAT(Log(), ElementsAreArray(expected));
     const auto after = OpenDatabase(kTargetPath);
     EXPECT_EQ(before, DesignNotes(after));
     EXPECT_EQ(std::vector<std::string>{script}, ScriptValues(after));

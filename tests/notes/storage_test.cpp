@@ -152,6 +152,26 @@ TEST_F(StorageTest, KilledProcessLeavesNoHalfWrittenNote)
     EXPECT_GE(note.Summary().sequence, 2u);
 }
 
+// The damage seams report a damage they could not make instead of leaving the file as it was
+// and the test believing otherwise.
+TEST_F(StorageTest, DamageAimedAtNothingIsReported)
+{
+    auto db = MakeDatabase(data_ / "a.nsf", "A");
+    const NOTEID memo = AddForm(db, "Memo");
+    const fs::path file = data_ / "a.nsf";
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        {"item of no note", [&] { seams::SetItemBytes(file, memo + 4, "$TITLE", "x"); }},
+        {"missing item", [&] { seams::SetItemBytes(file, memo, "$Nothing", "x"); }},
+        {"title of no note", [&] { seams::SetStoredTitle(file, memo + 4, "x"); }},
+        {"missing file", [&] { seams::SetStoredTitle(data_ / "none.nsf", memo, "x"); }},
+    };
+    for (const auto &[name, damage] : cases)
+        EXPECT_EQ(LNERR_STORAGE, ThrownBy(damage)) << name;
+    EXPECT_EQ(LNERR_FILE_EXISTS, ThrownBy([&] { seams::WriteForeignDatabase(file); }));
+    const auto note = admin::Database::Open(file, kUser).OpenNote(memo);
+    EXPECT_EQ("Memo", note.FindItem("$TITLE")->texts.at(0));
+}
+
 // ---- writes that fail part way ----
 
 void AddFresh(admin::Database &db)

@@ -203,7 +203,8 @@ void RemoveNotesTable(const fs::path &file)
 
 void RemoveNameIndex(const fs::path &file)
 {
-    FileSurgery::Execute(*FileSurgery::Attach(file), "DROP TABLE note_names; PRAGMA user_version=1");
+    FileSurgery::Execute(*FileSurgery::Attach(file),
+                         "DROP TABLE note_names; PRAGMA user_version=1");
 }
 
 void SetSchemaVersion(const fs::path &file, int version)
@@ -223,7 +224,9 @@ void SetItemBytes(const fs::path &file, NOTEID note, const std::string &item,
     lnimpl::Change(file,
                    "UPDATE items SET value=? WHERE note_id=? AND position=(SELECT min(position) "
                    "FROM items WHERE note_id=? AND name=? COLLATE NOCASE)",
-                   [&](Query &q) { q.BindBlob(1, bytes).Bind(2, note).Bind(3, note).Bind(4, item); });
+                   [&](Query &q) {
+                       q.BindBlob(1, bytes).Bind(2, note).Bind(3, note).Bind(4, item);
+                   });
 }
 
 void SetStoredTitle(const fs::path &file, NOTEID note, const std::string &title)
@@ -265,10 +268,11 @@ void LeaveHotJournal(const fs::path &file)
         FileSurgery::Execute(*c, "PRAGMA cache_size=10; BEGIN IMMEDIATE; "
                                  "INSERT OR REPLACE INTO dbinfo(key, value) "
                                  "VALUES('unfinished', randomblob(1000000))");
+        constexpr auto overwrite = fs::copy_options::overwrite_existing;
         std::error_code ec;
         const bool spilled = fs::exists(journal, ec) &&
-                             fs::copy_file(file, fileCopy, fs::copy_options::overwrite_existing, ec) &&
-                             fs::copy_file(journal, journalCopy, fs::copy_options::overwrite_existing, ec);
+                             fs::copy_file(file, fileCopy, overwrite, ec) &&
+                             fs::copy_file(journal, journalCopy, overwrite, ec);
         FileSurgery::Execute(*c, "ROLLBACK");
         if (!spilled)
             lnimpl::Throw(LNERR_STORAGE);
