@@ -14,6 +14,12 @@
 #include "fault_points.h"
 #include "query.h"
 
+struct notes::testing::FailingWrites::Armed {
+    std::filesystem::path file;   // canonical
+    WriteFailure failure;
+    int failed = 0;
+};
+
 namespace lnimpl {
 
 // What the seams need of a Connection beyond its public interface: a handle on a file that
@@ -63,20 +69,7 @@ void Change(const fs::path &file, const char *sql, Bind &&bind)
     FileSurgery::RequireChange(*c);
 }
 
-}  // namespace
-
 // ---- failed writes ----
-
-}  // namespace lnimpl
-
-struct notes::testing::FailingWrites::Armed {
-    std::filesystem::path file;
-    WriteFailure failure;
-    int failed = 0;
-};
-
-namespace lnimpl {
-namespace {
 
 using Armed = notes::testing::FailingWrites::Armed;
 
