@@ -1,7 +1,6 @@
 #include "graft_fixture.h"
 
 #include <dlfcn.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -222,18 +221,12 @@ std::vector<admin::RichTextElement> GraftTest::Body(const admin::Database &db, N
     return body ? body->richText : std::vector<admin::RichTextElement>{};
 }
 
-void GraftTest::RefuseStoring(const std::string &path, const std::string &title) const
+notes::testing::FailingWrites GraftTest::RefuseStoring(const std::string &path,
+                                                      const std::string &title) const
 {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open((data_ / path).c_str(), &db));
-    const std::string sql = "CREATE TRIGGER refuse_store BEFORE INSERT ON notes WHEN NEW.title = '" +
-                            title + "' BEGIN SELECT RAISE(ABORT, 'no space left'); END;";
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(SQLITE_OK, rc) << message;
+    return notes::testing::FailingWrites(
+        data_ / path, {notes::testing::WriteKind::Note, notes::testing::WriteFault::DiskFull,
+                       title, 0});
 }
 
 int32_t GraftTest::Init(int32_t skipDatabaseScript, const char *templatePath,

@@ -15,6 +15,7 @@
 
 #include "designgraft/designgraft.h"
 #include "notes/admin.h"
+#include "notes/fault_injection.h"
 
 namespace graft_test {
 
@@ -86,9 +87,10 @@ protected:
     static std::optional<std::vector<std::string>> ScriptValues(const admin::Database &db);
     static std::vector<DesignNote> DesignNotes(const admin::Database &db);
     static std::vector<admin::RichTextElement> Body(const admin::Database &db, NOTEID id);
-    // Makes every later store of a note with this title in the file fail, the way a full disk
-    // would: the SQLite statement that writes the note is refused.
-    void RefuseStoring(const std::string &path, const std::string &title) const;
+    // While the result lives, every store of a note with this title in the file fails the way
+    // a full disk would (the engine runs in this process, on the same store).
+    notes::testing::FailingWrites RefuseStoring(const std::string &path,
+                                                const std::string &title) const;
 
     int32_t Init(int32_t skipDatabaseScript = 0, const char *templatePath = kTemplatePath,
                  const char *targetPath = kTargetPath);

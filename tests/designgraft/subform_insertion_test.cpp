@@ -197,8 +197,10 @@ TEST_F(SubformInsertionTest, ReaderCannotSaveAndTheCallFails)
     EXPECT_EQ(-1, Insert(Id(forms_[0]).c_str(), 1));
 
     // The refusal is the caller's error line; the engine logs no line of kind 1 here.
-    EXPECT_THAT(Log(), ElementsAreArray(LogLines{kInitialized, kSubformOpened,
-                                                 Opened("Order", forms_[0])}));
+    ASSERT_EQ(0x106u, forms_[0]);
+    EXPECT_THAT(Log(), ElementsAreArray(LogLines{
+                           kInitialized, kSubformOpened,
+                           Info("DLL: Form 'Order' (NT00000106) initialized and opened...")}));
     EXPECT_EQ(before, DesignNotes(OpenDatabase(kTargetPath)));
 }
 

@@ -1,8 +1,6 @@
 // TavoTransferDesignElements through the exports: the lines of each kind, overwrite on and
 // off, missing template elements, Notes failures, the replace as one unit of work, and a
 // target the user may only read.
-#include <functional>
-
 #include "graft_fixture.h"
 
 namespace graft_test {
@@ -32,11 +30,8 @@ const std::vector<KindTexts> kKinds{
      "DLL: Transfer of SCRIPT LIBRARIES completed"},
 };
 
-const char *const kNotAuthorized = "DLL: You are not authorized to perform that operation";
-const char *const kStorageFailure = "DLL: The database file could not be read or written";
-
-// The lines of one element; an empty result ends the kind (a Notes failure stopped it).
-using ElementLines = std::function<LogLines(const KindTexts &, const std::string &name)>;
+// The lines of one element of a transfer that succeeds.
+using ElementLines = LogLines (*)(const KindTexts &, const std::string &name);
 
 LogLines Getting(const KindTexts &k, const std::string &name)
 {
@@ -59,25 +54,18 @@ LogLines Kept(const KindTexts &k, const std::string &name)
     return {Getting(k, name)[0], Info(k.prefix + name + "' already exists. Skipping...")};
 }
 
-// The whole transfer log: `element` gives each element's lines; a line of kind 1 among them
-// that is no "does not exists" line ends its kind without the closing line.
-LogLines TransferLines(const ElementLines &element, const LogLines &scriptLines)
+// The log of a transfer in which every element of every kind succeeds: `element` gives each
+// element's lines. Failures end a kind early; their tests spell the whole log out.
+LogLines TransferLines(ElementLines element, const LogLines &scriptLines)
 {
     LogLines lines{Info("DLL: Transfer of design elements initialized...")};
     for (const auto &k : kKinds) {
         lines.push_back(Info(k.header));
-        bool stopped = false;
-        for (const auto &e : TavoElements()) {
-            if (e.kind != k.kind || stopped)
-                continue;
-            for (const auto &line : element(k, e.name)) {
-                lines.push_back(line);
-                stopped = line.second == DESIGNGRAFT_LOG_ERROR &&
-                          line.first.find("does not exists") == std::string::npos;
-            }
-        }
-        if (!stopped)
-            lines.push_back(Info(k.closing));
+        for (const auto &e : TavoElements())
+            if (e.kind == k.kind)
+                for (const auto &line : element(k, e.name))
+                    lines.push_back(line);
+        lines.push_back(Info(k.closing));
     }
     lines.insert(lines.end(), scriptLines.begin(), scriptLines.end());
     lines.push_back(Info("DLL: Transfer of design elements finished."));
@@ -198,15 +186,41 @@ TEST_F(TransferTest, ElementMissingFromTemplateIsSkippedWithAnErrorLine)
 
     EXPECT_EQ(0, Transfer(1));
 
-    EXPECT_THAT(Log(), ElementsAreArray(TransferLines(
-                           [](const KindTexts &k, const std::string &name) {
-                               if (name == "Tavo Setup" || name == "Tavo Send")
-                                   return LogLines{Error(
-                                       k.prefix + name +
-                                       "' does not exists in template. Skipping...")};
-                               return Copied(k, name);
-                           },
-                           kScriptSkipped)));
+    // A missing element is skipped with an error line; its kind goes on.
+    const LogLines expected{
+        Info("DLL: Transfer of design elements initialized..."),
+        Info("DLL: AGENT transfer:"),
+        Error("DLL: Agent 'Tavo Setup' does not exists in template. Skipping..."),
+        Info("DLL: Transfer of AGENTS completed"),
+        Info("DLL: FORM transfer:"),
+        Info("DLL: Getting & opening form 'Tavo Admin' from template..."),
+        Info("DLL: Form 'Tavo Admin' successfully transffered and saved."),
+        Info("DLL: Getting & opening form 'Tavo Desc' from template..."),
+        Info("DLL: Form 'Tavo Desc' successfully transffered and saved."),
+        Error("DLL: Form 'Tavo Send' does not exists in template. Skipping..."),
+        Info("DLL: Getting & opening form 'Tavo NoWin Select' from template..."),
+        Info("DLL: Form 'Tavo NoWin Select' successfully transffered and saved."),
+        Info("DLL: Getting & opening form 'Tavo UN' from template..."),
+        Info("DLL: Form 'Tavo UN' successfully transffered and saved."),
+        Info("DLL: Transfer of FORMS completed"),
+        Info("DLL: SUBFORM transfer:"),
+        Info("DLL: Getting & opening subform 'Tavo Client' from template..."),
+        Info("DLL: Subform 'Tavo Client' successfully transffered and saved."),
+        Info("DLL: Getting & opening subform 'Tavo OCR Server ENG' from template..."),
+        Info("DLL: Subform 'Tavo OCR Server ENG' successfully transffered and saved."),
+        Info("DLL: Getting & opening subform 'Tavo OCR Server LOC' from template..."),
+        Info("DLL: Subform 'Tavo OCR Server LOC' successfully transffered and saved."),
+        Info("DLL: Transfer of SUBFORMS completed"),
+        Info("DLL: SCRIPT LIBRARY transfer:"),
+        Info("DLL: Getting & opening script library 'TavoGlobSprem' from template..."),
+        Info("DLL: Script library 'TavoGlobSprem' successfully transffered and saved."),
+        Info("DLL: Getting & opening script library 'TavoMultiLang' from template..."),
+        Info("DLL: Script library 'TavoMultiLang' successfully transffered and saved."),
+        Info("DLL: Transfer of SCRIPT LIBRARIES completed"),
+        Info("DLL: Skipping modifications to DATABASE SCRIPT..."),
+        Info("DLL: Transfer of design elements finished."),
+    };
+    EXPECT_THAT(Log(), ElementsAreArray(expected));
     const auto notes = DesignNotes(OpenDatabase(kTargetPath));
     EXPECT_EQ(nullptr, Named(notes, "Tavo Setup"));
     EXPECT_EQ(nullptr, Named(notes, "Tavo Send"));
@@ -217,19 +231,42 @@ TEST_F(TransferTest, NotesFailureWhileCopyingAFormEndsTheFormsOnly)
 {
     CreateTemplate();
     CreateDatabase(kTargetPath, "Target");
-    RefuseStoring(kTargetPath, "Tavo Desc|template");
+    const auto refusal = RefuseStoring(kTargetPath, "Tavo Desc|template");
     ASSERT_EQ(0, Init(1));
     ClearLog();
 
     EXPECT_EQ(0, Transfer(1));
 
-    EXPECT_THAT(Log(), ElementsAreArray(TransferLines(
-                           [](const KindTexts &k, const std::string &name) {
-                               if (name == "Tavo Desc")
-                                   return LogLines{Getting(k, name)[0], Error(kStorageFailure)};
-                               return Copied(k, name);
-                           },
-                           kScriptSkipped)));
+    // The failure ends the forms without their closing line; the other kinds go on.
+    const LogLines expected{
+        Info("DLL: Transfer of design elements initialized..."),
+        Info("DLL: AGENT transfer:"),
+        Info("DLL: Getting & opening agent 'Tavo Setup' from template..."),
+        Info("DLL: Agent 'Tavo Setup' successfully transferred and saved."),
+        Info("DLL: Transfer of AGENTS completed"),
+        Info("DLL: FORM transfer:"),
+        Info("DLL: Getting & opening form 'Tavo Admin' from template..."),
+        Info("DLL: Form 'Tavo Admin' successfully transffered and saved."),
+        Info("DLL: Getting & opening form 'Tavo Desc' from template..."),
+        Error("DLL: The database file could not be read or written"),
+        Info("DLL: SUBFORM transfer:"),
+        Info("DLL: Getting & opening subform 'Tavo Client' from template..."),
+        Info("DLL: Subform 'Tavo Client' successfully transffered and saved."),
+        Info("DLL: Getting & opening subform 'Tavo OCR Server ENG' from template..."),
+        Info("DLL: Subform 'Tavo OCR Server ENG' successfully transffered and saved."),
+        Info("DLL: Getting & opening subform 'Tavo OCR Server LOC' from template..."),
+        Info("DLL: Subform 'Tavo OCR Server LOC' successfully transffered and saved."),
+        Info("DLL: Transfer of SUBFORMS completed"),
+        Info("DLL: SCRIPT LIBRARY transfer:"),
+        Info("DLL: Getting & opening script library 'TavoGlobSprem' from template..."),
+        Info("DLL: Script library 'TavoGlobSprem' successfully transffered and saved."),
+        Info("DLL: Getting & opening script library 'TavoMultiLang' from template..."),
+        Info("DLL: Script library 'TavoMultiLang' successfully transffered and saved."),
+        Info("DLL: Transfer of SCRIPT LIBRARIES completed"),
+        Info("DLL: Skipping modifications to DATABASE SCRIPT..."),
+        Info("DLL: Transfer of design elements finished."),
+    };
+    EXPECT_THAT(Log(), ElementsAreArray(expected));
     const auto notes = DesignNotes(OpenDatabase(kTargetPath));
     EXPECT_NE(nullptr, Named(notes, "Tavo Admin"));
     for (const char *notCopied : {"Tavo Desc", "Tavo Send", "Tavo NoWin Select", "Tavo UN"})
@@ -241,7 +278,7 @@ TEST_F(TransferTest, ReplacedElementSurvivesACopyThatFails)
 {
     CreateTemplate();
     const auto before = DesignNotes(CreateEquippedTarget());
-    RefuseStoring(kTargetPath, "Tavo Admin|template");
+    const auto refusal = RefuseStoring(kTargetPath, "Tavo Admin|template");
     ASSERT_EQ(0, Init(1));
     ClearLog();
 
@@ -250,7 +287,7 @@ TEST_F(TransferTest, ReplacedElementSurvivesACopyThatFails)
     EXPECT_THAT(LinesBetween("DLL: FORM transfer:", "DLL: SUBFORM transfer:"),
                 ElementsAreArray(LogLines{
                     Info("DLL: Getting & opening form 'Tavo Admin' from template..."),
-                    Error(kStorageFailure),
+                    Error("DLL: The database file could not be read or written"),
                 }));
     const auto target = OpenDatabase(kTargetPath);
     const auto after = DesignNotes(target);
@@ -283,17 +320,27 @@ TEST_P(ReaderTargetTest, EveryKindLogsTheRefusalAndNothingChanges)
 
     EXPECT_EQ(0, Transfer(1));
 
-    const LogLines scriptRefused{
+    // The refused copy or delete drops the result line in hand and ends its kind.
+    const LogLines expected{
+        Info("DLL: Transfer of design elements initialized..."),
+        Info("DLL: AGENT transfer:"),
+        Info("DLL: Getting & opening agent 'Tavo Setup' from template..."),
+        Error("DLL: You are not authorized to perform that operation"),
+        Info("DLL: FORM transfer:"),
+        Info("DLL: Getting & opening form 'Tavo Admin' from template..."),
+        Error("DLL: You are not authorized to perform that operation"),
+        Info("DLL: SUBFORM transfer:"),
+        Info("DLL: Getting & opening subform 'Tavo Client' from template..."),
+        Error("DLL: You are not authorized to perform that operation"),
+        Info("DLL: SCRIPT LIBRARY transfer:"),
+        Info("DLL: Getting & opening script library 'TavoGlobSprem' from template..."),
+        Error("DLL: You are not authorized to perform that operation"),
         Info("DLL: Modifying DATABASE SCRIPT..."),
         Info("DLL: Tavo design element signature not found in 'Options' section. Adding..."),
-        Error(kNotAuthorized),
+        Error("DLL: You are not authorized to perform that operation"),
+        Info("DLL: Transfer of design elements finished."),
     };
-    EXPECT_THAT(Log(), ElementsAreArray(TransferLines(
-                           // The refused copy or delete drops the result line in hand.
-                           [](const KindTexts &k, const std::string &name) {
-                               return LogLines{Getting(k, name)[0], Error(kNotAuthorized)};
-                           },
-                           scriptRefused)));
+    EXPECT_THAT(Log(), ElementsAreArray(expected));
     const auto after = OpenDatabase(kTargetPath);
     EXPECT_EQ(before, DesignNotes(after));
     EXPECT_EQ(std::vector<std::string>{script}, ScriptValues(after));

@@ -63,46 +63,6 @@ void Rename(LNDatabase &db, const char *from, const char *to)
     form.Save(0);
 }
 
-int UserVersion(const fs::path &file)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *stmt = nullptr;
-    int version = -1;
-    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        version = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return version;
-}
-
-// A file as the previous version wrote it: the same tables without the name index.
-void MakeVersionOne(const fs::path &file)
-{
-    Sql(file, "DROP TABLE note_names; PRAGMA user_version=1");
-}
-
-// Another connection in the middle of a write: holds the file's write lock while it lives.
-class WriterLock {
-public:
-    explicit WriterLock(const fs::path &file)
-    {
-        EXPECT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &db_));
-        EXPECT_EQ(SQLITE_OK, sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
-    }
-    ~WriterLock()
-    {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-    }
-    WriterLock(const WriterLock &) = delete;
-    WriterLock &operator=(const WriterLock &) = delete;
-
-private:
-    sqlite3 *db_ = nullptr;
-};
-
 using NameLookupTest = NotesFixture;
 
 // ---- one database of look-up traps, read with the index and without it ----
@@ -142,13 +102,13 @@ protected:
             ids_[SecondMemoForm] = AddForm(db, "MEMO|Other");
         }
         if (GetParam() == Mode::VersionOneWhileWritten) {
-            MakeVersionOne(file);
-            WriterLock lock(file);
+            seams::RemoveNameIndex(file);
+            const seams::HeldLock lock(file, seams::LockKind::Writing);
             db_ = OpenLocal("design.nsf");
-            ASSERT_EQ(1, UserVersion(file));   // opened without waiting for the writer
+            ASSERT_EQ(1, seams::SchemaVersion(file));   // opened without waiting for the writer
         } else {
             db_ = OpenLocal("design.nsf");
-            ASSERT_EQ(2, UserVersion(file));
+            ASSERT_EQ(2, seams::SchemaVersion(file));
         }
     }
 
@@ -284,7 +244,7 @@ TEST_F(NameLookupTest, ReusedNoteIdDoesNotInheritTheDeletedNotesNames)
     AddForm(db, "Kept");
     const NOTEID gone = AddForm(db, "Gone|G");
     db.DeleteNote(gone);
-    Sql(data_ / "a.nsf", "UPDATE dbinfo SET value='258' WHERE key='next_note_id'");
+    seams::SetNoteIdHighWaterMark(data_ / "a.nsf", "258");
     ASSERT_EQ(gone, AddForm(db, "Fresh"));
     LNDatabase ln = OpenLocal("a.nsf");
     EXPECT_EQ(0u, Found(ln, Kind::Form, "gone"));
@@ -320,9 +280,9 @@ TEST_F(NameLookupTest, VersionOneFileIsUpgradedWhenOpened)
         memo = AddForm(db, "Memo|Note");
         subform = AddDesign(db, NOTE_CLASS_FORM, "U", "Memo");
     }
-    MakeVersionOne(file);
+    seams::RemoveNameIndex(file);
     LNDatabase ln = OpenLocal("a.nsf");
-    EXPECT_EQ(2, UserVersion(file));
+    EXPECT_EQ(2, seams::SchemaVersion(file));
     EXPECT_EQ(memo, Found(ln, Kind::Form, "note"));
     EXPECT_EQ(subform, Found(ln, Kind::Subform, "memo"));
     EXPECT_EQ(memo, admin::Database::Open(file, kUser).OpenNote(memo).Id());
@@ -330,10 +290,10 @@ TEST_F(NameLookupTest, VersionOneFileIsUpgradedWhenOpened)
 
 TEST_F(NameLookupTest, NewerOrUnknownVersionIsNoDatabase)
 {
-    for (const char *version : {"0", "3"}) {
-        const fs::path file = data_ / (std::string("v") + version + ".nsf");
+    for (const int version : {0, 3}) {
+        const fs::path file = data_ / ("v" + std::to_string(version) + ".nsf");
         MakeDatabase(file, "A");
-        Sql(file, std::string("PRAGMA user_version=") + version);
+        seams::SetSchemaVersion(file, version);
         LNDatabase db;
         ASSERT_EQ(LNNOERROR, session_.GetDatabase(file.filename().c_str(), &db, ""));
         EXPECT_EQ(LNERR_NOT_A_DATABASE, db.Open()) << version;
@@ -352,16 +312,16 @@ TEST_F(NameLookupTest, ConnectionsThatFoundVersionOneKeepTheIndexWhenTheyWrite)
         AddForm(db, "Memo|Note");
         old = AddForm(db, "Old");
     }
-    MakeVersionOne(file);
+    seams::RemoveNameIndex(file);
     LNDatabase first, second;
     {
-        WriterLock lock(file);
+        const seams::HeldLock lock(file, seams::LockKind::Writing);
         first = OpenLocal("a.nsf");
         second = OpenLocal("a.nsf");
     }
-    EXPECT_EQ(1, UserVersion(file));
+    EXPECT_EQ(1, seams::SchemaVersion(file));
     Rename(first, "old", "New");   // upgrades the file
-    EXPECT_EQ(2, UserVersion(file));
+    EXPECT_EQ(2, seams::SchemaVersion(file));
     second.DeleteFormXYZ("note");   // after the upgrade by the first connection
     LNDatabase fresh = OpenLocal("a.nsf");
     for (LNDatabase *d : {&first, &second, &fresh}) {

@@ -1,11 +1,10 @@
 // A temporary workstation per test: a data directory, two servers (one unreachable), the
-// workstation file, and helpers that build databases with the administration API or change
-// their files with plain SQL.
+// workstation file, and helpers that build databases with the administration API; files are
+// damaged on purpose through the store's fault seams (notes/fault_injection.h).
 #ifndef OUTFITTER_TESTS_NOTES_FIXTURE_H
 #define OUTFITTER_TESTS_NOTES_FIXTURE_H
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,10 +12,12 @@
 #include <string>
 
 #include "notes/admin.h"
+#include "notes/fault_injection.h"
 #include "notesapi/lncpp.h"
 
 namespace fs = std::filesystem;
 namespace admin = notes::admin;
+namespace seams = notes::testing;
 
 constexpr const char *kUser = "CN=Ana Admin/O=Acme";
 
@@ -94,16 +95,6 @@ protected:
     fs::path root_, data_, mail_, ini_;
     LNNotesSession session_;
 };
-
-// Runs SQL on a database file behind the stand-in's back (to damage or age it on purpose).
-inline void Sql(const fs::path &file, const std::string &sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &db));
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    ASSERT_EQ(SQLITE_OK, rc) << sql;
-}
 
 // Runs f and gives the LNSTATUS it throws (0 when it throws nothing).
 template <class F>

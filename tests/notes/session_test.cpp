@@ -1,5 +1,4 @@
 // Sessions, the workstation file, servers, listings and binding databases by path.
-#include <sqlite3.h>
 
 #include "notes_fixture.h"
 
@@ -96,12 +95,7 @@ TEST_F(SessionTest, ListingShowsDatabasesAndTemplatesOfAllFolders)
     MakeDatabase(mail_ / "apps" / "deep" / "mail.box", "Mail Box");
     std::ofstream(mail_ / "readme.nsf") << "not a database at all, long enough to hold a header "
                                            "of one hundred bytes.............................";
-    {   // an SQLite file of another program
-        sqlite3 *db;
-        sqlite3_open((mail_ / "foreign.nsf").c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    seams::WriteForeignDatabase(mail_ / "foreign.nsf");   // an SQLite file of another program
     struct Case {
         LNINT options;
         std::vector<std::pair<std::string, std::string>> expected;

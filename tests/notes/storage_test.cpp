@@ -1,11 +1,12 @@
 // Database files under stress: damaged and foreign files, damaged notes, a second process
-// holding the file, a process killed in the middle of a save.
+// holding the file, a process killed in the middle of a save, writes that fail part way and
+// the journal a failed writer leaves.
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "notes_fixture.h"
@@ -20,9 +21,9 @@ TEST_F(StorageTest, FilesThatAreNoDatabaseFailToOpenWithAStatus)
     fs::copy_file(data_ / "good.nsf", data_ / "truncated.nsf");
     fs::resize_file(data_ / "truncated.nsf", 120);
     std::ofstream(data_ / "text.nsf") << "hello";
-    Sql(data_ / "foreign.nsf", "CREATE TABLE t(x)");
+    seams::WriteForeignDatabase(data_ / "foreign.nsf");
     fs::copy_file(data_ / "good.nsf", data_ / "noschema.nsf");
-    Sql(data_ / "noschema.nsf", "DROP TABLE notes");
+    seams::RemoveNotesTable(data_ / "noschema.nsf");
     fs::create_directory(data_ / "folder.nsf");
     const std::pair<const char *, LNSTATUS> cases[] = {
         {"text.nsf", LNERR_NOT_A_DATABASE},      {"foreign.nsf", LNERR_NOT_A_DATABASE},
@@ -49,10 +50,8 @@ TEST_F(StorageTest, DamagedNoteOpensWithAStatus)
     auto db = MakeDatabase(data_ / "a.nsf", "A");
     const NOTEID form = AddForm(db, "Memo", {admin::RichTextElement::Field("F", 44)});
     const NOTEID other = AddForm(db, "Other", {admin::RichTextElement::Field("G", 44)});
-    Sql(data_ / "a.nsf", "UPDATE items SET value=x'52544231ffffff' WHERE note_id=" +
-                             std::to_string(form) + " AND name='$Body'");
-    Sql(data_ / "a.nsf", "UPDATE items SET value=x'01' WHERE note_id=" + std::to_string(other) +
-                             " AND name='$TITLE'");
+    seams::SetItemBytes(data_ / "a.nsf", form, "$Body", "RTB1\xff\xff\xff");
+    seams::SetItemBytes(data_ / "a.nsf", other, "$TITLE", "\x01");
     LNDatabase ln = OpenLocal("a.nsf");
     LNForm damaged, broken;
     ln.GetNote(form, &damaged);
@@ -70,13 +69,11 @@ TEST_F(StorageTest, SecondProcessWaitsForTheLockInsteadOfFailing)
     ASSERT_EQ(0, pipe(ready));
     const pid_t child = fork();
     if (child == 0) {
-        sqlite3 *raw;
-        sqlite3_open((data_ / "a.nsf").c_str(), &raw);
-        sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        (void)!write(ready[1], "x", 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(raw);
+        {
+            seams::HeldLock lock(data_ / "a.nsf", seams::LockKind::Exclusive);
+            (void)!write(ready[1], "x", 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
         _exit(0);
     }
     char c;
@@ -96,9 +93,7 @@ TEST_F(StorageTest, FileLockedLongerThanTheBusyTimeoutIsBusy)
     ASSERT_EQ(0, pipe(ready));
     const pid_t child = fork();
     if (child == 0) {
-        sqlite3 *raw;
-        sqlite3_open((data_ / "a.nsf").c_str(), &raw);
-        sqlite3_exec(raw, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        seams::HeldLock lock(data_ / "a.nsf", seams::LockKind::Exclusive);
         (void)!write(ready[1], "x", 1);
         pause();   // holds the lock until killed
         _exit(0);
@@ -106,7 +101,12 @@ TEST_F(StorageTest, FileLockedLongerThanTheBusyTimeoutIsBusy)
     char c;
     ASSERT_EQ(1, read(ready[0], &c, 1));
     LNDatabase db;
-    EXPECT_EQ(LNERR_DATABASE_BUSY, session_.GetDatabase("a.nsf", &db, ""));
+    {
+        const seams::BusyTimeout shortWait(std::chrono::milliseconds(200));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(LNERR_DATABASE_BUSY, session_.GetDatabase("a.nsf", &db, ""));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -120,27 +120,207 @@ TEST_F(StorageTest, KilledProcessLeavesNoHalfWrittenNote)
 {
     auto db = MakeDatabase(data_ / "a.nsf", "A");
     const NOTEID id = AddForm(db, "Memo", {admin::RichTextElement::Paragraph("v1")});
+    int saved[2];
+    ASSERT_EQ(0, pipe(saved));
     const pid_t child = fork();
     if (child == 0) {
+        close(saved[0]);
         auto mine = admin::Database::Open(data_ / "a.nsf", kUser);
         auto note = mine.OpenNote(id);
         for (int i = 0; i < 200; ++i)
             note.SetItem(admin::Item::Text("Filler" + std::to_string(i), std::string(5000, 'x')));
         note.SetItem(admin::Item::RichText("$Body", {admin::RichTextElement::Paragraph("v2")}));
-        while (true)   // saves over and over until killed, somewhere inside a transaction
+        while (true) {   // saves over and over until killed, somewhere inside a transaction
             note.Save();
+            (void)!write(saved[1], "s", 1);
+        }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    close(saved[1]);
+    char c;
+    const bool oneSaved = read(saved[0], &c, 1) == 1;   // EOF: the child died before a save
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    close(saved[0]);
+    ASSERT_TRUE(oneSaved);
+    // The kill came after a save of v2 and may have cut a later one short: v2 whole, its 202
+    // items, never a mix of the two versions.
     const auto note = admin::Database::Open(data_ / "a.nsf", kUser).OpenNote(id);
-    // Either the old note whole or the new one whole: v1 with its two items, v2 with 202.
-    const auto &body = note.FindItem("$Body")->richText.at(0).text;
-    if (body == "v1")
-        EXPECT_EQ(2u, note.Items().size());
-    else
-        EXPECT_EQ(202u, note.Items().size());
-    EXPECT_TRUE(body == "v1" || body == "v2");
+    EXPECT_EQ("v2", note.FindItem("$Body")->richText.at(0).text);
+    EXPECT_EQ(202u, note.Items().size());
+    EXPECT_GE(note.Summary().sequence, 2u);
 }
+
+// The damage seams report a damage they could not make instead of leaving the file as it was
+// and the test believing otherwise.
+TEST_F(StorageTest, DamageAimedAtNothingIsReported)
+{
+    auto db = MakeDatabase(data_ / "a.nsf", "A");
+    const NOTEID memo = AddForm(db, "Memo");
+    const fs::path file = data_ / "a.nsf";
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        {"item of no note", [&] { seams::SetItemBytes(file, memo + 4, "$TITLE", "x"); }},
+        {"missing item", [&] { seams::SetItemBytes(file, memo, "$Nothing", "x"); }},
+        {"title of no note", [&] { seams::SetStoredTitle(file, memo + 4, "x"); }},
+        {"missing file", [&] { seams::SetStoredTitle(data_ / "none.nsf", memo, "x"); }},
+    };
+    for (const auto &[name, damage] : cases)
+        EXPECT_EQ(LNERR_STORAGE, ThrownBy(damage)) << name;
+    EXPECT_EQ(LNERR_FILE_EXISTS, ThrownBy([&] { seams::WriteForeignDatabase(file); }));
+    const auto note = admin::Database::Open(file, kUser).OpenNote(memo);
+    EXPECT_EQ("Memo", note.FindItem("$TITLE")->texts.at(0));
+}
+
+// ---- writes that fail part way ----
+
+void AddFresh(admin::Database &db)
+{
+    auto note = db.NewNote(NOTE_CLASS_FORM);
+    note.SetItem(admin::Item::Text("$TITLE", "Fresh"));
+    note.Save();
+}
+
+struct FailedWriteCase {
+    const char *name;
+    seams::WriteKind kind;
+    std::function<void(admin::Database &, NOTEID memo)> write;
+};
+void PrintTo(const FailedWriteCase &c, std::ostream *os) { *os << c.name; }
+
+class FailedWriteTest : public StorageTest, public ::testing::WithParamInterface<FailedWriteCase> {
+protected:
+    // What a write may change: the notes with their titles and sequence numbers, the memo's
+    // items, the database's title and ACL, the look-up of the memo by its name.
+    struct Snapshot {
+        std::vector<std::pair<std::string, uint32_t>> notes;
+        std::vector<std::string> memoItems;
+        std::string title;
+        std::vector<std::pair<std::string, int>> acl;
+        NOTEID memoByName = 0;
+        bool operator==(const Snapshot &) const = default;
+    };
+
+    Snapshot Take(NOTEID memo)
+    {
+        Snapshot s;
+        const auto db = admin::Database::Open(data_ / "a.nsf", kUser);
+        for (const auto &n : db.Notes()) {
+            s.notes.emplace_back(n.title, n.sequence);
+            if (n.id != memo)
+                continue;
+            const auto note = db.OpenNote(memo);
+            for (const auto &item : note.Items())
+                s.memoItems.push_back(item.name);
+        }
+        s.title = db.Title();
+        for (const auto &e : db.Acl())
+            s.acl.emplace_back(e.name, e.level);
+        LNDatabase ln = OpenLocal("a.nsf");
+        LNForm form;
+        if (ln.GetFormXYZ("memo", &form) == LNNOERROR)
+            s.memoByName = form.GetNoteID();
+        return s;
+    }
+};
+
+TEST_P(FailedWriteTest, RollsBackAndReportsTheStorageFailure)
+{
+    const FailedWriteCase &c = GetParam();
+    auto db = MakeDatabase(data_ / "a.nsf", "A");
+    const NOTEID memo = AddForm(db, "Memo", {admin::RichTextElement::Paragraph("v1")});
+    db.SetAclEntry({"CN=Bo Reader/O=Acme", LNACCESSLEVEL_READER});
+    const Snapshot before = Take(memo);
+    for (const auto fault : {seams::WriteFault::DiskFull, seams::WriteFault::IoError}) {
+        const seams::FailingWrites failing(data_ / "a.nsf", {c.kind, fault, "", 1});
+        EXPECT_EQ(LNERR_STORAGE, ThrownBy([&] { c.write(db, memo); }));
+        EXPECT_EQ(1, failing.Failed());
+        EXPECT_EQ(before, Take(memo));
+    }
+    // The seam is spent: the same write goes through and changes the file.
+    EXPECT_EQ(LNNOERROR, ThrownBy([&] { c.write(db, memo); }));
+    EXPECT_NE(before, Take(memo));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedWriteTest,
+    ::testing::Values(
+        FailedWriteCase{"NewNote", seams::WriteKind::Note,
+                        [](admin::Database &db, NOTEID) { AddFresh(db); }},
+        FailedWriteCase{"NewNoteAtItsId", seams::WriteKind::Info,
+                        [](admin::Database &db, NOTEID) { AddFresh(db); }},
+        FailedWriteCase{"ChangedNote", seams::WriteKind::Note,
+                        [](admin::Database &db, NOTEID memo) {
+                            auto note = db.OpenNote(memo);
+                            note.SetItem(admin::Item::Text("$TITLE", "Renamed"));
+                            note.SetItem(admin::Item::Text("Extra", "x"));
+                            note.Save();
+                        }},
+        FailedWriteCase{"DeletedNote", seams::WriteKind::NoteDelete,
+                        [](admin::Database &db, NOTEID memo) { db.DeleteNote(memo); }},
+        FailedWriteCase{"Title", seams::WriteKind::Info,
+                        [](admin::Database &db, NOTEID) { db.SetTitle("B"); }},
+        FailedWriteCase{"AclEntryChanged", seams::WriteKind::Acl,
+                        [](admin::Database &db, NOTEID) {
+                            db.SetAclEntry({"Bo Reader/Acme", LNACCESSLEVEL_EDITOR});
+                        }},
+        FailedWriteCase{"AclEntryRemoved", seams::WriteKind::Acl,
+                        [](admin::Database &db, NOTEID) { db.RemoveAclEntry("Bo Reader/Acme"); }},
+        FailedWriteCase{"AnyWrite", seams::WriteKind::Any,
+                        [](admin::Database &db, NOTEID memo) { db.DeleteNote(memo); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, FailingWritesAimedAtOneNoteLeaveOthersAndOtherFilesAlone)
+{
+    auto db = MakeDatabase(data_ / "a.nsf", "A");
+    auto other = MakeDatabase(data_ / "b.nsf", "B");
+    const seams::FailingWrites failing(data_ / "a.nsf", {seams::WriteKind::Note,
+                                                         seams::WriteFault::DiskFull, "Memo|M", 0});
+    for (int attempt = 0; attempt < 2; ++attempt)   // 0 times: every matching write fails
+        EXPECT_EQ(LNERR_STORAGE, ThrownBy([&] { AddForm(db, "Memo|M"); }));
+    EXPECT_EQ(LNNOERROR, ThrownBy([&] { AddForm(db, "Memo"); }));
+    EXPECT_EQ(LNNOERROR, ThrownBy([&] { AddForm(other, "Memo|M"); }));
+    EXPECT_EQ(LNNOERROR, ThrownBy([&] { db.SetTitle("A2"); }));
+    EXPECT_EQ(2, failing.Failed());
+    // Through the LN classes Save throws the status.
+    LNDatabase ln = OpenLocal("a.nsf");
+    LNForm form;
+    ASSERT_EQ(LNNOERROR, ln.GetFormXYZ("memo", &form));
+    ASSERT_EQ(LNNOERROR, form.Open(0));
+    LNText title;
+    ASSERT_EQ(LNNOERROR, form.GetItem("$TITLE", &title));
+    title.SetValue(LNString("Memo|M"));
+    EXPECT_EQ(LNERR_STORAGE, ThrownBy([&] { form.Save(0); }));
+    EXPECT_EQ(3, failing.Failed());
+    const auto notes = admin::Database::Open(data_ / "a.nsf", kUser).Notes(NOTE_CLASS_FORM);
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_EQ("Memo", notes[0].title);
+}
+
+// ---- the journal of a writer that died ----
+
+TEST_F(StorageTest, HotJournalIsRolledBackByTheNextConnection)
+{
+    NOTEID memo = 0;
+    {
+        auto db = MakeDatabase(data_ / "a.nsf", "A");
+        memo = AddForm(db, "Memo", {admin::RichTextElement::Paragraph("kept")});
+    }
+    const auto sizeBefore = fs::file_size(data_ / "a.nsf");
+    seams::LeaveHotJournal(data_ / "a.nsf");
+    ASSERT_TRUE(fs::exists(data_ / "a.nsf-journal"));
+    EXPECT_GT(fs::file_size(data_ / "a.nsf"), sizeBefore);   // the unfinished write's pages
+
+    auto db = admin::Database::Open(data_ / "a.nsf", kUser);
+    EXPECT_EQ("A", db.Title());
+    EXPECT_FALSE(fs::exists(data_ / "a.nsf-journal"));
+    EXPECT_EQ(sizeBefore, fs::file_size(data_ / "a.nsf"));
+    EXPECT_EQ("kept", db.OpenNote(memo).FindItem("$Body")->richText.at(0).text);
+    EXPECT_EQ(LNNOERROR, ThrownBy([&] { AddForm(db, "After"); }));
+    LNDatabase ln = OpenLocal("a.nsf");
+    LNForm form;
+    ASSERT_EQ(LNNOERROR, ln.GetFormXYZ("Memo", &form));
+    EXPECT_EQ(memo, form.GetNoteID());
+}
+
 }  // namespace

@@ -22,6 +22,8 @@ namespace lnimpl {
 namespace fs = std::filesystem;
 
 [[noreturn]] void Throw(LNSTATUS status);
+// Upper-case hex digits from a per-thread random engine: replica IDs and UNIDs.
+std::string RandomHex(std::size_t digits);
 
 // The file carries the SQLite header and this suite's application id. Cheap: reads 100 bytes.
 bool LooksLikeDatabase(const fs::path &file);
@@ -79,13 +81,21 @@ public:
 
 private:
     friend class Query;
+    friend class FileSurgery;   // the fault seams (fault_injection.cpp)
+    static constexpr NOTEID kFirstNoteId = 0x102;
     Connection(sqlite3 *db, fs::path file, std::string user);
     // Opens the SQLite handle of `file` with the busy timeout every connection waits with.
     static std::shared_ptr<Connection> Attach(const fs::path &file, const std::string &user);
     void Execute(const char *sql);
     sqlite3_stmt *Statement(const char *sql) const;
     NOTEID AllocateNoteId();
+
+    // The tables and their versions (schema.cpp).
+    void CreateSchema();   // the tables of a new file, in the caller's transaction
     int SchemaVersion() const;
+    // True for the current version, false for the previous one (no name index);
+    // LNERR_NOT_A_DATABASE for any other.
+    bool IsCurrentSchema() const;
     // Brings a file of the previous version up to date in a transaction of its own. Without
     // waiting for writers, a file that another connection is writing gives LNERR_DATABASE_BUSY
     // at once.

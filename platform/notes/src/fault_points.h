@@ -1,0 +1,23 @@
+// Where the store consults the fault seams of notes/fault_injection.h. Nothing is armed in
+// production, so each point costs one atomic load.
+#ifndef OUTFITTER_NOTES_FAULT_POINTS_H
+#define OUTFITTER_NOTES_FAULT_POINTS_H
+
+#include <filesystem>
+#include <string_view>
+
+#include "notes/fault_injection.h"
+
+namespace lnimpl::faults {
+
+// How long a connection waits for another one's lock: 10 seconds unless a test shortened it.
+int BusyTimeoutMs();
+
+// Called inside a write's transaction, after part of it is written: throws the status of a
+// failure armed for this write (noteTitle: the stored title of the note being stored).
+void BeforeWrite(const std::filesystem::path &file, notes::testing::WriteKind kind,
+                 std::string_view noteTitle = {});
+
+}  // namespace lnimpl::faults
+
+#endif
