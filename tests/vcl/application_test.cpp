@@ -5,6 +5,7 @@
 
 #include "sample_dialog.h"
 #include "vcl_test_support.h"
+#include "win/message_box_recorder.h"
 #include "win/winapi.h"
 
 using namespace vcl;
@@ -128,7 +129,7 @@ TEST_F(ApplicationTest, MessageBoxUsesTheTitleWhenNoCaptionIsGiven)
     Application->SetTitle("DbOutfitter");
     ModalHook::AnswerMessageBox(IDOK);
     EXPECT_EQ(Application->MessageBox("Ready", "", MB_OK), IDOK);
-    EXPECT_EQ(ModalHook::MessageBoxes().back().caption, "DbOutfitter");
+    EXPECT_EQ(win::message_box_recorder::Records().back().caption, "DbOutfitter");
 }
 
 }  // namespace

@@ -1,5 +1,17 @@
 // Controls: selections and ticks read back, user actions fire events and programmatic
-// changes do not (where the VCL says so), list texts, label sizing and the artwork.
+// changes do not (where the VCL says so), list texts, what the widgets show of ANSI texts, label
+// sizing and the artwork.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "internal.h"
 #include "sample_dialog.h"
 #include "vcl_test_support.h"
 
@@ -279,6 +291,78 @@ TEST(StringListTest, SetTextSplitsAtEveryKindOfLineBreak)
     TStringList list{"x", "y"};
     EXPECT_EQ(list.Text(), "x\r\ny\r\n");
     EXPECT_THROW(list.Insert(3, "z"), std::out_of_range);
+}
+
+// ANSI (Windows-1252) texts and the characters the widgets must show for them: the trade-mark
+// sign, the euro sign, accented letters and a byte the page leaves undefined.
+struct ShownText {
+    std::string ansi;
+    QString shown;
+};
+
+const ShownText kShownTexts[] = {
+    {"Tavo\x99 imaging", QString::fromUtf16(u"Tavo\u2122 imaging")},
+    {"\x80 100", QString::fromUtf16(u"\u20AC 100")},
+    {"Z\xE1pisnik \xE8\xE9", QString::fromUtf16(u"Z\u00E1pisnik \u00E8\u00E9")},
+    {"byte \x81 kept", QString::fromUtf16(u"byte \x0081 kept")},
+    {"", QString()},
+};
+
+template <class Widget>
+Widget& ShownBy(const TControl& control)
+{
+    auto* widget = qobject_cast<Widget*>(detail::Access::Widget(control));
+    if (widget == nullptr) {
+        throw std::logic_error(control.Name() + " is not drawn by the expected widget");
+    }
+    return *widget;
+}
+
+TEST_F(ControlsTest, WidgetsShowAnsiTextsAsTheirCharacters)
+{
+    auto* button = new TButton(dialog.get());
+    dialog->stringgridFormList->SetRowCount(2);
+    for (const auto& [ansi, shown] : kShownTexts) {
+        SCOPED_TRACE(shown.toStdString());
+        dialog->SetCaption(ansi);
+        EXPECT_EQ(detail::Access::Widget(*dialog)->windowTitle(), shown);
+        EXPECT_EQ(dialog->Caption(), ansi);
+        button->SetCaption(ansi);
+        EXPECT_EQ(ShownBy<QPushButton>(*button).text(), shown);
+        dialog->checkEnable->SetCaption(ansi);
+        EXPECT_EQ(ShownBy<QCheckBox>(*dialog->checkEnable).text(), shown);
+        dialog->radioImages->SetCaption(ansi);
+        EXPECT_EQ(ShownBy<QRadioButton>(*dialog->radioImages).text(), shown);
+        dialog->editFilename->SetText(ansi);
+        EXPECT_EQ(ShownBy<QLineEdit>(*dialog->editFilename).text(), shown);
+        EXPECT_EQ(dialog->editFilename->Text(), ansi);
+        dialog->Descriptions->Lines().Clear();
+        dialog->Descriptions->Lines().Add(ansi);
+        dialog->Descriptions->Lines().Add(ansi);
+        EXPECT_EQ(ShownBy<QPlainTextEdit>(*dialog->Descriptions).toPlainText(),
+                  shown + QLatin1Char('\n') + shown + QLatin1Char('\n'))
+            << "every line of a memo ends with a line break";
+        EXPECT_EQ(dialog->Descriptions->Lines().ToVector(), (std::vector<std::string>{ansi, ansi}));
+        const int item = dialog->SrvListBox->Items().Add(ansi);
+        EXPECT_EQ(ShownBy<QListWidget>(*dialog->SrvListBox).item(item)->text(), shown);
+        EXPECT_EQ(dialog->SrvListBox->Items()[item], ansi);
+        const int comboItem = dialog->comboSrvNames->Items().Add(ansi);
+        dialog->comboSrvNames->SetItemIndex(comboItem);
+        EXPECT_EQ(ShownBy<QComboBox>(*dialog->comboSrvNames).currentText(), shown);
+        EXPECT_EQ(dialog->comboSrvNames->Text(), ansi);
+        dialog->stringgridFormList->SetCells(0, 0, ansi);
+        dialog->stringgridFormList->SetCells(1, 1, ansi);
+        auto& grid = ShownBy<QTableWidget>(*dialog->stringgridFormList);
+        ASSERT_EQ(dialog->stringgridFormList->FixedRows(), 1);
+        EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), shown) << "the heading row";
+        EXPECT_EQ(grid.item(0, 1)->text(), shown) << "the first data row";
+        EXPECT_EQ(dialog->stringgridFormList->Cells(0, 0), ansi);
+        EXPECT_EQ(dialog->stringgridFormList->Cells(1, 1), ansi);
+        const TTreeNode* node = dialog->DBTreeCtrl->Items().AddChild(nullptr, ansi);
+        EXPECT_EQ(node->Text(), ansi);
+        auto& tree = ShownBy<QTreeWidget>(*dialog->DBTreeCtrl);
+        EXPECT_EQ(tree.topLevelItem(tree.topLevelItemCount() - 1)->text(0), shown);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The input box, message boxes and the open-file dialog, answered through the modal hook.
+#include <QPushButton>
+#include <algorithm>
 #include <fstream>
 
+#include "internal.h"
 #include "sample_dialog.h"
 #include "vcl_test_support.h"
+#include "win/message_box_recorder.h"
 #include "win/winapi.h"
 
 using namespace vcl;
@@ -77,11 +81,154 @@ TEST_F(DialogsTest, MessageBoxesAnswerThroughTheHook)
         c.answer(ModalHook::Next());
         EXPECT_EQ(MessageBoxA(nullptr, "Are you sure?", "Question...", c.type), c.expected)
             << "type " << c.type;
-        const MessageBoxRecord& box = ModalHook::MessageBoxes().back();
+        const win::message_box_recorder::Record box = win::message_box_recorder::Records().back();
         EXPECT_EQ(box.text, "Are you sure?");
         EXPECT_EQ(box.caption, "Question...");
         EXPECT_EQ(box.type, c.type);
         EXPECT_EQ(box.answer, c.expected);
+    }
+}
+
+// What a message box shows: its buttons' texts left to right and which one is the default.
+struct DrawnButtons {
+    QStringList texts;
+    QString defaultText;
+    bool closeBox = false;
+};
+
+DrawnButtons DrawnButtonsOf(TForm& box)
+{
+    QWidget* window = detail::Access::Widget(box);
+    QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
+    DrawnButtons drawn;
+    for (const QPushButton* button : buttons) {
+        drawn.texts << button->text();
+        if (button->isDefault()) {
+            drawn.defaultText = button->text();
+        }
+    }
+    drawn.closeBox = window->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+    return drawn;
+}
+
+struct ButtonSetCase {
+    unsigned set;
+    QStringList texts;
+    std::vector<int> answers;    // what each button answers, left to right
+    QString defaults[3];         // the default button for MB_DEFBUTTON1, 2 and 3
+    int escapeAnswer;            // 0: Escape and the close box leave the box open
+};
+
+const ButtonSetCase kButtonSets[] = {
+    {MB_OK, {"OK"}, {IDOK}, {"OK", "OK", "OK"}, IDOK},
+    {MB_OKCANCEL, {"OK", "Cancel"}, {IDOK, IDCANCEL}, {"OK", "Cancel", "OK"}, IDCANCEL},
+    {MB_ABORTRETRYIGNORE, {"&Abort", "&Retry", "&Ignore"}, {IDABORT, IDRETRY, IDIGNORE},
+     {"&Abort", "&Retry", "&Ignore"}, 0},
+    {MB_YESNOCANCEL, {"&Yes", "&No", "Cancel"}, {IDYES, IDNO, IDCANCEL},
+     {"&Yes", "&No", "Cancel"}, IDCANCEL},
+    {MB_YESNO, {"&Yes", "&No"}, {IDYES, IDNO}, {"&Yes", "&No", "&Yes"}, 0},
+    {MB_RETRYCANCEL, {"&Retry", "Cancel"}, {IDRETRY, IDCANCEL}, {"&Retry", "Cancel", "&Retry"},
+     IDCANCEL},
+    {MB_CANCELTRYCONTINUE, {"Cancel", "&Try Again", "&Continue"},
+     {IDCANCEL, IDTRYAGAIN, IDCONTINUE}, {"Cancel", "&Try Again", "&Continue"}, IDCANCEL},
+};
+
+TEST_F(DialogsTest, EveryButtonSetIsDrawnWithItsDefaultAndAnswersEachButton)
+{
+    namespace recorder = win::message_box_recorder;
+    const unsigned defaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
+    for (const ButtonSetCase& c : kButtonSets) {
+        for (int n = 0; n < 3; ++n) {
+            const unsigned type = c.set | defaults[n] | MB_ICONQUESTION;
+            SCOPED_TRACE(testing::Message() << "type 0x" << std::hex << type);
+            DrawnButtons drawn;
+            ModalHook::Next()
+                .Inspect([&drawn](TForm& box) { drawn = DrawnButtonsOf(box); })
+                .PressKey(VK_RETURN);
+            EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question...", type),
+                      c.answers[c.texts.indexOf(c.defaults[n])])
+                << "Enter answers the default button";
+            EXPECT_EQ(drawn.texts, c.texts);
+            EXPECT_EQ(drawn.defaultText, c.defaults[n]);
+            EXPECT_EQ(drawn.closeBox, c.escapeAnswer != 0);
+
+            for (int answer : c.answers) {
+                ModalHook::AnswerMessageBox(answer);
+                EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question...", type), answer);
+                ASSERT_FALSE(recorder::Records().empty());
+                EXPECT_EQ(recorder::Records().back().type, type);
+                EXPECT_EQ(recorder::Records().back().answer, answer);
+            }
+
+            ModalScript& closing = ModalHook::Next().PressKey(VK_ESCAPE);
+            if (c.escapeAnswer == 0) {
+                closing.Close().Inspect([&c](TForm& box) {
+                    EXPECT_EQ(box.ModalResult(), mrNone) << "Escape and the close box leave it open";
+                    box.SetModalResult(c.answers[0]);
+                });
+            }
+            EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question...", type),
+                      c.escapeAnswer != 0 ? c.escapeAnswer : c.answers[0]);
+        }
+    }
+}
+
+TEST_F(DialogsTest, MessageBoxShowsTheIconOfItsType)
+{
+    const std::pair<unsigned, const char*> cases[] = {
+        {MB_OK, nullptr},
+        {MB_OK | MB_ICONERROR, art::ErrorIcon},
+        {MB_OKCANCEL | MB_ICONQUESTION, art::QuestionIcon},
+        {MB_OK | MB_ICONWARNING, art::WarningIcon},
+        {MB_OK | MB_ICONINFORMATION, art::InformationIcon},
+    };
+    for (const auto& [type, expected] : cases) {
+        ModalHook::Next()
+            .Inspect([expected](TForm& box) {
+                auto* icon = dynamic_cast<TImage*>(box.FindComponent("Icon"));
+                if (expected == nullptr) {
+                    EXPECT_EQ(icon, nullptr);
+                } else {
+                    ASSERT_NE(icon, nullptr);
+                    EXPECT_EQ(icon->Picture(), expected);
+                }
+            })
+            .Click("OkBtn");
+        EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", type), IDOK) << std::hex << type;
+    }
+}
+
+int ConsoleAnswer(unsigned type, int answer)
+{
+    win::message_box_recorder::QueueAnswer(answer);
+    return MessageBoxA(nullptr, "Save the changes?", "DbOutfitter", type);
+}
+
+int WindowAnswer(unsigned type, int answer)
+{
+    ModalHook::AnswerMessageBox(answer);
+    return MessageBoxA(nullptr, "Save the changes?", "DbOutfitter", type);
+}
+
+TEST_F(DialogsTest, TheRecordIsTheSameForTheConsoleAndTheWindowPresenter)
+{
+    namespace recorder = win::message_box_recorder;
+    const unsigned type = MB_CANCELTRYCONTINUE | MB_ICONWARNING | MB_DEFBUTTON2;
+    EXPECT_EQ(WindowAnswer(type, IDCONTINUE), IDCONTINUE);
+    SetMessageBoxPresenter(nullptr, nullptr);
+    EXPECT_EQ(ConsoleAnswer(type, IDCONTINUE), IDCONTINUE);
+    SetMessageBoxPresenter(&detail::PresentMessageBox, nullptr);
+
+    const auto records = recorder::Records();
+    ASSERT_EQ(records.size(), 2u);
+    for (const recorder::Record& record : records) {
+        EXPECT_EQ(record.owner, nullptr);
+        EXPECT_EQ(record.text, "Save the changes?");
+        EXPECT_EQ(record.caption, "DbOutfitter");
+        EXPECT_EQ(record.type, type);
+        EXPECT_EQ(record.answer, IDCONTINUE);
     }
 }
 
@@ -91,7 +238,10 @@ TEST_F(DialogsTest, AnswerShortcutsNameTheButtons)
         ModalHook::AnswerMessageBox(id);
         EXPECT_EQ(MessageBoxA(nullptr, "Abort?", "Question...", MB_YESNO), id);
     }
-    EXPECT_THROW(ModalHook::AnswerMessageBox(42), std::invalid_argument);
+    for (int id : {0, 8, 42}) {
+        EXPECT_THROW(ModalHook::AnswerMessageBox(id), std::invalid_argument) << id;
+    }
+    EXPECT_EQ(ModalHook::Pending(), 0);
 }
 
 TEST_F(DialogsTest, OpenDialogChoosesAFileOrIsCancelled)

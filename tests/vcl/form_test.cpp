@@ -4,6 +4,7 @@
 
 #include "sample_dialog.h"
 #include "vcl_test_support.h"
+#include "win/message_box_recorder.h"
 #include "win/winapi.h"
 
 using namespace vcl;
@@ -206,8 +207,8 @@ TEST_F(FormTest, AnExceptionFromAHandlerGoesToTheStandardErrorBox)
     ModalHook::Next().Click("AddNewBtn").Inspect(ExpectStillOpen).Click("CancelBtn");
     ModalHook::AnswerMessageBox(IDOK);
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
-    ASSERT_EQ(ModalHook::MessageBoxes().size(), 1u);
-    const MessageBoxRecord& box = ModalHook::MessageBoxes()[0];
+    ASSERT_EQ(win::message_box_recorder::Records().size(), 1u);
+    const win::message_box_recorder::Record box = win::message_box_recorder::Records()[0];
     EXPECT_EQ(box.text, "Database is gone.");
     EXPECT_EQ(box.caption, "DbOutfitter");
     EXPECT_EQ(box.type, MB_OK | MB_ICONERROR);
@@ -224,7 +225,7 @@ TEST_F(FormTest, TheStandardErrorBoxEndsTheTextWithAFullStopOnlyWhenNeeded)
     for (const auto& [message, shown] : cases) {
         ModalHook::AnswerMessageBox(IDOK);
         Application->ShowException(message);
-        EXPECT_EQ(ModalHook::MessageBoxes().back().text, shown);
+        EXPECT_EQ(win::message_box_recorder::Records().back().text, shown);
     }
 }
 

@@ -1,6 +1,11 @@
-// MessageBoxA through the recording presenter and through an installed presenter.
+// The buttons of each box type, and MessageBoxA through the console presenter and through an
+// installed presenter.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "win/message_box.h"
 #include "win/message_box_recorder.h"
 #include "win/winapi.h"
 
@@ -70,7 +75,12 @@ TEST_F(WinMessageBox, UnansweredBoxIsPrintedForTheConsole) {
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("Critical error..."), std::string::npos) << printed;
     EXPECT_NE(printed.find("Gr\xC3\xBC\xC3\x9F" "e"), std::string::npos) << "ANSI text shown as UTF-8: " << printed;
-    EXPECT_NE(printed.find("-> No"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("(Yes, No) -> No"), std::string::npos) << printed;
+
+    testing::internal::CaptureStderr();
+    MessageBoxA(nullptr, "Server not responding", "Retry?", MB_CANCELTRYCONTINUE | MB_DEFBUTTON2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("(Cancel, Try Again, Continue) -> Try Again"),
+              std::string::npos);
 
     recorder::QueueAnswer(IDYES);
     testing::internal::CaptureStderr();
@@ -104,6 +114,66 @@ TEST_F(WinMessageBox, UnknownButtonSetFails) {
     EXPECT_TRUE(recorder::Records().empty());
 }
 
+struct LayoutCase {
+    UINT set;
+    std::vector<std::string> labels;
+    std::vector<int> ids;
+    std::string defaults[3];  // the default button's label for MB_DEFBUTTON1, 2 and 3
+    int closeAnswer;
+};
+
+const LayoutCase kLayouts[] = {
+    {MB_OK, {"OK"}, {IDOK}, {"OK", "OK", "OK"}, IDOK},
+    {MB_OKCANCEL, {"OK", "Cancel"}, {IDOK, IDCANCEL}, {"OK", "Cancel", "OK"}, IDCANCEL},
+    {MB_ABORTRETRYIGNORE, {"&Abort", "&Retry", "&Ignore"}, {IDABORT, IDRETRY, IDIGNORE},
+     {"&Abort", "&Retry", "&Ignore"}, 0},
+    {MB_YESNOCANCEL, {"&Yes", "&No", "Cancel"}, {IDYES, IDNO, IDCANCEL}, {"&Yes", "&No", "Cancel"},
+     IDCANCEL},
+    {MB_YESNO, {"&Yes", "&No"}, {IDYES, IDNO}, {"&Yes", "&No", "&Yes"}, 0},
+    {MB_RETRYCANCEL, {"&Retry", "Cancel"}, {IDRETRY, IDCANCEL}, {"&Retry", "Cancel", "&Retry"}, IDCANCEL},
+    {MB_CANCELTRYCONTINUE, {"Cancel", "&Try Again", "&Continue"}, {IDCANCEL, IDTRYAGAIN, IDCONTINUE},
+     {"Cancel", "&Try Again", "&Continue"}, IDCANCEL},
+};
+
+TEST_F(WinMessageBox, EveryButtonSetHasItsButtonsDefaultAndCloseAnswer) {
+    const UINT defaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
+    for (const LayoutCase &c : kLayouts) {
+        for (int n = 0; n < 3; ++n) {
+            const UINT type = c.set | defaults[n] | MB_ICONWARNING;
+            const auto layout = win::message_box::LayoutOf(type);
+            ASSERT_TRUE(layout) << std::hex << type;
+            std::vector<std::string> labels;
+            std::vector<int> ids;
+            for (const auto &button : layout->buttons) {
+                labels.push_back(button.label);
+                ids.push_back(button.id);
+            }
+            EXPECT_EQ(labels, c.labels) << std::hex << type;
+            EXPECT_EQ(ids, c.ids) << std::hex << type;
+            EXPECT_EQ(layout->buttons[layout->defaultIndex].label, c.defaults[n]) << std::hex << type;
+            EXPECT_EQ(layout->closeAnswer, c.closeAnswer) << std::hex << type;
+        }
+    }
+    EXPECT_FALSE(win::message_box::LayoutOf(0x7));
+    EXPECT_FALSE(win::message_box::LayoutOf(MB_TYPEMASK));
+}
+
+TEST_F(WinMessageBox, EveryAnswerNamesOneButton) {
+    const std::pair<int, const char *> answers[] = {
+        {IDOK, "Ok"},   {IDCANCEL, "Cancel"}, {IDABORT, "Abort"},       {IDRETRY, "Retry"},
+        {IDIGNORE, "Ignore"}, {IDYES, "Yes"}, {IDNO, "No"}, {IDTRYAGAIN, "TryAgain"},
+        {IDCONTINUE, "Continue"},
+    };
+    for (const auto &[id, name] : answers) {
+        const win::message_box::Button *button = win::message_box::ButtonAnswering(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_STREQ(button->name, name);
+        EXPECT_EQ(button->id, id);
+    }
+    EXPECT_EQ(win::message_box::ButtonAnswering(0), nullptr);
+    EXPECT_EQ(win::message_box::ButtonAnswering(8), nullptr);
+}
+
 struct SeenBox {
     void *context = nullptr;
     HWND owner = nullptr;
@@ -127,12 +197,19 @@ TEST_F(WinMessageBox, InstalledPresenterShowsTheBoxesUntilReset) {
     EXPECT_EQ(seen.text, "text");
     EXPECT_EQ(seen.caption, "caption");
     EXPECT_EQ(seen.type, MB_OKCANCEL | MB_ICONQUESTION);
-    EXPECT_TRUE(recorder::Records().empty()) << "the recorder is not involved";
+    ASSERT_EQ(recorder::Records().size(), 1u) << "the box is recorded whoever presents it";
+    const recorder::Record presented = recorder::Records()[0];
+    EXPECT_EQ(presented.owner, owner);
+    EXPECT_EQ(presented.text, "text");
+    EXPECT_EQ(presented.caption, "caption");
+    EXPECT_EQ(presented.type, MB_OKCANCEL | MB_ICONQUESTION);
+    EXPECT_EQ(presented.answer, IDCANCEL);
 
     SetMessageBoxPresenter(nullptr, nullptr);
     recorder::QueueAnswer(IDOK);
     EXPECT_EQ(MessageBoxA(nullptr, "again", "caption", MB_OKCANCEL), IDOK);
-    EXPECT_EQ(recorder::Records().size(), 1u);
+    ASSERT_EQ(recorder::Records().size(), 2u);
+    EXPECT_EQ(recorder::Records()[1].answer, IDOK);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "internal.h"
-#include "vcl/dialogs.h"
 #include "win/winapi.h"
 
 namespace vcl {
@@ -49,13 +48,6 @@ std::string MissingDisplay()
         return "QT_QPA_PLATFORM is wayland but WAYLAND_DISPLAY is not set";
     }
     return {};
-}
-
-int PresentMessageBox(void*, HWND, LPCSTR text, LPCSTR caption, UINT type)
-{
-    // A null caption reads "Error" on the original platform.
-    return ShowMessageBox(text != nullptr ? text : "", caption != nullptr ? caption : "Error",
-                          type);
 }
 
 void UseClassicLook(QApplication& app)
@@ -124,7 +116,7 @@ bool TApplication::TryInitialize()
     }
     if (!presenterInstalled) {
         presenterInstalled = true;
-        SetMessageBoxPresenter(&PresentMessageBox, nullptr);
+        SetMessageBoxPresenter(&detail::PresentMessageBox, nullptr);
     }
     return true;
 }

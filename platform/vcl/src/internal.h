@@ -12,10 +12,13 @@ class QFileDialog;
 
 #include "ansi_text.h"
 #include "vcl/comctrls.h"
+#include "vcl/export.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
 #include "vcl/modal_hook.h"
 #include "vcl/stdctrls.h"
+#include "win/message_box.h"
+#include "win/winapi.h"
 
 namespace vcl::detail {
 
@@ -72,8 +75,12 @@ private:
 };
 // The same for the open-file dialog, which only takes ChooseFile and Close.
 void RunFileDialogHook(QFileDialog& dialog);
-// Keeps what a message box showed and answered for ModalHook::MessageBoxes().
-void RecordMessageBox(const MessageBoxRecord& record);
+
+// The framework's presenter for MessageBoxA (installed by TApplication::Initialize); the
+// tests that compare it with the console presenter put it back.
+VCL_EXPORT int PresentMessageBox(void* context, HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// The Name of a message box's button, for scripts to click: "OkBtn", "TryAgainBtn", ...
+std::string MessageBoxButtonName(const win::message_box::Button& button);
 
 }  // namespace vcl::detail
 

@@ -1,42 +1,16 @@
 // MessageBoxA as a modal form of this framework, so that the modal hook answers it like any
-// other dialog.
+// other dialog. It draws the buttons the platform's message-box layout gives.
 #include <algorithm>
 
 #include "internal.h"
 #include "vcl/art.h"
-#include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
+#include "win/message_box.h"
 #include "win/winapi.h"
 
 namespace vcl {
 
 namespace {
-
-struct ButtonSpec {
-    const char* name;
-    const char* caption;
-    TModalResult result;
-};
-
-constexpr ButtonSpec kOk{"OkBtn", "OK", IDOK};
-constexpr ButtonSpec kCancel{"CancelBtn", "Cancel", IDCANCEL};
-constexpr ButtonSpec kAbort{"AbortBtn", "&Abort", 3};
-constexpr ButtonSpec kRetry{"RetryBtn", "&Retry", 4};
-constexpr ButtonSpec kIgnore{"IgnoreBtn", "&Ignore", 5};
-constexpr ButtonSpec kYes{"YesBtn", "&Yes", IDYES};
-constexpr ButtonSpec kNo{"NoBtn", "&No", IDNO};
-
-std::vector<ButtonSpec> ButtonsOf(unsigned type)
-{
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {kOk, kCancel};
-    case 2: return {kAbort, kRetry, kIgnore};
-    case MB_YESNOCANCEL: return {kYes, kNo, kCancel};
-    case MB_YESNO: return {kYes, kNo};
-    case 5: return {kRetry, kCancel};
-    default: return {kOk};
-    }
-}
 
 const char* IconOf(unsigned type)
 {
@@ -72,19 +46,15 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMaxTextWidth = 420;
 
-}  // namespace
-
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type)
 {
-    const std::vector<ButtonSpec> specs = ButtonsOf(type);
+    // MessageBoxA lets only known button sets through.
+    const win::message_box::Layout layout = *win::message_box::LayoutOf(type);
     auto form = CreateForm<TForm>();
     form->SetName("MessageBox");
     form->SetCaption(caption);
     form->SetBorderStyle(bsDialog);
-    const bool hasCancel = std::any_of(specs.begin(), specs.end(),
-                                       [](const ButtonSpec& s) { return s.result == IDCANCEL; });
-    // Yes/No and Abort/Retry/Ignore boxes have no close box, as on the original platform.
-    form->SetBorderIcons(hasCancel || specs.size() == 1 ? TBorderIcons{biSystemMenu} : TBorderIcons{0});
+    form->SetBorderIcons(layout.closeAnswer != 0 ? TBorderIcons{biSystemMenu} : TBorderIcons{0});
     form->SetPosition(poScreenCenter);
 
     int textLeft = kMargin;
@@ -111,45 +81,56 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
     label->SetLeft(textLeft);
     label->SetTop(textTop);
 
-    const int buttonsWidth = static_cast<int>(specs.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+    const int count = static_cast<int>(layout.buttons.size());
+    const int buttonsWidth = count * (kButtonWidth + kButtonGap) - kButtonGap;
     const int clientWidth = std::max({textLeft + label->Width() + kMargin,
                                       buttonsWidth + 2 * kMargin, 150});
     const int buttonTop = std::max(iconBottom, textTop + label->Height()) + 14;
     form->SetClientSize(clientWidth, buttonTop + kButtonHeight + kMargin);
 
-    const size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, specs.size() - 1);
     int left = (clientWidth - buttonsWidth) / 2;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < layout.buttons.size(); ++i) {
+        const win::message_box::Button& spec = layout.buttons[i];
         auto* button = new TButton(form.get());
-        button->SetName(specs[i].name);
-        button->SetCaption(specs[i].caption);
-        button->SetModalResult(specs[i].result);
+        button->SetName(detail::MessageBoxButtonName(spec));
+        button->SetCaption(spec.label);
+        button->SetModalResult(spec.id);
         button->SetBounds(left, buttonTop, kButtonWidth, kButtonHeight);
-        // Escape answers Cancel, or OK when OK is the only button.
-        button->SetCancel(specs[i].result == IDCANCEL || specs.size() == 1);
-        if (i == defaultIndex) {
+        button->SetCancel(spec.id == layout.closeAnswer);
+        if (i == layout.defaultIndex) {
             button->SetDefault(true);
             form->SetActiveControl(button);
         }
         left += kButtonWidth + kButtonGap;
     }
     TForm* box = form.get();
-    const TModalResult closeResult = hasCancel ? IDCANCEL : (specs.size() == 1 ? IDOK : 0);
-    form->OnCloseQuery = [box, closeResult, &specs](TObject*, bool& canClose) {
-        // The close box sets mrCancel; without a Cancel button it means OK or nothing.
-        if (box->ModalResult() == mrCancel &&
-            std::none_of(specs.begin(), specs.end(),
-                         [](const ButtonSpec& s) { return s.result == IDCANCEL; })) {
-            if (closeResult == 0) {
+    form->OnCloseQuery = [box, closeAnswer = layout.closeAnswer](TObject*, bool& canClose) {
+        // The close box sets mrCancel, which a box without a Cancel button never answers.
+        if (box->ModalResult() == mrCancel && closeAnswer != IDCANCEL) {
+            if (closeAnswer == 0) {
                 canClose = false;
             } else {
-                box->SetModalResult(closeResult);
+                box->SetModalResult(closeAnswer);
             }
         }
     };
-    const int answer = form->ShowModal();
-    detail::RecordMessageBox(MessageBoxRecord{text, caption, type, answer});
-    return answer;
+    return form->ShowModal();
 }
+
+}  // namespace
+
+namespace detail {
+
+std::string MessageBoxButtonName(const win::message_box::Button& button)
+{
+    return std::string(button.name) + "Btn";
+}
+
+int PresentMessageBox(void*, HWND, LPCSTR text, LPCSTR caption, UINT type)
+{
+    return ShowMessageBox(text, caption, type);
+}
+
+}  // namespace detail
 
 }  // namespace vcl

@@ -1,14 +1,17 @@
-#include "message_box_buttons.h"
-
 #include <array>
 #include <iterator>
+
+#include "win/message_box.h"
 
 namespace win::message_box {
 namespace {
 
-constexpr Button kOk{IDOK, "OK"}, kCancel{IDCANCEL, "Cancel"}, kAbort{IDABORT, "Abort"},
-    kRetry{IDRETRY, "Retry"}, kIgnore{IDIGNORE, "Ignore"}, kYes{IDYES, "Yes"}, kNo{IDNO, "No"},
-    kTryAgain{IDTRYAGAIN, "Try Again"}, kContinue{IDCONTINUE, "Continue"};
+constexpr Button kOk{IDOK, "Ok", "OK"}, kCancel{IDCANCEL, "Cancel", "Cancel"},
+    kAbort{IDABORT, "Abort", "&Abort"}, kRetry{IDRETRY, "Retry", "&Retry"},
+    kIgnore{IDIGNORE, "Ignore", "&Ignore"}, kYes{IDYES, "Yes", "&Yes"}, kNo{IDNO, "No", "&No"},
+    kTryAgain{IDTRYAGAIN, "TryAgain", "&Try Again"}, kContinue{IDCONTINUE, "Continue", "&Continue"};
+
+constexpr Button kEveryButton[] = {kOk, kCancel, kAbort, kRetry, kIgnore, kYes, kNo, kTryAgain, kContinue};
 
 constexpr std::array<Button, 1> kOkSet{kOk};
 constexpr std::array<Button, 2> kOkCancelSet{kOk, kCancel};
@@ -24,18 +27,30 @@ constexpr std::span<const Button> kButtonSets[] = {
     kCancelTryContinueSet,
 };
 
-}  // namespace
-
-std::optional<std::span<const Button>> ButtonsOf(UINT type) {
-    const UINT set = type & MB_TYPEMASK;
-    if (set >= std::size(kButtonSets)) return std::nullopt;
-    return kButtonSets[set];
+// Escape and the close box answer Cancel; a lone OK stands in for it; Yes/No and
+// Abort/Retry/Ignore boxes insist on a button.
+int CloseAnswerOf(std::span<const Button> buttons) {
+    for (const Button &button : buttons) {
+        if (button.id == IDCANCEL) return IDCANCEL;
+    }
+    return buttons.size() == 1 && buttons[0].id == IDOK ? IDOK : 0;
 }
 
-const Button &DefaultButton(UINT type) {
-    const std::span<const Button> buttons = ButtonsOf(type).value_or(kOkSet);
+}  // namespace
+
+std::optional<Layout> LayoutOf(UINT type) {
+    const UINT set = type & MB_TYPEMASK;
+    if (set >= std::size(kButtonSets)) return std::nullopt;
+    const std::span<const Button> buttons = kButtonSets[set];
     const std::size_t index = (type & MB_DEFMASK) / MB_DEFBUTTON2;
-    return index < buttons.size() ? buttons[index] : buttons[0];
+    return Layout{buttons, index < buttons.size() ? index : 0, CloseAnswerOf(buttons)};
+}
+
+const Button *ButtonAnswering(int id) {
+    for (const Button &button : kEveryButton) {
+        if (button.id == id) return &button;
+    }
+    return nullptr;
 }
 
 }  // namespace win::message_box

@@ -1,4 +1,4 @@
-// Common dialogs: the open-file dialog, the input box and message boxes.
+// Common dialogs: the open-file dialog and the input box.
 #ifndef OUTFITTER_VCL_DIALOGS_H
 #define OUTFITTER_VCL_DIALOGS_H
 
@@ -47,10 +47,10 @@ std::string InputBox(const std::string& caption, const std::string& prompt,
 // The same; true and the text in value when confirmed, false (value untouched) when not.
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 
-// The platform's MessageBoxA, as shown by this framework: a modal form whose buttons are
-// named "OkBtn", "CancelBtn", "YesBtn" and "NoBtn". Installed as the platform's presenter by
-// TApplication::Initialize.
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
+// Message boxes are the platform's MessageBoxA (win/winapi.h). Once TApplication::Initialize
+// has run, this framework draws each one as a modal form named "MessageBox": the buttons of
+// its type (win/message_box.h) named after them ("OkBtn", "CancelBtn", "TryAgainBtn", ...),
+// an image "Icon" and a label "MessageText".
 
 }  // namespace vcl
 

@@ -68,19 +68,14 @@ private:
     std::vector<Action> actions_;
 };
 
-struct MessageBoxRecord {
-    std::string text;
-    std::string caption;
-    unsigned type = 0;
-    int answer = 0;
-};
-
 class ModalHook {
 public:
     // Appends an empty script for a later modal dialog and returns it for filling in.
     static ModalScript& Next();
     // Shortcuts for the standard dialogs.
-    static void AnswerMessageBox(int id);  // IDOK, IDCANCEL, IDYES, IDNO
+    // Clicks the message-box button that answers id (IDOK, IDCANCEL, IDYES, IDTRYAGAIN, ...);
+    // throws std::invalid_argument for an id no message box answers.
+    static void AnswerMessageBox(int id);
     static void AnswerInputBox(const std::string& text);
     static void CancelInputBox();
     static void ChooseFile(const std::string& path);
@@ -88,9 +83,8 @@ public:
 
     static int Pending();
     static std::vector<std::string> TakeErrors();
-    // Every message box shown so far (also those answered by a person).
-    static const std::vector<MessageBoxRecord>& MessageBoxes();
-    // Empties the queue, the errors and the message-box records.
+    // Empties the queue, the errors and the platform's record of message boxes
+    // (win/message_box_recorder.h, which lists every box shown, also those a person answered).
     static void Reset();
     static bool Strict();
     static void SetStrict(bool strict);

@@ -1,7 +1,9 @@
-// The recording message-box presenter: what answers MessageBoxA until the window framework
-// installs its on-screen presenter, and what tests drive. It records every box it is shown
-// and answers with the next queued answer; with none queued it answers with the box's
-// default button and prints the box to stderr, so a console program still shows it.
+// What tests see of message boxes. MessageBoxA records every box it shows, whoever presents
+// it (the console presenter or the window framework's), with the answer it returned.
+// The console presenter answers MessageBoxA until the window framework installs its
+// on-screen presenter: it answers with the next queued answer; with none queued it answers
+// with the box's default button and prints the box to stderr, so a console program still
+// shows it. Under the window framework the modal hook (vcl/modal_hook.h) answers instead.
 // Process-wide; meant for the thread that shows message boxes.
 #ifndef OUTFITTER_WIN_MESSAGE_BOX_RECORDER_H
 #define OUTFITTER_WIN_MESSAGE_BOX_RECORDER_H
@@ -21,7 +23,7 @@ struct Record {
     int answer;           // what MessageBoxA returned (IDOK, IDYES, ...)
 };
 
-// Answers are used in the order queued, one per box.
+// Answers for the console presenter, used in the order queued, one per box.
 WINAPI_EXPORT void QueueAnswer(int answer);
 
 WINAPI_EXPORT std::vector<Record> Records();
@@ -29,7 +31,8 @@ WINAPI_EXPORT std::vector<Record> Records();
 // Forgets the records and every answer still queued.
 WINAPI_EXPORT void Clear();
 
-// The answer a box of this type gives when the user just presses Enter: its default button.
+// The answer a box of this type gives when the user just presses Enter: its default button
+// (0 for a type with no known button set).
 WINAPI_EXPORT int DefaultAnswer(UINT type);
 
 }  // namespace win::message_box_recorder

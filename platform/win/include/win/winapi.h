@@ -219,10 +219,12 @@ WINAPI_EXPORT int WINAPI lstrlenW(LPCWSTR lpString);
 WINAPI_EXPORT int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
 /* Who shows message boxes is this suite's own extension: the window framework installs its
- * on-screen presenter; until then (console tools, tests) the recording presenter answers
- * (see win/message_box_recorder.h). Passing a null presenter reinstalls the recording one.
- * MessageBoxA checks the button bits (0 and ERROR_INVALID_PARAMETER for an unknown set) and
- * hands the presenter a non-null text and caption (a null caption becomes "Error"). */
+ * on-screen presenter; until then (console tools, tests) the console presenter answers
+ * (see win/message_box_recorder.h). Passing a null presenter reinstalls the console one.
+ * MessageBoxA checks the button bits (0 and ERROR_INVALID_PARAMETER for an unknown set),
+ * hands the presenter a non-null text and caption (a null caption becomes "Error") and
+ * records the box with the presenter's answer. Presenters draw the buttons, default button
+ * and close answer that win/message_box.h gives for the type. */
 typedef int (*MessageBoxPresenter)(void *context, HWND owner, LPCSTR text, LPCSTR caption,
                                    UINT type);
 WINAPI_EXPORT void WINAPI SetMessageBoxPresenter(MessageBoxPresenter presenter, void *context);

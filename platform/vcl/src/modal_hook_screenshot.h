@@ -1,0 +1,16 @@
+// Pictures of modal dialogs for a person to look at (OUTFITTER_SCREENSHOT_DIR).
+#ifndef OUTFITTER_VCL_MODAL_HOOK_SCREENSHOT_H
+#define OUTFITTER_VCL_MODAL_HOOK_SCREENSHOT_H
+
+#include <string>
+
+class QWidget;
+
+namespace vcl::detail {
+
+// Writes the window as NNN-name.png into OUTFITTER_SCREENSHOT_DIR; does nothing without it.
+void WriteScreenshot(QWidget& window, const std::string& name);
+
+}  // namespace vcl::detail
+
+#endif
