@@ -15,6 +15,8 @@ set(OUTFITTER_TEST_ENVIRONMENT
   COM_REGISTRY=${OUTFITTER_TEST_HOME}/no-registry
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp:print_suppressions=0)
 set(OUTFITTER_TEST_LAUNCHER ${CMAKE_COMMAND} -E env ${OUTFITTER_TEST_ENVIRONMENT})
+# Seconds a test may run before CTest stops it (a hang, not a slow test).
+set(OUTFITTER_TEST_TIMEOUT 300)
 
 # outfitter_add_gtest(NAME SOURCES src... LIBS lib...)
 # One executable per layer or deliverable; each test case runs as its own CTest test.
@@ -26,10 +28,22 @@ function(outfitter_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT ${OUTFITTER_TEST_TIMEOUT})
 endfunction()
 
-# outfitter_add_test(NAME COMMAND...): a plain CTest test in the same private environment.
+# outfitter_add_test(NAME COMMAND cmd arg... [WORKING_DIRECTORY dir] [ENVIRONMENT VAR=value...])
+# A plain CTest test (a script, a C program) in the same private environment; ENVIRONMENT
+# adds to it or overrides it.
 function(outfitter_add_test name)
-  add_test(NAME ${name} COMMAND ${OUTFITTER_TEST_LAUNCHER} ${ARGN})
+  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "COMMAND;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_COMMAND OR ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "outfitter_add_test(${name} COMMAND ...): no command, or unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${OUTFITTER_TEST_LAUNCHER} ${ARG_ENVIRONMENT} ${ARG_COMMAND}
+    WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${OUTFITTER_TEST_TIMEOUT})
 endfunction()

@@ -31,9 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "notesapi/export.h"
 #include "notesapi/nsfapi.h"
-
-#define LNAPI __attribute__((visibility("default")))
 
 typedef uint32_t LNSTATUS;
 typedef int32_t LNINT;
@@ -139,7 +138,7 @@ class LNRTSubform;
 
 // ---- texts ----
 
-class LNAPI LNString {
+class NOTES_EXPORT LNString {
 public:
     LNString();
     LNString(const char *text);                      // NUL-terminated; null = empty
@@ -168,18 +167,18 @@ private:
 
 // 0 when equal; negative or positive as a sorts before or after b. flags: 0 or
 // LNCOMPARE_IGNORE_CASE.
-LNAPI LNINT LNStringCompare(const LNString &a, const LNString &b, LNINT flags = 0);
+NOTES_EXPORT LNINT LNStringCompare(const LNString &a, const LNString &b, LNINT flags = 0);
 
 // Character set 0: UTF-16. bufferSize counts char16_t units including the terminator; the
 // result is always NUL-terminated and never longer. A text that did not fit is cut at a
 // character boundary and the status is LNERR_TEXT_TRUNCATED.
-LNAPI LNSTATUS LNStringTranslate(const LNString &text, LNINT characterSet, LNINT bufferSize,
-                                 char16_t *buffer);
+NOTES_EXPORT LNSTATUS LNStringTranslate(const LNString &text, LNINT characterSet, LNINT bufferSize,
+                                        char16_t *buffer);
 
 // The status's text, NUL-terminated, cut to bufferSize - 1 bytes (ASCII texts). Returns the
 // number of bytes written without the terminator. options: 0.
-LNAPI LNINT LNGetErrorMessageText(LNSTATUS status, char *buffer, LNINT bufferSize,
-                                  LNINT options = 0);
+NOTES_EXPORT LNINT LNGetErrorMessageText(LNSTATUS status, char *buffer, LNINT bufferSize,
+                                         LNINT options = 0);
 
 // ---- arrays ----
 
@@ -203,7 +202,7 @@ private:
 
 // ---- items ----
 
-class LNAPI LNItem {
+class NOTES_EXPORT LNItem {
 public:
     LNItem();
     LNItem(const LNItem &other);
@@ -223,7 +222,7 @@ protected:
 // Text or text-list item. Obtained through LNNote::GetItem it is bound to that note's item
 // and SetValue changes the note (which must be open; stored on Save). Built on its own it is
 // a free-standing list of values.
-class LNAPI LNText : public LNItem {
+class NOTES_EXPORT LNText : public LNItem {
 public:
     LNText();
     explicit LNText(const LNString &value);
@@ -240,7 +239,7 @@ protected:
     LNBOOL AcceptsType(LNINT type) const override;
 };
 
-class LNAPI LNRTObject {
+class NOTES_EXPORT LNRTObject {
 public:
     LNRTObject();
     LNRTObject(LNINT type, const LNString &name);
@@ -253,12 +252,12 @@ private:
     LNString name_;
 };
 
-class LNAPI LNFormField : public LNRTObject {
+class NOTES_EXPORT LNFormField : public LNRTObject {
 public:
     using LNRTObject::LNRTObject;
 };
 
-class LNAPI LNRTSubform : public LNRTObject {
+class NOTES_EXPORT LNRTSubform : public LNRTObject {
 public:
     using LNRTObject::LNRTObject;
 };
@@ -267,7 +266,7 @@ using LNFormFieldArray = LNArray<LNFormField>;
 
 // A position inside a rich-text item: 0 is before the first element, GetCount() after the
 // last.
-class LNAPI LNRTCursor {
+class NOTES_EXPORT LNRTCursor {
 public:
     LNRTCursor();
     // Moves to the last element of that type (LNRTTYPE_ELEMENT: any); NotFoundStatus and no
@@ -285,7 +284,7 @@ private:
 };
 
 // A form's body: an ordered list of paragraphs, fields and subform references.
-class LNAPI LNRichText : public LNItem {
+class NOTES_EXPORT LNRichText : public LNItem {
 public:
     LNRichText();
 
@@ -309,7 +308,7 @@ protected:
 // A handle on one note of one database. Copies share the note. Objects filled by the
 // database (GetNote, Get<Kind>) are bound but not open: name, alias, note ID and class are
 // readable at once; items need Open.
-class LNAPI LNNote {
+class NOTES_EXPORT LNNote {
 public:
     LNNote();
     LNNote(const LNNote &other);
@@ -344,7 +343,7 @@ protected:
     std::shared_ptr<lnimpl::NoteState> state_;
 };
 
-class LNAPI LNForm : public LNNote {
+class NOTES_EXPORT LNForm : public LNNote {
 public:
     // selector LNRTTYPE_FORM_FIELD: every field of the body in order; 44..53: the fields of
     // that type. The form must be open.
@@ -354,17 +353,17 @@ protected:
     LNBOOL AcceptsNote(WORD noteClass, const std::string &flags) const override;
 };
 
-class LNAPI LNSubform : public LNNote {
+class NOTES_EXPORT LNSubform : public LNNote {
 protected:
     LNBOOL AcceptsNote(WORD noteClass, const std::string &flags) const override;
 };
 
-class LNAPI LNAgent : public LNNote {
+class NOTES_EXPORT LNAgent : public LNNote {
 protected:
     LNBOOL AcceptsNote(WORD noteClass, const std::string &flags) const override;
 };
 
-class LNAPI LNScriptLibrary : public LNNote {
+class NOTES_EXPORT LNScriptLibrary : public LNNote {
 protected:
     LNBOOL AcceptsNote(WORD noteClass, const std::string &flags) const override;
 };
@@ -378,7 +377,7 @@ using LNFormArray = LNArray<LNForm>;
 // GetDatabases); copies share the binding. Paths: on a server, relative to its data root
 // (never outside it); locally, relative to the data directory or absolute. Either
 // separator is accepted; GetFilepath shows backslashes.
-class LNAPI LNDatabase {
+class NOTES_EXPORT LNDatabase {
 public:
     LNDatabase();
     LNDatabase(const LNDatabase &other);
@@ -448,7 +447,7 @@ using LNDatabaseArray = LNArray<LNDatabase>;
 // Commit makes them durable together, destruction without Commit rolls all of them back
 // (an element deleted inside comes back). Units nest. Backed by an SQLite savepoint.
 // Notes saved inside a unit that is rolled back keep their in-memory values.
-class LNAPI LNUnitOfWork {
+class NOTES_EXPORT LNUnitOfWork {
 public:
     explicit LNUnitOfWork(LNDatabase &database);   // throws when the database is not open
     ~LNUnitOfWork();
@@ -463,7 +462,7 @@ private:
 // ---- sessions ----
 
 // Several sessions may live in one process; each is initialised and terminated on its own.
-class LNAPI LNNotesSession {
+class NOTES_EXPORT LNNotesSession {
 public:
     LNNotesSession();
     ~LNNotesSession();

@@ -6,15 +6,13 @@
 
 #include <stdint.h>
 
+#include "win/base_types.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 #define NSFAPI_EXPORT __attribute__((visibility("default")))
-
-/* Same definitions as the Windows subset's, so both headers may be included together. */
-typedef uint16_t WORD;
-typedef uint32_t DWORD;
 
 typedef uint16_t STATUS;   /* 0 = success */
 typedef uint32_t NOTEID;
@@ -32,7 +30,7 @@ typedef struct NotesNoteHandle__ *NOTEHANDLE;
 #define NOTE_CLASS_ALL 0x7FFFu
 
 /* ---- 16-bit statuses (LNGetErrorMessageText gives their texts too) ---- */
-#define NOERROR 0
+/* NOERROR (0) comes from win/base_types.h. */
 #define ERR_NOT_FOUND 0x0404u          /* no design note of that name and class */
 #define ERR_INVALID_HANDLE 0x0406u     /* a handle that names no open database or note */
 #define ERR_INVALID_ARGUMENT 0x0407u

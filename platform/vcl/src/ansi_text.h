@@ -6,11 +6,14 @@
 #include <QString>
 #include <string>
 
+#include "vcl/export.h"
+
 namespace vcl::detail {
 
-QString ToQt(const std::string& ansi);
+// Exported although internal: the window-framework tests check the Qt boundary itself.
+VCL_EXPORT QString ToQt(const std::string& ansi);
 // Characters outside the code page become '?'.
-std::string FromQt(const QString& text);
+VCL_EXPORT std::string FromQt(const QString& text);
 
 }  // namespace vcl::detail
 

@@ -27,7 +27,7 @@ private:
 
 // The absolute path of the module file that contains `address` (a function or variable of
 // that module); empty when it cannot be found.
-std::u16string modulePath(const void *address);
+WINAPI_EXPORT std::u16string modulePath(const void *address);
 
 // The entries of one creatable class under HKEY_CLASSES_ROOT.
 struct ClassRegistration {
@@ -41,13 +41,14 @@ struct ClassRegistration {
 
 // Writes CLSID\{clsid} (description, InprocServer32 with the path and ThreadingModel,
 // ProgID, Version, TypeLib) and the ProgID key with its Clsid. S_OK or E_FAIL.
-HRESULT registerClass(const ClassRegistration &entry, const std::u16string &serverPath);
+WINAPI_EXPORT HRESULT registerClass(const ClassRegistration &entry,
+                                    const std::u16string &serverPath);
 // Deletes the keys registerClass wrote, innermost first; missing keys are no failure.
-HRESULT unregisterClass(const ClassRegistration &entry);
+WINAPI_EXPORT HRESULT unregisterClass(const ClassRegistration &entry);
 
 // Sets the thread's error information (description, source, interface) and returns `hr`,
 // for a method to write `return raiseError(E_UNEXPECTED, ...)`.
-HRESULT raiseError(HRESULT hr, const std::u16string &source, const std::u16string &description,
-                   REFIID iid);
+WINAPI_EXPORT HRESULT raiseError(HRESULT hr, const std::u16string &source,
+                                 const std::u16string &description, REFIID iid);
 
 } // namespace com

@@ -92,7 +92,7 @@ struct Library {
     std::vector<Type> types; // in the library's order
 };
 
-class FormatError : public std::runtime_error {
+class WINAPI_EXPORT FormatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -100,14 +100,14 @@ public:
 // Checks what clients rely on: unique names and DISPIDs, a retval only as the last [out]
 // pointer, outs only through pointers, coclasses naming interfaces of the library.
 // Throws FormatError.
-void validate(const Library &library);
+WINAPI_EXPORT void validate(const Library &library);
 
-std::string toText(const Library &library);
+WINAPI_EXPORT std::string toText(const Library &library);
 // Throws FormatError ("line N: ...") for text that is not a valid type library.
-Library fromText(std::string_view text);
+WINAPI_EXPORT Library fromText(std::string_view text);
 
 // An ITypeLib over the model (validated first; FormatError becomes TYPE_E_INVDATAREAD with
 // the message as error information).
-HRESULT createTypeLib(const Library &library, ITypeLib **result);
+WINAPI_EXPORT HRESULT createTypeLib(const Library &library, ITypeLib **result);
 
 } // namespace com::typelib

@@ -43,18 +43,18 @@ struct Workstation {
 };
 
 // Reads iniFile, else the file named by NOTES_INI, else ~/.notes/notes.ini.
-LNAPI Workstation LoadWorkstation(const std::string &iniFile = std::string());
+NOTES_EXPORT Workstation LoadWorkstation(const std::string &iniFile = std::string());
 
 // "CN=Mail01/OU=Sales/O=Acme" -> "Mail01/Sales/Acme"; other names unchanged.
-LNAPI std::string AbbreviateName(const std::string &name);
+NOTES_EXPORT std::string AbbreviateName(const std::string &name);
 
 // The file of a database: server "" is local (path relative to the data directory or
 // absolute), else a known server named canonically or abbreviated, any case, whose data
 // root the path may never leave ("..", absolute paths, symlinks out of it are refused with
 // LNERR_PATH_OUTSIDE_ROOT). Either separator is accepted.
-LNAPI std::filesystem::path ResolveDatabasePath(const Workstation &workstation,
-                                                const std::string &server,
-                                                const std::string &path);
+NOTES_EXPORT std::filesystem::path ResolveDatabasePath(const Workstation &workstation,
+                                                       const std::string &server,
+                                                       const std::string &path);
 
 // ---- items ----
 
@@ -79,9 +79,9 @@ struct RichTextElement {
     std::string text;    // the paragraph's text, the field's or the subform's name
     int fieldType = 0;   // fields: 44 text ... 53 readers
 
-    static RichTextElement Paragraph(std::string text);
-    static RichTextElement Field(std::string name, int fieldType);
-    static RichTextElement Subform(std::string name);
+    NOTES_EXPORT static RichTextElement Paragraph(std::string text);
+    NOTES_EXPORT static RichTextElement Field(std::string name, int fieldType);
+    NOTES_EXPORT static RichTextElement Subform(std::string name);
     bool operator==(const RichTextElement &) const = default;
 };
 
@@ -96,15 +96,15 @@ struct Item {
     std::vector<int64_t> times;
     std::vector<RichTextElement> richText;
 
-    LNAPI static Item Text(std::string name, std::string value, uint16_t flags = 0);
-    LNAPI static Item TextList(std::string name, std::vector<std::string> values,
-                               uint16_t flags = 0);
-    LNAPI static Item Number(std::string name, double value, uint16_t flags = 0);
-    LNAPI static Item NumberList(std::string name, std::vector<double> values,
-                                 uint16_t flags = 0);
-    LNAPI static Item Time(std::string name, int64_t millisecondsUtc, uint16_t flags = 0);
-    LNAPI static Item RichText(std::string name, std::vector<RichTextElement> elements,
-                               uint16_t flags = 0);
+    NOTES_EXPORT static Item Text(std::string name, std::string value, uint16_t flags = 0);
+    NOTES_EXPORT static Item TextList(std::string name, std::vector<std::string> values,
+                                      uint16_t flags = 0);
+    NOTES_EXPORT static Item Number(std::string name, double value, uint16_t flags = 0);
+    NOTES_EXPORT static Item NumberList(std::string name, std::vector<double> values,
+                                        uint16_t flags = 0);
+    NOTES_EXPORT static Item Time(std::string name, int64_t millisecondsUtc, uint16_t flags = 0);
+    NOTES_EXPORT static Item RichText(std::string name, std::vector<RichTextElement> elements,
+                                      uint16_t flags = 0);
     bool operator==(const Item &) const = default;
 };
 
@@ -126,7 +126,7 @@ struct NoteSummary {
     int64_t modified = 0;   // milliseconds since 1970-01-01 UTC
 };
 
-class LNAPI Note {
+class NOTES_EXPORT Note {
 public:
     NOTEID Id() const;                      // 0 until first saved
     NoteSummary Summary() const;
@@ -154,7 +154,7 @@ struct CreateOptions {
     std::vector<AclEntry> acl;    // the creating user is made Manager in any case
 };
 
-class LNAPI Database {
+class NOTES_EXPORT Database {
 public:
     // A new database file (LNERR_FILE_EXISTS when the file exists).
     static Database Create(const std::filesystem::path &file, const CreateOptions &options,
@@ -188,7 +188,7 @@ public:
 
     // One unit of work: everything written through this database while it lives is kept
     // only if Commit is called. Units nest.
-    class LNAPI Transaction {
+    class NOTES_EXPORT Transaction {
     public:
         explicit Transaction(Database &database);
         ~Transaction();

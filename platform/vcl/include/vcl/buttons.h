@@ -3,6 +3,7 @@
 #ifndef OUTFITTER_VCL_BUTTONS_H
 #define OUTFITTER_VCL_BUTTONS_H
 
+#include "vcl/export.h"
 #include "vcl/stdctrls.h"
 
 namespace vcl {
@@ -11,7 +12,7 @@ enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 // The glyph sits Margin pixels from the layout edge (-1: glyph and caption centred together)
 // with Spacing pixels between glyph and caption.
-class TBitBtn : public TButton {
+class VCL_EXPORT TBitBtn : public TButton {
 public:
     explicit TBitBtn(TWinControl* parent);
 
@@ -33,7 +34,7 @@ private:
     TButtonLayout layout_ = blGlyphLeft;
 };
 
-class TSpeedButton : public TBitBtn {
+class VCL_EXPORT TSpeedButton : public TBitBtn {
 public:
     explicit TSpeedButton(TWinControl* parent);
 

@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "vcl/export.h"
+
 namespace vcl {
 
-class TObject {
+class VCL_EXPORT TObject {
 public:
     TObject() = default;
     TObject(const TObject&) = delete;
@@ -30,13 +32,13 @@ public:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-struct TPoint {
+struct VCL_EXPORT TPoint {
     int X = 0;
     int Y = 0;
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-struct TRect {
+struct VCL_EXPORT TRect {
     int Left = 0;
     int Top = 0;
     int Right = 0;
@@ -53,7 +55,7 @@ inline TRect Bounds(int left, int top, int width, int height)
 
 // A component has an optional owner, which deletes it, and a name by which the modal hook
 // and FindComponent find it. Deleting a component earlier removes it from its owner.
-class TComponent : public TObject {
+class VCL_EXPORT TComponent : public TObject {
 public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
@@ -83,7 +85,7 @@ private:
 
 // An ordered list of ANSI strings, each with an optional untyped object pointer.
 // Strings(i) and Delete(i) throw std::out_of_range for an index outside 0..Count()-1.
-class TStrings {
+class VCL_EXPORT TStrings {
 public:
     virtual ~TStrings() = default;
 
@@ -112,7 +114,7 @@ protected:
     void CheckIndex(int index, int count) const;
 };
 
-class TStringList : public TStrings {
+class VCL_EXPORT TStringList : public TStrings {
 public:
     TStringList() = default;
     TStringList(std::initializer_list<std::string> lines);

@@ -3,6 +3,7 @@
 #define OUTFITTER_VCL_COMCTRLS_H
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 #include "vcl/imglist.h"
 
 namespace vcl {
@@ -12,7 +13,7 @@ class TTreeNodes;
 
 // A node of a tree view, owned by the view's Items(). Data() is an untyped pointer the caller
 // keeps; the node never frees it.
-class TTreeNode : public TObject {
+class VCL_EXPORT TTreeNode : public TObject {
 public:
     std::string Text() const;
     void SetText(const std::string& text);
@@ -55,7 +56,7 @@ private:
     int selectedIndex_ = -1;
 };
 
-class TTreeNodes {
+class VCL_EXPORT TTreeNodes {
 public:
     int Count() const { return static_cast<int>(nodes_.size()); }
     // Nodes in the order they were added; null outside 0..Count()-1.
@@ -95,7 +96,7 @@ using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 
 // A tree of labelled nodes with icons from an image list. OnChange fires whenever the
 // selected node changes.
-class TTreeView : public TWinControl {
+class VCL_EXPORT TTreeView : public TWinControl {
 public:
     explicit TTreeView(TWinControl* parent);
     ~TTreeView() override;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "vcl/classes.h"
+#include "vcl/export.h"
 #include "vcl/graphics.h"
 
 class QWidget;
@@ -41,7 +42,7 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 
 // A visible element inside a form (or a form itself). Mouse positions handed to the events
 // are client coordinates of the control (inside its border, below scrolling).
-class TControl : public TComponent {
+class VCL_EXPORT TControl : public TComponent {
 public:
     ~TControl() override;
 
@@ -131,7 +132,7 @@ private:
 };
 
 // A control that can hold other controls and take the keyboard focus.
-class TWinControl : public TControl {
+class VCL_EXPORT TWinControl : public TControl {
 public:
     // Deletes the child controls while this control is still whole.
     ~TWinControl() override;

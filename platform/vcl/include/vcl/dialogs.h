@@ -2,6 +2,7 @@
 #ifndef OUTFITTER_VCL_DIALOGS_H
 #define OUTFITTER_VCL_DIALOGS_H
 
+#include "vcl/export.h"
 #include "vcl/forms.h"
 
 namespace vcl {
@@ -9,7 +10,7 @@ namespace vcl {
 // The open-file dialog. Filter is "Description|pattern;pattern|Description|pattern..." with
 // patterns matched without regard to case; FilterIndex counts from 1. A name typed without an
 // extension gets DefaultExt.
-class TOpenDialog : public TComponent {
+class VCL_EXPORT TOpenDialog : public TComponent {
 public:
     explicit TOpenDialog(TComponent* owner);
 
@@ -42,10 +43,11 @@ private:
 
 // A small modal form with a prompt, an edit named "ValueEdit" and the buttons "OkBtn" (the
 // default) and "CancelBtn" (Escape). Returns the text, or `defaultValue` when cancelled.
-std::string InputBox(const std::string& caption, const std::string& prompt,
-                     const std::string& defaultValue);
+VCL_EXPORT std::string InputBox(const std::string& caption, const std::string& prompt,
+                                const std::string& defaultValue);
 // The same; true and the text in value when confirmed, false (value untouched) when not.
-bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+VCL_EXPORT bool InputQuery(const std::string& caption, const std::string& prompt,
+                           std::string& value);
 
 // Message boxes are the platform's MessageBoxA (win/winapi.h). Once TApplication::Initialize
 // has run, this framework draws each one as a modal form named "MessageBox": the buttons of

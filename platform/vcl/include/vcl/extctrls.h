@@ -3,6 +3,7 @@
 #define OUTFITTER_VCL_EXTCTRLS_H
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 
 namespace vcl {
 
@@ -10,7 +11,7 @@ enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 // A container with an optional caption and bevels. With no bevels and a bold font it makes a
 // flat heading; two pixels high with a lowered outer bevel it makes a separator line.
-class TPanel : public TWinControl {
+class VCL_EXPORT TPanel : public TWinControl {
 public:
     explicit TPanel(TWinControl* parent);
 
@@ -43,7 +44,7 @@ enum TBrushStyle { bsSolid, bsClear };
 enum TPenStyle { psSolid, psClear };
 
 // A filled figure; the brush fills, the pen outlines.
-class TShape : public TControl {
+class VCL_EXPORT TShape : public TControl {
 public:
     explicit TShape(TWinControl* parent);
 
@@ -75,7 +76,7 @@ private:
 
 // A picture from the artwork (vcl/art.h). AutoSize makes the control the picture's size;
 // otherwise the picture is drawn at the top left, centred (Center) or stretched (Stretch).
-class TImage : public TControl {
+class VCL_EXPORT TImage : public TControl {
 public:
     explicit TImage(TWinControl* parent);
     ~TImage() override;

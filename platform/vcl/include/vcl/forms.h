@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 
 namespace vcl {
 
@@ -49,7 +50,7 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 class TButton;
 
 // Raised when a window is needed but the process has no display to show it on.
-class ENoDisplay : public std::runtime_error {
+class VCL_EXPORT ENoDisplay : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -57,7 +58,7 @@ public:
 // A top-level window. The client area is the form's size; borders come from the window
 // system. Enter clicks the focused button, else the form's Default button; Escape clicks the
 // form's Cancel button; without such buttons the keys do nothing.
-class TForm : public TWinControl {
+class VCL_EXPORT TForm : public TWinControl {
 public:
     // ownerWindow: the form this one stays above and is centred on (poOwnerFormCenter).
     // Throws ENoDisplay when no window can be shown in this process.
@@ -133,7 +134,7 @@ private:
 };
 
 // Runs OnDestroy, then deletes the form.
-struct FormDeleter {
+struct VCL_EXPORT FormDeleter {
     void operator()(TForm* form) const;
 };
 template <class T>
@@ -152,7 +153,7 @@ FormPtr<T> CreateForm(Args&&... args)
 
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
-class TApplication : public TComponent {
+class VCL_EXPORT TApplication : public TComponent {
 public:
     TApplication();
 
@@ -216,7 +217,7 @@ private:
     int hintGeneration_ = 0;
 };
 
-class TScreen : public TObject {
+class VCL_EXPORT TScreen : public TObject {
 public:
     // crHourGlass (or any cursor) over every window of the application; crDefault restores.
     TCursor Cursor() const { return cursor_; }
@@ -228,8 +229,8 @@ private:
     TCursor cursor_ = crDefault;
 };
 
-extern TApplication* const Application;
-extern TScreen* const Screen;
+VCL_EXPORT extern TApplication* const Application;
+VCL_EXPORT extern TScreen* const Screen;
 
 }  // namespace vcl
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vcl/export.h"
+
 namespace vcl {
 
 // 0x00BBGGRR for an RGB colour; values with the top bit set name a system colour.
@@ -40,7 +42,7 @@ inline constexpr TColor clBtnHighlight = clSystemColor | 20;
 inline constexpr TColor clInfoBk = clSystemColor | 24;
 
 // The RGB value a colour stands for (system colours resolved to this build's fixed scheme).
-std::uint32_t ColorToRGB(TColor color);
+VCL_EXPORT std::uint32_t ColorToRGB(TColor color);
 
 enum TFontStyle : unsigned {
     fsBold = 1u << 0,
@@ -53,7 +55,7 @@ using TFontStyles = unsigned;
 // A font description, copied by value: read a control's font, change it, set it back.
 // Faces that are not installed ("MS Sans Serif", "Tahoma", "Arial") fall back to the nearest
 // installed sans-serif face at the same pixel size.
-class TFont {
+class VCL_EXPORT TFont {
 public:
     TFont() = default;
     TFont(std::string name, int size, TFontStyles style = 0, TColor color = clWindowText);

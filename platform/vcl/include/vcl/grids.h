@@ -3,6 +3,7 @@
 #define OUTFITTER_VCL_GRIDS_H
 
 #include "vcl/controls.h"
+#include "vcl/export.h"
 
 namespace vcl {
 
@@ -18,7 +19,7 @@ enum TGridOption : unsigned {
 };
 using TGridOptions = unsigned;
 
-struct TGridRect {
+struct VCL_EXPORT TGridRect {
     int Left = 0;
     int Top = 0;
     int Right = 0;
@@ -29,7 +30,7 @@ struct TGridRect {
 // A grid of ANSI texts addressed as Cells(column, row). Rows count from 0 including the
 // fixed row: with FixedRows 1, row 0 is the heading row and data rows start at 1. The grid
 // has no fixed columns. Out-of-range cells throw std::out_of_range.
-class TStringGrid : public TWinControl {
+class VCL_EXPORT TStringGrid : public TWinControl {
 public:
     explicit TStringGrid(TWinControl* parent);
     ~TStringGrid() override;

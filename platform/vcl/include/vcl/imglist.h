@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "vcl/classes.h"
+#include "vcl/export.h"
 
 class QPixmap;
 
@@ -14,7 +15,7 @@ namespace detail {
 struct Access;
 }
 
-class TImageList : public TComponent {
+class VCL_EXPORT TImageList : public TComponent {
 public:
     // 16 x 16 pictures by default.
     explicit TImageList(TComponent* owner, int width = 16, int height = 16);

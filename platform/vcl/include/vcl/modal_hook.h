@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/export.h"
 #include "vcl/forms.h"
 
 namespace vcl {
@@ -27,7 +28,7 @@ inline constexpr int VK_RETURN = 0x0D;
 inline constexpr int VK_ESCAPE = 0x1B;
 inline constexpr int VK_SPACE = 0x20;
 
-class ModalScript {
+class VCL_EXPORT ModalScript {
 public:
     // Ticks (or unticks) line `line` of a check-list box, or a check box (line ignored).
     ModalScript& Tick(const std::string& control, int line = 0, bool checked = true);
@@ -68,7 +69,7 @@ private:
     std::vector<Action> actions_;
 };
 
-class ModalHook {
+class VCL_EXPORT ModalHook {
 public:
     // Appends an empty script for a later modal dialog and returns it for filling in.
     static ModalScript& Next();

@@ -3,13 +3,14 @@
 #ifndef OUTFITTER_VCL_STDCTRLS_H
 #define OUTFITTER_VCL_STDCTRLS_H
 
+#include "vcl/export.h"
 #include "vcl/forms.h"
 
 namespace vcl {
 
 // A text drawn on its parent. AutoSize (on by default) fits the size to the text, keeping
 // the right edge for right-aligned labels. '&' marks an accelerator ("&&" shows '&').
-class TLabel : public TControl {
+class VCL_EXPORT TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
 
@@ -44,7 +45,7 @@ private:
 
 // A push button. Click() first sets the form's ModalResult to the button's (when non-zero),
 // then fires OnClick, as a mouse click or the Space key does.
-class TButton : public TWinControl {
+class VCL_EXPORT TButton : public TWinControl {
 public:
     explicit TButton(TWinControl* parent);
     ~TButton() override;
@@ -73,7 +74,7 @@ private:
 };
 
 // Check boxes fire OnClick whenever Checked changes, by the user or by SetChecked.
-class TCheckBox : public TWinControl {
+class VCL_EXPORT TCheckBox : public TWinControl {
 public:
     explicit TCheckBox(TWinControl* parent);
 
@@ -85,7 +86,7 @@ public:
 
 // Radio buttons with the same parent exclude each other. OnClick fires when one becomes
 // checked.
-class TRadioButton : public TWinControl {
+class VCL_EXPORT TRadioButton : public TWinControl {
 public:
     explicit TRadioButton(TWinControl* parent);
 
@@ -96,7 +97,7 @@ public:
 };
 
 // A single-line edit. OnChange fires on every change of the text, typed or set.
-class TEdit : public TWinControl {
+class VCL_EXPORT TEdit : public TWinControl {
 public:
     explicit TEdit(TWinControl* parent);
 
@@ -117,7 +118,7 @@ protected:
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // A multi-line edit; Lines() holds its text line by line. Adding a line scrolls it into view.
-class TMemo : public TWinControl {
+class VCL_EXPORT TMemo : public TWinControl {
 public:
     explicit TMemo(TWinControl* parent);
     ~TMemo() override;
@@ -150,7 +151,7 @@ private:
 
 // A list of lines with one selected (ItemIndex, -1 for none). OnClick fires when the user
 // selects a line; SetItemIndex does not fire it.
-class TListBox : public TWinControl {
+class VCL_EXPORT TListBox : public TWinControl {
 public:
     explicit TListBox(TWinControl* parent);
     ~TListBox() override;
@@ -181,7 +182,7 @@ private:
 };
 
 // A list box with a check box on every line.
-class TCheckListBox : public TListBox {
+class VCL_EXPORT TCheckListBox : public TListBox {
 public:
     explicit TCheckListBox(TWinControl* parent);
 
@@ -201,7 +202,7 @@ enum TComboBoxStyle { csDropDown, csDropDownList };
 
 // A drop-down list. OnChange fires when the user picks another item; SetItemIndex does not
 // fire it.
-class TComboBox : public TWinControl {
+class VCL_EXPORT TComboBox : public TWinControl {
 public:
     explicit TComboBox(TWinControl* parent);
     ~TComboBox() override;

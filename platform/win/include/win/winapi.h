@@ -1,15 +1,11 @@
-/* The Windows API subset the suite runs on: base types, module loading, global memory,
- * last-error, code pages, locale-aware comparison, message boxes and regional date/time.
+/* The Windows API subset the suite runs on: module loading, global memory, last-error,
+ * code pages, locale-aware comparison, message boxes and regional date/time.
  * Declarations written for this project from what the suite uses; all functions have C
  * linkage and undecorated names so any C caller can bind them by name. */
 #ifndef OUTFITTER_WIN_WINAPI_H
 #define OUTFITTER_WIN_WINAPI_H
 
-#include <stddef.h>
-#include <stdint.h>
-#ifndef __cplusplus
-#include <uchar.h>
-#endif
+#include "win/base_types.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -21,47 +17,6 @@ extern "C" {
 #define APIENTRY
 #define WINAPI_EXPORT __attribute__((visibility("default")))
 
-/* ---- base types ---- */
-typedef uint8_t BYTE;
-typedef uint16_t WORD;
-typedef uint32_t DWORD;
-typedef int32_t BOOL;
-typedef int32_t LONG;
-typedef uint32_t ULONG;
-typedef int32_t INT;
-typedef uint32_t UINT;
-typedef int16_t SHORT;
-typedef uint16_t USHORT;
-typedef int64_t LONGLONG;
-typedef uint64_t ULONGLONG;
-typedef int32_t HRESULT;
-typedef char CHAR;
-typedef char16_t WCHAR; /* UTF-16 code unit, as on Windows; never wchar_t */
-typedef WCHAR OLECHAR;
-typedef size_t SIZE_T;
-typedef intptr_t INT_PTR;
-typedef uintptr_t UINT_PTR;
-typedef intptr_t LONG_PTR;
-typedef uintptr_t ULONG_PTR;
-typedef DWORD LCID;
-
-typedef CHAR *LPSTR;
-typedef const CHAR *LPCSTR;
-typedef WCHAR *LPWSTR;
-typedef const WCHAR *LPCWSTR;
-typedef OLECHAR *LPOLESTR;
-typedef const OLECHAR *LPCOLESTR;
-typedef OLECHAR *BSTR;
-typedef void *LPVOID;
-typedef const void *LPCVOID;
-typedef BOOL *LPBOOL;
-typedef DWORD *LPDWORD;
-
-typedef void *HANDLE;
-typedef struct HINSTANCE__ *HINSTANCE;
-typedef HINSTANCE HMODULE;
-typedef void *HGLOBAL;
-typedef struct HWND__ *HWND;
 /* Windows returns INT_PTR here; void is the one function type GCC and Clang let callers cast
  * to any other without -Wcast-function-type, and an export is always cast before the call. */
 typedef void(WINAPI *FARPROC)(void);
@@ -84,12 +39,6 @@ typedef struct _SYSTEMTIME {
     WORD wMilliseconds;
 } SYSTEMTIME;
 
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
 #define MAX_PATH 260
 
 /* ---- last error ---- */
