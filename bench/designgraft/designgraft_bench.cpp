@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,9 +88,9 @@ void BuildWorkstation()
     ws.root = mkdtemp(pattern);
     ws.data = ws.root / "data";
     fs::create_directories(ws.data);
-    std::ofstream(ws.root / "notes.ini") << "Directory=" << ws.data.string() << "\nUserName="
-                                         << kUser << "\n";
-    setenv("NOTES_INI", (ws.root / "notes.ini").c_str(), 1);
+    const fs::path ini = ws.root / "notes.ini";
+    admin::WriteWorkstation({ini, ws.data, kUser, {}});
+    setenv("NOTES_INI", ini.c_str(), 1);
 
     auto templateDb = admin::Database::Create(ws.data / kTemplate, {"Template", "", {}}, kUser);
     AddElements(templateDb, "From the template");

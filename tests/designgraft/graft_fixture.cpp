@@ -119,7 +119,7 @@ void GraftTest::SetUp()
     data_ = root_ / "data";
     fs::create_directories(data_ / "apps");
     ini_ = root_ / "notes.ini";
-    WriteIni("Directory=" + data_.string() + "\nUserName=" + kUser + "\n");
+    admin::WriteWorkstation({ini_, data_, kUser, {}});
     setenv("NOTES_INI", ini_.c_str(), 1);
     LoadedEngine();
     ClearLog();

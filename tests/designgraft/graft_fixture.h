@@ -101,6 +101,7 @@ protected:
     // The lines between two lines of the log, both excluded (to the end when `last` is absent).
     static LogLines LinesBetween(const std::string &first, const std::string &last);
 
+    // Raw text, for workstation files the Notes client must refuse.
     void WriteIni(const std::string &content) const;
 
     fs::path root_, data_, ini_;
