@@ -71,7 +71,7 @@ void BuildWorkstation()
     auto forms = admin::Database::Create(ws.data / "forms.nsf", {"Forms", "", {}}, kUser);
     admin::Database::Transaction unit(forms);
     for (int i = 0; i < kForms; ++i) {
-        auto note = forms.NewNote(NOTE_CLASS_FORM);
+        auto note = forms.NewDesignNote(admin::NoteKind::Form);
         const std::string n = std::to_string(i);
         note.SetItem(admin::Item::Text("$TITLE", "Form " + n + "|F" + n + "|Alias " + n));
         note.SetItem(admin::Item::RichText(

@@ -31,7 +31,8 @@ using LogLines = std::vector<LogLine>;
 inline LogLine Info(std::string text) { return {std::move(text), DESIGNGRAFT_LOG_INFO}; }
 inline LogLine Error(std::string text) { return {std::move(text), DESIGNGRAFT_LOG_ERROR}; }
 
-enum class DesignKind { Agent, Form, Subform, ScriptLibrary };
+// The kinds of the elements the engine copies: agents, forms, subforms, script libraries.
+using DesignKind = admin::NoteKind;
 
 struct ElementName {
     DesignKind kind;
