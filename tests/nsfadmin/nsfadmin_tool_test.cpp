@@ -52,6 +52,17 @@ protected:
 
     QString path(const QString& relative) const { return dir_.filePath(relative); }
 
+    // Starts the Notes client on a workstation file and checks its user and server list ("A;B").
+    static void initialize(LNNotesSession& session, const QString& ini, const std::string& user,
+                           const std::string& listedServers)
+    {
+        ASSERT_EQ(session.Initialize(210, 0, nullptr, ini.toUtf8().constData()), LNNOERROR);
+        EXPECT_EQ(session.GetUserName().Utf8(), user);
+        LNText servers;
+        ASSERT_EQ(session.GetServerNames(&servers), LNNOERROR);
+        EXPECT_EQ(servers.GetText(";").Utf8(), listedServers);
+    }
+
     void writeFile(const QString& relative, const QByteArray& content) const
     {
         QDir().mkpath(QFileInfo(path(relative)).path());
@@ -157,11 +168,7 @@ TEST_F(NsfadminTool, WorkstationHoldsTheSampleTargetsAndServers)
 TEST_F(NsfadminTool, WorkstationServesTheNotesClient)
 {
     LNNotesSession session;
-    ASSERT_EQ(session.Initialize(210, 0, nullptr, ini_.toUtf8().constData()), LNNOERROR);
-    EXPECT_EQ(session.GetUserName().Utf8(), "CN=Ana Admin/O=Acme");
-    LNText servers;
-    ASSERT_EQ(session.GetServerNames(&servers), LNNOERROR);
-    EXPECT_EQ(servers.GetText(";").Utf8(), "CN=Mail01/O=Acme;CN=Archive/O=Acme");
+    ASSERT_NO_FATAL_FAILURE(initialize(session, ini_, "CN=Ana Admin/O=Acme", "CN=Mail01/O=Acme;CN=Archive/O=Acme"));
     EXPECT_TRUE(session.IsServerAvailable("CN=Mail01/O=Acme"));
     EXPECT_FALSE(session.IsServerAvailable("CN=Archive/O=Acme"));
 
@@ -204,11 +211,7 @@ TEST_F(NsfadminTool, IniWritesAWorkstationFileForTheNotesClient)
     EXPECT_TRUE(written.out.isEmpty());
 
     LNNotesSession session;
-    ASSERT_EQ(session.Initialize(210, 0, nullptr, path("own/notes.ini").toUtf8().constData()), LNNOERROR);
-    EXPECT_EQ(session.GetUserName().Utf8(), "CN=Bo Bell/O=Acme");
-    LNText servers;
-    ASSERT_EQ(session.GetServerNames(&servers), LNNOERROR);
-    EXPECT_EQ(servers.GetText(";").Utf8(), "CN=Mail01/O=Acme");
+    ASSERT_NO_FATAL_FAILURE(initialize(session, path("own/notes.ini"), "CN=Bo Bell/O=Acme", "CN=Mail01/O=Acme"));
     EXPECT_TRUE(session.IsServerAvailable("Mail01/Acme"));
     EXPECT_TRUE(session.IsServerAvailable("Hub/Acme"));
     LNDatabase names;
