@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,23 +37,22 @@ constexpr const char *kTemplate = "tavo.ntf";
 constexpr const char *kTarget = "target.nsf";
 
 struct Element {
-    uint16_t noteClass;
-    const char *flags;
+    admin::NoteKind kind;
     const char *name;
 };
 
 const Element kTavoElements[kElements] = {
-    {NOTE_CLASS_FILTER, "", "Tavo Setup"},
-    {NOTE_CLASS_FORM, "", "Tavo Admin"},
-    {NOTE_CLASS_FORM, "", "Tavo Desc"},
-    {NOTE_CLASS_FORM, "", "Tavo Send"},
-    {NOTE_CLASS_FORM, "", "Tavo NoWin Select"},
-    {NOTE_CLASS_FORM, "", "Tavo UN"},
-    {NOTE_CLASS_FORM, "U", "Tavo Client"},
-    {NOTE_CLASS_FORM, "U", "Tavo OCR Server ENG"},
-    {NOTE_CLASS_FORM, "U", "Tavo OCR Server LOC"},
-    {NOTE_CLASS_FILTER, "s", "TavoGlobSprem"},
-    {NOTE_CLASS_FILTER, "s", "TavoMultiLang"},
+    {admin::NoteKind::Agent, "Tavo Setup"},
+    {admin::NoteKind::Form, "Tavo Admin"},
+    {admin::NoteKind::Form, "Tavo Desc"},
+    {admin::NoteKind::Form, "Tavo Send"},
+    {admin::NoteKind::Form, "Tavo NoWin Select"},
+    {admin::NoteKind::Form, "Tavo UN"},
+    {admin::NoteKind::Subform, "Tavo Client"},
+    {admin::NoteKind::Subform, "Tavo OCR Server ENG"},
+    {admin::NoteKind::Subform, "Tavo OCR Server LOC"},
+    {admin::NoteKind::ScriptLibrary, "TavoGlobSprem"},
+    {admin::NoteKind::ScriptLibrary, "TavoMultiLang"},
 };
 
 struct Workstation {
@@ -74,9 +72,9 @@ Workstation &Bench()
 void AddElements(admin::Database &db, const char *origin)
 {
     for (const auto &e : kTavoElements) {
-        auto note = db.NewNote(e.noteClass, e.flags);
+        auto note = db.NewDesignNote(e.kind);
         note.SetItem(admin::Item::Text("$TITLE", e.name));
-        if (e.noteClass == NOTE_CLASS_FORM)
+        if (admin::NoteClassOf(e.kind) == NOTE_CLASS_FORM)
             note.SetItem(admin::Item::RichText(
                 "$Body", {admin::RichTextElement::Paragraph(origin),
                           admin::RichTextElement::Field("TavoObjects", LNFIELDTYPE_RICH_TEXT)}));
@@ -93,9 +91,9 @@ void BuildWorkstation()
     ws.root = mkdtemp(pattern);
     ws.data = ws.root / "data";
     fs::create_directories(ws.data);
-    std::ofstream(ws.root / "notes.ini") << "Directory=" << ws.data.string() << "\nUserName="
-                                         << kUser << "\n";
-    setenv("NOTES_INI", (ws.root / "notes.ini").c_str(), 1);
+    const fs::path ini = ws.root / "notes.ini";
+    admin::WriteWorkstation({ini, ws.data, kUser, {}});
+    setenv("NOTES_INI", ini.c_str(), 1);
 
     auto templateDb = admin::Database::Create(ws.data / kTemplate, {"Template", "", {}}, kUser);
     AddElements(templateDb, "From the template");
@@ -219,13 +217,13 @@ void BM_FloorReplaceElements(benchmark::State &state)
             const LNString name(e.name);
             // One unit of work per element, as the engine replaces them.
             LNUnitOfWork unit(target);
-            if (e.noteClass == NOTE_CLASS_FILTER && *e.flags == 0)
+            if (e.kind == admin::NoteKind::Agent)
                 ReplaceDirectly<LNAgent>(templateDb, target, name, &LNDatabase::GetAgent,
                                          &LNDatabase::DeleteAgent);
-            else if (e.noteClass == NOTE_CLASS_FORM && *e.flags == 0)
+            else if (e.kind == admin::NoteKind::Form)
                 ReplaceDirectly<LNForm>(templateDb, target, name, &LNDatabase::GetFormXYZ,
                                         &LNDatabase::DeleteFormXYZ);
-            else if (e.noteClass == NOTE_CLASS_FORM)
+            else if (e.kind == admin::NoteKind::Subform)
                 ReplaceDirectly<LNSubform>(templateDb, target, name, &LNDatabase::GetSubform,
                                            &LNDatabase::DeleteSubform);
             else {

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,10 +51,9 @@ void BuildWorkstation()
     const fs::path server = ws.root / "server";
     fs::create_directories(ws.data);
     fs::create_directories(server);
-    std::ofstream(ws.root / "notes.ini") << "Directory=" << ws.data.string() << "\nUserName="
-                                         << kUser << "\nServer=CN=Bench/O=Acme;"
-                                         << server.string() << "\n";
-    setenv("NOTES_INI", (ws.root / "notes.ini").c_str(), 1);
+    const fs::path ini = ws.root / "notes.ini";
+    admin::WriteWorkstation({ini, ws.data, kUser, {{"CN=Bench/O=Acme", server}}});
+    setenv("NOTES_INI", ini.c_str(), 1);
 
     // One database file, copied: creating 10,000 files one by one would time the disk.
     const fs::path seed = ws.root / "seed.nsf";
@@ -73,7 +71,7 @@ void BuildWorkstation()
     auto forms = admin::Database::Create(ws.data / "forms.nsf", {"Forms", "", {}}, kUser);
     admin::Database::Transaction unit(forms);
     for (int i = 0; i < kForms; ++i) {
-        auto note = forms.NewNote(NOTE_CLASS_FORM);
+        auto note = forms.NewDesignNote(admin::NoteKind::Form);
         const std::string n = std::to_string(i);
         note.SetItem(admin::Item::Text("$TITLE", "Form " + n + "|F" + n + "|Alias " + n));
         note.SetItem(admin::Item::RichText(

@@ -85,18 +85,14 @@ protected:
 
     static uint32_t ScriptSequence(const admin::Database &db)
     {
-        for (const auto &summary : db.Notes(NOTE_CLASS_FILTER))
-            if (summary.flags.find(admin::DesignFlagDatabaseScript) != std::string::npos)
-                return summary.sequence;
-        return 0;
+        const auto summary = db.DatabaseScriptNote();
+        return summary ? summary->sequence : 0;
     }
 
     static std::vector<admin::Item> ScriptItems(const admin::Database &db)
     {
-        for (const auto &summary : db.Notes(NOTE_CLASS_FILTER))
-            if (summary.flags.find(admin::DesignFlagDatabaseScript) != std::string::npos)
-                return db.OpenNote(summary.id).Items();
-        return {};
+        const auto summary = db.DatabaseScriptNote();
+        return summary ? db.OpenNote(summary->id).Items() : std::vector<admin::Item>{};
     }
 };
 

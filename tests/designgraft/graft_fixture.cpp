@@ -20,26 +20,6 @@ LogLines &Recorded()
 
 void WINAPI Record(const char *text, int32_t kind) { Recorded().emplace_back(text, kind); }
 
-std::string Flags(DesignKind kind)
-{
-    switch (kind) {
-    case DesignKind::Subform:
-        return std::string(1, admin::DesignFlagSubform);
-    case DesignKind::ScriptLibrary:
-        return std::string(1, admin::DesignFlagScriptLibrary);
-    case DesignKind::Agent:
-    case DesignKind::Form:
-        break;
-    }
-    return std::string();
-}
-
-uint16_t NoteClass(DesignKind kind)
-{
-    return kind == DesignKind::Form || kind == DesignKind::Subform ? NOTE_CLASS_FORM
-                                                                   : NOTE_CLASS_FILTER;
-}
-
 template <class F>
 F Bind(void *module, const char *name)
 {
@@ -118,7 +98,7 @@ void GraftTest::SetUp()
     data_ = root_ / "data";
     fs::create_directories(data_ / "apps");
     ini_ = root_ / "notes.ini";
-    WriteIni("Directory=" + data_.string() + "\nUserName=" + kUser + "\n");
+    admin::WriteWorkstation({ini_, data_, kUser, {}});
     setenv("NOTES_INI", ini_.c_str(), 1);
     LoadedEngine();
     ClearLog();
@@ -167,7 +147,7 @@ admin::Database GraftTest::CreateTemplate(const std::vector<std::string> &leaveO
 NOTEID GraftTest::AddElement(admin::Database &db, DesignKind kind, const std::string &title,
                              std::vector<admin::RichTextElement> body)
 {
-    auto note = db.NewNote(NoteClass(kind), Flags(kind));
+    auto note = db.NewDesignNote(kind);
     note.SetItem(admin::Item::Text("$TITLE", title));
     if (kind == DesignKind::Form || kind == DesignKind::Subform)
         note.SetItem(admin::Item::RichText("$Body", std::move(body)));
@@ -187,23 +167,19 @@ NOTEID GraftTest::AddForm(admin::Database &db, const std::string &title,
 void GraftTest::SetScriptValues(admin::Database &db, const std::vector<std::string> &values)
 {
     db.SetDatabaseScript(values.empty() ? std::string() : values.front());
-    for (const auto &summary : db.Notes(NOTE_CLASS_FILTER))
-        if (summary.flags.find(admin::DesignFlagDatabaseScript) != std::string::npos) {
-            auto note = db.OpenNote(summary.id);
-            note.SetItem(admin::Item::TextList("$DbScript", values));
-            note.Save();
-        }
+    auto note = db.OpenNote(db.DatabaseScriptNote().value().id);
+    note.SetItem(admin::Item::TextList("$DbScript", values));
+    note.Save();
 }
 
 std::optional<std::vector<std::string>> GraftTest::ScriptValues(const admin::Database &db)
 {
-    for (const auto &summary : db.Notes(NOTE_CLASS_FILTER))
-        if (summary.flags.find(admin::DesignFlagDatabaseScript) != std::string::npos) {
-            const auto note = db.OpenNote(summary.id);
-            const auto *item = note.FindItem("$DbScript");
-            return item ? item->texts : std::vector<std::string>{};
-        }
-    return std::nullopt;
+    const auto summary = db.DatabaseScriptNote();
+    if (!summary)
+        return std::nullopt;
+    const auto note = db.OpenNote(summary->id);
+    const auto *item = note.FindItem("$DbScript");
+    return item ? item->texts : std::vector<std::string>{};
 }
 
 std::vector<DesignNote> GraftTest::DesignNotes(const admin::Database &db)

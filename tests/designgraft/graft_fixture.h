@@ -32,7 +32,8 @@ using LogLines = std::vector<LogLine>;
 inline LogLine Info(std::string text) { return {std::move(text), DESIGNGRAFT_LOG_INFO}; }
 inline LogLine Error(std::string text) { return {std::move(text), DESIGNGRAFT_LOG_ERROR}; }
 
-enum class DesignKind { Agent, Form, Subform, ScriptLibrary };
+// The kinds of the elements the engine copies: agents, forms, subforms, script libraries.
+using DesignKind = admin::NoteKind;
 
 struct ElementName {
     DesignKind kind;
@@ -103,6 +104,7 @@ protected:
     // The lines between two lines of the log, both excluded (to the end when `last` is absent).
     static LogLines LinesBetween(const std::string &first, const std::string &last);
 
+    // Raw text, for workstation files the Notes client must refuse.
     void WriteIni(const std::string &content) const;
 
     fs::path root_, data_, ini_;

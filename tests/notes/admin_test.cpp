@@ -82,6 +82,69 @@ TEST_F(AdminTest, NotesListShowsSummaries)
     EXPECT_EQ(LNERR_INVALID_NOTEID, ThrownBy([&] { db.DeleteNote(0); }));
 }
 
+// A design note made by kind is stored so that the store, the LN classes and the C functions
+// all take it for that kind; every kind reads back as itself.
+TEST_F(AdminTest, DesignNotesMadeByKindAreThatKindEverywhere)
+{
+    auto db = MakeDatabase(data_ / "a.nsf", "A");
+    using K = admin::NoteKind;
+    for (const K kind : {K::Document, K::Form, K::Subform, K::Agent, K::ScriptLibrary,
+                         K::DatabaseScript}) {
+        auto note = db.NewDesignNote(kind);
+        note.SetItem(admin::Item::Text("$TITLE", "Same"));
+        note.Save();
+        const auto summary = db.OpenNote(note.Id()).Summary();
+        EXPECT_EQ(kind, admin::KindOf(summary.noteClass, summary.flags)) << summary.flags;
+        EXPECT_EQ(admin::NoteClassOf(kind), summary.noteClass);
+    }
+    EXPECT_EQ(K::Other, admin::KindOf(0x0008, ""));
+    EXPECT_EQ(K::Agent, admin::KindOf(NOTE_CLASS_FILTER, "3"));   // other letters change nothing
+    EXPECT_EQ(LNERR_INVALID_ARGUMENT, ThrownBy([] { admin::NoteClassOf(K::Other); }));
+    EXPECT_EQ(LNERR_INVALID_ARGUMENT, ThrownBy([&] { db.NewDesignNote(K::Other); }));
+
+    LNDatabase ln = OpenLocal("a.nsf");
+    LNForm form;
+    LNSubform subform;
+    LNAgent agent;
+    LNScriptLibrary library;
+    EXPECT_EQ(LNNOERROR, ln.GetFormXYZ("same", &form));
+    EXPECT_EQ(LNNOERROR, ln.GetSubform("SAME", &subform));
+    EXPECT_EQ(LNNOERROR, ln.GetAgent("same", &agent));
+    EXPECT_EQ(LNNOERROR, ln.GetScriptLibrary("same", &library));
+    EXPECT_EQ(5u, db.DesignNotesNamed("same").size());   // the document is no design note
+    EXPECT_EQ(form.GetNoteID(), db.FindDesignNote(K::Form, "Same")->id);
+    EXPECT_EQ(agent.GetNoteID(), db.FindDesignNote(K::Agent, "Same")->id);
+    EXPECT_EQ(LNERR_INVALID_ARGUMENT, ThrownBy([&] { db.FindDesignNote(K::Document, "Same"); }));
+}
+
+TEST_F(AdminTest, TitlesDecodeTrimmedAndEncodeBack)
+{
+    struct Case {
+        const char *stored;
+        admin::DesignTitle decoded;
+        const char *encoded;
+    };
+    const Case cases[] = {
+        {"Memo", {"Memo", {}}, "Memo"},
+        {" Memo | M |  | Note ", {"Memo", {"M", "Note"}}, "Memo|M|Note"},
+        {"\xC4\x8Crka|\xC5\xA0ola", {"\xC4\x8Crka", {"\xC5\xA0ola"}}, "\xC4\x8Crka|\xC5\xA0ola"},
+        {"|alias", {"", {"alias"}}, "|alias"},
+        {"", {"", {}}, ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.decoded, admin::DecodeTitle(c.stored)) << c.stored;
+        EXPECT_EQ(c.encoded, admin::EncodeTitle(c.decoded)) << c.stored;
+    }
+}
+
+TEST_F(AdminTest, FileNameIsTheLastPathComponent)
+{
+    MakeDatabase(data_ / "apps" / "orders.nsf", "Orders");
+    EXPECT_EQ("orders.nsf", admin::Database::Open(data_ / "apps" / "orders.nsf", kUser).FileName());
+    MakeDatabase(data_ / "mail.box", "Router");
+    EXPECT_EQ("mail.box", admin::Database::Open(data_ / "mail.box", kUser).FileName());
+}
+
 TEST_F(AdminTest, DatabaseScriptIsCreatedReplacedAndRemoved)
 {
     auto db = MakeDatabase(data_ / "a.nsf", "A");
@@ -143,5 +206,55 @@ TEST_F(AdminTest, WorkstationAndPathResolution)
     WriteIni("Directory=data\nUserName=CN=A/O=B\nServer=CN=S/O=B;mail01\n");
     EXPECT_EQ(root_ / "data", admin::LoadWorkstation(ini_.string()).dataDirectory);
     EXPECT_EQ(root_ / "mail01", admin::LoadWorkstation(ini_.string()).servers.at(0).dataRoot);
+}
+
+TEST_F(AdminTest, WrittenWorkstationReadsBackWithUnlistedServersInOrder)
+{
+    const fs::path ini = root_ / "other" / "notes.ini";
+    fs::create_directories(root_ / "other" / "data");
+    const admin::Workstation written{ini, "data", "CN=\xC5\xBDiga/O=Acme",
+                                     {{"CN=Hub/O=Acme", "servers/hub", false},
+                                      {"CN=Mail01/O=Acme", "/srv/mail01", true}}};
+    admin::WriteWorkstation(written);
+    const auto read = admin::LoadWorkstation(ini.string());
+    EXPECT_EQ(root_ / "other" / "data", read.dataDirectory);   // relative stays relative
+    EXPECT_EQ(written.userName, read.userName);
+    const std::vector<admin::ServerEntry> servers = {
+        {"CN=Hub/O=Acme", root_ / "other" / "servers/hub", false},
+        {"CN=Mail01/O=Acme", "/srv/mail01", true}};
+    EXPECT_EQ(servers, read.servers);
+
+    // Keys are read in any case; an UnlistedServer without a root is skipped like a Server.
+    WriteIni("directory=" + data_.string() + "\nUSERNAME=CN=A/O=B\nunlistedserver=CN=X/O=B\n" +
+             "UnlistedServer=CN=Y/O=B;y\n");
+    const auto any = admin::LoadWorkstation(ini_.string());
+    ASSERT_EQ(1u, any.servers.size());
+    EXPECT_EQ("CN=Y/O=B", any.servers[0].canonicalName);
+    EXPECT_FALSE(any.servers[0].listed);
+}
+
+TEST_F(AdminTest, WorkstationWriterRefusesWhatWouldNotReadBack)
+{
+    const fs::path ini = root_ / "w.ini";
+    struct Case {
+        const char *label;
+        admin::Workstation workstation;
+        LNSTATUS expected;
+    };
+    const Case cases[] = {
+        {"no data directory", {ini, "", kUser, {}}, LNERR_INVALID_ARGUMENT},
+        {"no user", {ini, data_, "", {}}, LNERR_INVALID_ARGUMENT},
+        {"line break in the user", {ini, data_, "CN=A\nDirectory=/etc", {}}, LNERR_INVALID_ARGUMENT},
+        {"blank around the folder", {ini, " data", kUser, {}}, LNERR_INVALID_ARGUMENT},
+        {"';' in a server name", {ini, data_, kUser, {{"CN=A;B", "x"}}}, LNERR_INVALID_ARGUMENT},
+        {"empty server name", {ini, data_, kUser, {{"", "x"}}}, LNERR_INVALID_ARGUMENT},
+        {"empty server root", {ini, data_, kUser, {{"CN=S/O=B", ""}}}, LNERR_INVALID_ARGUMENT},
+        {"folder of the file missing", {root_ / "none" / "notes.ini", data_, kUser, {}},
+         LNERR_WORKSTATION_FILE},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.expected, ThrownBy([&] { admin::WriteWorkstation(c.workstation); })) << c.label;
+        EXPECT_FALSE(fs::exists(c.workstation.iniFile)) << c.label;
+    }
 }
 }  // namespace

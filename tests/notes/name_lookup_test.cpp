@@ -105,25 +105,29 @@ protected:
             seams::RemoveNameIndex(file);
             const seams::HeldLock lock(file, seams::LockKind::Writing);
             db_ = OpenLocal("design.nsf");
+            admin_ = admin::Database::Open(file, kUser);
             ASSERT_EQ(1, seams::SchemaVersion(file));   // opened without waiting for the writer
         } else {
             db_ = OpenLocal("design.nsf");
+            admin_ = admin::Database::Open(file, kUser);
             ASSERT_EQ(2, seams::SchemaVersion(file));
         }
     }
 
     NOTEID ids_[ElementCount] = {};
     LNDatabase db_;
+    std::optional<admin::Database> admin_;
 };
 
-TEST_P(NameLookupModes, KindNameAliasAndCaseSelectTheNote)
+struct LookUpCase {
+    Kind kind;
+    const char *name;
+    Element expected;
+};
+
+const std::vector<LookUpCase> &LookUpCases()
 {
-    struct Case {
-        Kind kind;
-        const char *name;
-        Element expected;
-    };
-    const Case cases[] = {
+    static const std::vector<LookUpCase> cases = {
         {Kind::Form, "memo", MemoForm},   // the first form of that name, by note ID
         {Kind::Form, "NOTE", MemoForm},
         {Kind::Form, "letter", MemoForm},   // stored with blanks around it
@@ -151,8 +155,63 @@ TEST_P(NameLookupModes, KindNameAliasAndCaseSelectTheNote)
         {Kind::Form, "\xD0\x94\xD0\xBE\xD0\xBC", GreekForm},                   // "Дом"
         {Kind::Form, "\xD0\xB4\xD0\xBE\xD0\xBC", None},                        // "дом"
     };
-    for (const auto &c : cases)
+    return cases;
+}
+
+admin::NoteKind NoteKindOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Form:
+        return admin::NoteKind::Form;
+    case Kind::Subform:
+        return admin::NoteKind::Subform;
+    case Kind::Agent:
+        return admin::NoteKind::Agent;
+    case Kind::Library:
+        break;
+    }
+    return admin::NoteKind::ScriptLibrary;
+}
+
+TEST_P(NameLookupModes, KindNameAliasAndCaseSelectTheNote)
+{
+    for (const auto &c : LookUpCases())
         EXPECT_EQ(ids_[c.expected], Found(db_, c.kind, c.name)) << c.name;
+}
+
+// The administration API finds by the same rule as Get<Kind>, so the tools built on it name
+// the notes the Notes client would.
+TEST_P(NameLookupModes, AdministrationApiFindsWhatGetKindFinds)
+{
+    for (const auto &c : LookUpCases()) {
+        const auto found = admin_->FindDesignNote(NoteKindOf(c.kind), c.name);
+        EXPECT_EQ(ids_[c.expected], found ? found->id : 0) << c.name;
+    }
+
+    struct Case {
+        const char *name;
+        std::vector<Element> expected;   // design notes of every kind, by note ID
+    };
+    const Case cases[] = {
+        {"memo", {MemoSubform, MemoForm, SecondMemoForm}},
+        {" RUN ", {RunLibrary, RunAgent}},
+        {"database SCRIPT", {DbScript}},
+        {"\xC3\xA9T\xC3\xA9", {LatinForm}},   // "éTÉ"
+        {"letter", {MemoForm}},
+        {"Memo|Note", {}},
+        {"  ", {}},
+    };
+    for (const auto &c : cases) {
+        std::vector<NOTEID> expected, found;
+        for (const Element e : c.expected)
+            expected.push_back(ids_[e]);
+        for (const auto &summary : admin_->DesignNotesNamed(c.name))
+            found.push_back(summary.id);
+        EXPECT_EQ(expected, found) << c.name;
+    }
+    const auto script = admin_->DatabaseScriptNote();
+    ASSERT_TRUE(script.has_value());
+    EXPECT_EQ(ids_[DbScript], script->id);
 }
 
 TEST_P(NameLookupModes, FindDesignNoteTakesTheFirstNoteOfTheClassesAsked)

@@ -32,9 +32,9 @@ protected:
         fs::create_directories(data_);
         fs::create_directories(mail_);
         ini_ = root_ / "notes.ini";
-        WriteIni("[Notes]\nDirectory=" + data_.string() + "\nUserName=" + kUser +
-                 "\nServer=CN=Mail01/OU=Sales/O=Acme;" + mail_.string() +
-                 "\nServer=CN=Hub/O=Acme;" + (root_ / "missing-root").string() + "\n");
+        admin::WriteWorkstation({ini_, data_, kUser,
+                                 {{"CN=Mail01/OU=Sales/O=Acme", mail_},
+                                  {"CN=Hub/O=Acme", root_ / "missing-root"}}});
         setenv("NOTES_INI", ini_.c_str(), 1);
         ASSERT_EQ(LNNOERROR, session_.Initialize(210, 0, nullptr, nullptr));
     }
@@ -47,6 +47,7 @@ protected:
         fs::remove_all(root_, ec);
     }
 
+    // Raw text, for tests of how the reader takes a file it did not write.
     void WriteIni(const std::string &content) const { std::ofstream(ini_) << content; }
 
     // A database with the current user at the given level (created as Manager, then lowered).

@@ -88,6 +88,63 @@ TEST_F(SessionTest, ServerIsAvailableWhenKnownAndItsRootReadable)
     EXPECT_EQ(LNERR_UNKNOWN_SERVER, session_.GetDatabases(&dbs, "Nobody/Acme", "", 7));
 }
 
+// A server the user reaches by typing its name: not in the server list, yet available, listed
+// and opened like a listed one.
+TEST_F(SessionTest, UnlistedServerIsReachedByNameOnly)
+{
+    const fs::path edge = root_ / "edge";
+    MakeDatabase(edge / "apps" / "catalog.nsf", "Catalog");
+    auto ws = admin::LoadWorkstation(ini_.string());
+    ws.servers.insert(ws.servers.begin() + 1, {"CN=Edge/O=Acme", edge, false});
+    admin::WriteWorkstation(ws);
+    LNNotesSession session;
+    ASSERT_EQ(LNNOERROR, session.Initialize(210, 0, nullptr, nullptr));
+
+    LNText names;
+    ASSERT_EQ(LNNOERROR, session.GetServerNames(&names));
+    EXPECT_STREQ("CN=Mail01/OU=Sales/O=Acme;CN=Hub/O=Acme", names.GetText(";").GetBuf());
+    EXPECT_TRUE(session.IsServerAvailable("CN=Edge/O=Acme"));
+    EXPECT_TRUE(session.IsServerAvailable("edge/acme"));
+    LNDatabaseArray dbs;
+    ASSERT_EQ(LNNOERROR, session.GetDatabases(&dbs, "Edge/Acme", "", 7));
+    ASSERT_EQ(1, dbs.GetCount());
+    EXPECT_STREQ("CN=Edge/O=Acme", dbs[0].GetServer().GetBuf());
+    LNDatabase db;
+    ASSERT_EQ(LNNOERROR, session.GetDatabase("apps\\catalog.nsf", &db, "CN=Edge/O=Acme"));
+    ASSERT_EQ(LNNOERROR, db.Open());
+    EXPECT_STREQ("Catalog", db.GetTitle().GetBuf());
+    EXPECT_EQ(LNERR_PATH_OUTSIDE_ROOT, session.GetDatabase("../data/x.nsf", &db, "Edge/Acme"));
+    session.Term(0);
+}
+
+TEST_F(SessionTest, FilenameIsTheLastComponentOfThePath)
+{
+    MakeDatabase(data_ / "apps" / "deep" / "orders.nsf", "Orders");
+    MakeDatabase(mail_ / "mail.box", "Router");
+    struct Case {
+        const char *server;
+        const char *path;
+        const char *filename;
+    };
+    const Case cases[] = {
+        {"", "apps\\deep\\orders.nsf", "orders.nsf"},
+        {"", "apps/deep/orders.nsf", "orders.nsf"},
+        {"", nullptr, "orders.nsf"},   // absolute
+        {"Mail01/Sales/Acme", "mail.box", "mail.box"},
+    };
+    for (const auto &c : cases) {
+        const std::string path = c.path ? c.path : (data_ / "apps" / "deep" / "orders.nsf").string();
+        LNDatabase db;
+        ASSERT_EQ(LNNOERROR, session_.GetDatabase(path.c_str(), &db, c.server)) << path;
+        EXPECT_STREQ(c.filename, db.GetFilename().GetBuf()) << path;   // bound, not open
+    }
+    LNDatabaseArray listed;
+    ASSERT_EQ(LNNOERROR, session_.GetDatabases(&listed, "", "", 7));
+    ASSERT_EQ(1, listed.GetCount());
+    EXPECT_STREQ("orders.nsf", listed[0].GetFilename().GetBuf());
+    EXPECT_EQ(LNERR_DATABASE_NOT_BOUND, ThrownBy([] { LNDatabase().GetFilename(); }));
+}
+
 TEST_F(SessionTest, ListingShowsDatabasesAndTemplatesOfAllFolders)
 {
     MakeDatabase(mail_ / "names.nsf", "Directory");

@@ -52,6 +52,17 @@ protected:
 
     QString path(const QString& relative) const { return dir_.filePath(relative); }
 
+    // Starts the Notes client on a workstation file and checks its user and server list ("A;B").
+    static void initialize(LNNotesSession& session, const QString& ini, const std::string& user,
+                           const std::string& listedServers)
+    {
+        ASSERT_EQ(session.Initialize(210, 0, nullptr, ini.toUtf8().constData()), LNNOERROR);
+        EXPECT_EQ(session.GetUserName().Utf8(), user);
+        LNText servers;
+        ASSERT_EQ(session.GetServerNames(&servers), LNNOERROR);
+        EXPECT_EQ(servers.GetText(";").Utf8(), listedServers);
+    }
+
     void writeFile(const QString& relative, const QByteArray& content) const
     {
         QDir().mkpath(QFileInfo(path(relative)).path());
@@ -118,7 +129,9 @@ TEST_F(NsfadminTool, WorkstationHoldsTheSampleTargetsAndServers)
     EXPECT_THAT(ini.toStdString(), HasSubstr("\nUserName=CN=Ana Admin/O=Acme\n"));
     EXPECT_THAT(ini.toStdString(), HasSubstr("\nServer=CN=Mail01/O=Acme;servers/mail01\n"));
     EXPECT_THAT(ini.toStdString(), HasSubstr("\nServer=CN=Archive/O=Acme;servers/archive\n"));
+    EXPECT_THAT(ini.toStdString(), HasSubstr("\nUnlistedServer=CN=Hub/O=Acme;servers/hub\n"));
     EXPECT_FALSE(QFileInfo::exists(path("ws/servers/archive")));
+    EXPECT_EQ(listed("ws/servers/hub/apps/orders2026.nsf"), listed("ws/data/apps/orders.nsf"));
 
     const auto orders = listed("ws/data/apps/orders.nsf");
     EXPECT_EQ(orders.count("form"), 3u);
@@ -149,16 +162,13 @@ TEST_F(NsfadminTool, WorkstationHoldsTheSampleTargetsAndServers)
     EXPECT_THAT(profile.out.toStdString(), HasSubstr("Warehouses (text list): \"Ljubljana\", \"Maribor\"\n"));
 }
 
-// The suite's own Notes client reads the workstation: its user, both servers (one of them
-// unreachable) and the databases of the local data directory and of Mail01.
+// The suite's own Notes client reads the workstation: its user, the two listed servers (one
+// of them unreachable), Hub reached by name only, and the databases of the local data
+// directory, Mail01 and Hub.
 TEST_F(NsfadminTool, WorkstationServesTheNotesClient)
 {
     LNNotesSession session;
-    ASSERT_EQ(session.Initialize(210, 0, nullptr, ini_.toUtf8().constData()), LNNOERROR);
-    EXPECT_EQ(session.GetUserName().Utf8(), "CN=Ana Admin/O=Acme");
-    LNText servers;
-    ASSERT_EQ(session.GetServerNames(&servers), LNNOERROR);
-    EXPECT_EQ(servers.GetText(";").Utf8(), "CN=Mail01/O=Acme;CN=Archive/O=Acme");
+    ASSERT_NO_FATAL_FAILURE(initialize(session, ini_, "CN=Ana Admin/O=Acme", "CN=Mail01/O=Acme;CN=Archive/O=Acme"));
     EXPECT_TRUE(session.IsServerAvailable("CN=Mail01/O=Acme"));
     EXPECT_FALSE(session.IsServerAvailable("CN=Archive/O=Acme"));
 
@@ -175,6 +185,85 @@ TEST_F(NsfadminTool, WorkstationServesTheNotesClient)
     EXPECT_EQ(paths("CN=Mail01/O=Acme"),
               (std::set<std::string>{"names.nsf", "mail.box", "mail\\aadmin.nsf", "mail\\mnovak.nsf",
                                      "apps\\helpdesk.nsf", "apps\\archive\\helpdesk2025.nsf"}));
+
+    EXPECT_TRUE(session.IsServerAvailable("CN=Hub/O=Acme"));
+    EXPECT_EQ(paths("Hub/Acme"), (std::set<std::string>{"names.nsf", "apps\\orders2026.nsf"}));
+    LNDatabase onHub;
+    ASSERT_EQ(session.GetDatabase("apps\\orders2026.nsf", &onHub, "CN=Hub/O=Acme"), LNNOERROR);
+    ASSERT_EQ(onHub.Open(), LNNOERROR);
+    EXPECT_EQ(onHub.GetServer().Utf8(), "CN=Hub/O=Acme");
+    EXPECT_EQ(onHub.GetFilename().Utf8(), "orders2026.nsf");
+    EXPECT_TRUE(onHub.FormExists("PO"));
+    onHub.Close();
+    session.Term(0);
+}
+
+// `nsfadmin ini` writes a workstation file the Notes client reads: the listed server is in
+// the server list, the unlisted one is not and is still reachable.
+TEST_F(NsfadminTool, IniWritesAWorkstationFileForTheNotesClient)
+{
+    QDir().mkpath(path("own/data"));
+    QDir().mkpath(path("own/hub"));
+    const ToolRun written = nsfadmin({"ini", "own/notes.ini", "--directory", "data", "--user", "CN=Bo Bell/O=Acme",
+                                      "--server", "CN=Mail01/O=Acme;" + path("ws/servers/mail01"),
+                                      "--unlisted-server", "CN=Hub/O=Acme;hub"});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.out.isEmpty());
+
+    LNNotesSession session;
+    ASSERT_NO_FATAL_FAILURE(initialize(session, path("own/notes.ini"), "CN=Bo Bell/O=Acme", "CN=Mail01/O=Acme"));
+    EXPECT_TRUE(session.IsServerAvailable("Mail01/Acme"));
+    EXPECT_TRUE(session.IsServerAvailable("Hub/Acme"));
+    LNDatabase names;
+    EXPECT_EQ(session.GetDatabase("names.nsf", &names, "Mail01/Acme"), LNNOERROR);
+    session.Term(0);
+}
+
+// Names are found as the Notes client finds them (LNDatabase::GetFormXYZ): trimmed, and in any
+// case, accented letters included.
+TEST_F(NsfadminTool, ShowFindsAccentedNamesInAnyCaseAsTheNotesClientDoes)
+{
+    ASSERT_EQ(nsfadmin({"create", "accents.nsf", "--title", "Accents"}).exitCode, 0);
+    // "Črka" alias "Šola", and "Ärger" alias "Über".
+    writeFile("src/a.xml", "<form name=\"\xC4\x8Crka\" alias=\"\xC5\xA0ola\"/>");
+    writeFile("src/b.xml", "<form name=\"\xC3\x84rger\" alias=\"\xC3\x9C" "ber\"/>");
+    const ToolRun imported = nsfadmin({"import", "accents.nsf", "src"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+
+    LNNotesSession session;
+    ASSERT_EQ(session.Initialize(210, 0, nullptr, ini_.toUtf8().constData()), LNNOERROR);
+    LNDatabase database;
+    ASSERT_EQ(session.GetDatabase(path("accents.nsf").toUtf8().constData(), &database), LNNOERROR);
+    ASSERT_EQ(database.Open(), LNNOERROR);
+
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"\xC4\x8Drka", true},          // "črka"
+        {"\xC4\x8CRKA", true},          // "ČRKA"
+        {"  \xC4\x8Crka ", true},       // blanks around it
+        {"\xC5\xA1OLA", true},          // "šOLA", the alias
+        {"\xC3\xA4RGER", true},         // "äRGER"
+        {"\xC3\xBC" "ber", true},       // "über"
+        {"crka", false},                 // without the caron it is another name
+        {"\xC4\x8Crk", false},
+        {"\xC4\x8Crka|\xC5\xA0ola", false},
+    };
+    static const QRegularExpression idLine("note      NT([0-9A-F]{8}) ");
+    for (const auto& c : cases) {
+        LNForm form;
+        const LNSTATUS status = database.GetFormXYZ(c.name, &form);
+        EXPECT_EQ(status == LNNOERROR, c.found) << c.name;
+        const ToolRun shown = nsfadmin({"show", "accents.nsf", QString::fromUtf8(c.name)});
+        EXPECT_EQ(shown.exitCode, c.found ? 0 : 1) << c.name << ": " << shown.err.toStdString();
+        if (status != LNNOERROR || shown.exitCode != 0)
+            continue;
+        const QRegularExpressionMatch id = idLine.match(QString::fromUtf8(shown.out));
+        ASSERT_TRUE(id.hasMatch()) << shown.out.toStdString();
+        EXPECT_EQ(id.captured(1).toUInt(nullptr, 16), form.GetNoteID()) << c.name;
+    }
+    database.Close();
     session.Term(0);
 }
 
@@ -320,7 +409,8 @@ TEST_F(NsfadminTool, HelpNamesEveryCommand)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.err.isEmpty());
     for (const char* command : {"create FILE --title TITLE", "import FILE SOURCE_DIR", "list FILE", "show FILE NOTE",
-                                "script FILE", "profile FILE NAME", "acl FILE [NAME LEVEL]", "workstation DIR"})
+                                "script FILE", "profile FILE NAME", "acl FILE [NAME LEVEL]", "workstation DIR",
+                                "ini FILE --directory DIR --user NAME"})
         EXPECT_THAT(help.out.toStdString(), HasSubstr(command));
 }
 
@@ -377,7 +467,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"option_without_value", {"script", "ws/data/tavo.ntf", "--set"}, 2, "--set needs a value"},
         BadCall{"set_and_remove", {"script", "ws/data/tavo.ntf", "--set", "a", "--remove"}, 2, "not both"},
         BadCall{"create_without_title", {"create", "x.nsf"}, 2, "needs --title"},
-        BadCall{"acl_half_entry", {"acl", "ws/data/tavo.ntf", "CN=X/O=Acme"}, 2, "FILE NAME LEVEL"}),
+        BadCall{"acl_half_entry", {"acl", "ws/data/tavo.ntf", "CN=X/O=Acme"}, 2, "FILE NAME LEVEL"},
+        BadCall{"ini_without_user", {"ini", "w.ini", "--directory", "d"}, 2, "needs --directory DIR and --user NAME"},
+        BadCall{"ini_server_without_root", {"ini", "w.ini", "--directory", "d", "--user", "CN=A/O=B", "--server", "CN=S/O=B"}, 2, "is not NAME;ROOT"},
+        BadCall{"ini_folder_missing", {"ini", "none/w.ini", "--directory", "d", "--user", "CN=A/O=B"}, 1, "none/w.ini: "},
+        BadCall{"ini_line_break_in_user", {"ini", "w.ini", "--directory", "d", "--user", "CN=A\nDirectory=/"}, 1, "w.ini: "}),
     [](const ::testing::TestParamInfo<BadCall>& info) { return std::string(info.param.label); });
 
 }  // namespace

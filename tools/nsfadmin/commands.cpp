@@ -5,7 +5,7 @@
 #include "demo_workstation.h"
 #include "design_source_reader.h"
 #include "importer.h"
-#include "note_kinds.h"
+#include "note_labels.h"
 #include "note_printer.h"
 #include "tool_errors.h"
 
@@ -52,6 +52,11 @@ const char* const kUsage =
     "  workstation DIR\n"
     "      Writes the demo workstation into DIR (new or empty) and prints the line that\n"
     "      exports its NOTES_INI.\n"
+    "  ini FILE --directory DIR --user NAME [--server NAME;ROOT]...\n"
+    "          [--unlisted-server NAME;ROOT]...\n"
+    "      Writes a workstation file (replacing FILE): the data directory, the user and the\n"
+    "      servers with their data roots; unlisted servers are reached by name only. Relative\n"
+    "      folders are taken from FILE's folder. The folders are not created.\n"
     "\n"
     "LEVEL is 0-6 or a level name: No Access, Depositor, Reader, Author, Editor, Designer,\n"
     "Manager. NAME=LEVEL is split at the last \"=\".\n"
@@ -74,34 +79,30 @@ admin::Database openDatabase(const std::string& file)
     return admin::Database::Open(databaseFile(file), currentUser());
 }
 
-NOTEID findNote(const admin::Database& database, const std::string& file, const std::string& noteArgument)
+// NOTE is a note ID, else the name or an alias of one design note, found as the Notes
+// client finds design elements by name.
+admin::Note openNamedNote(const admin::Database& database, const std::string& file, const std::string& noteArgument)
 {
-    const std::vector<admin::NoteSummary> notes = database.Notes();
     if (const std::optional<NOTEID> id = parseNoteId(noteArgument)) {
-        const bool present = std::any_of(notes.begin(), notes.end(), [&](const auto& n) { return n.id == *id; });
-        if (!present)
+        try {
+            return database.OpenNote(*id);
+        } catch (LNSTATUS status) {
+            if (status != LNERR_NOTE_DELETED && status != LNERR_INVALID_NOTEID)
+                throw;
             throw ToolError(file + ": has no note " + noteIdText(*id));
-        return *id;
+        }
     }
-    std::vector<NOTEID> matches;
-    for (const admin::NoteSummary& note : notes) {
-        const std::vector<std::string> names = titleNames(note.title);
-        const bool named = isDesignNote(note) && std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-                               return sameDesignName(n, noteArgument);
-                           });
-        if (named)
-            matches.push_back(note.id);
-    }
+    const std::vector<admin::NoteSummary> matches = database.DesignNotesNamed(noteArgument);
     if (matches.empty())
         throw ToolError(file + ": has no note " + noteArgument);
     if (matches.size() > 1) {
         std::string ids;
-        for (const NOTEID id : matches)
-            ids += " " + noteIdText(id);
+        for (const admin::NoteSummary& match : matches)
+            ids += " " + noteIdText(match.id);
         throw ToolError(file + ": the name " + noteArgument + " belongs to several notes:" + ids +
                         "; give a note ID");
     }
-    return matches.front();
+    return database.OpenNote(matches.front().id);
 }
 
 std::string replicaIdOption(const CommandLine& line)
@@ -170,7 +171,7 @@ int listCommand(const CommandLine& line, std::ostream& out)
 int showCommand(const CommandLine& line, std::ostream& out)
 {
     const admin::Database database = openDatabase(line.arguments[0]);
-    const admin::Note note = database.OpenNote(findNote(database, line.arguments[0], line.arguments[1]));
+    const admin::Note note = openNamedNote(database, line.arguments[0], line.arguments[1]);
     printNoteHeader(out, note.Summary());
     out << "items:\n";
     printItems(out, note.Items());
@@ -252,11 +253,38 @@ int workstationCommand(const CommandLine& line, std::ostream& out)
     return 0;
 }
 
+// "CN=Hub/O=Acme;/srv/notes/hub" as the workstation file writes it.
+admin::ServerEntry serverOption(const std::string& value, bool listed)
+{
+    const std::size_t semi = value.find(';');
+    if (semi == std::string::npos || semi == 0 || semi + 1 == value.size())
+        throw UsageError("server \"" + value + "\" is not NAME;ROOT");
+    return {value.substr(0, semi), value.substr(semi + 1), listed};
+}
+
+int iniCommand(const CommandLine& line, std::ostream&)
+{
+    const std::optional<std::string> directory = line.value("--directory");
+    const std::optional<std::string> user = line.value("--user");
+    if (!directory || !user)
+        throw UsageError("ini needs --directory DIR and --user NAME");
+    admin::Workstation workstation;
+    workstation.iniFile = line.arguments[0];
+    workstation.dataDirectory = *directory;
+    workstation.userName = *user;
+    for (const std::string& server : line.values("--server"))
+        workstation.servers.push_back(serverOption(server, true));
+    for (const std::string& server : line.values("--unlisted-server"))
+        workstation.servers.push_back(serverOption(server, false));
+    admin::WriteWorkstation(workstation);
+    return 0;
+}
+
 struct Command {
     const char* name;
     CommandSyntax syntax;
     int (*run)(const CommandLine&, std::ostream&);
-    bool onDatabase;  // the first argument is a database file, named in Notes errors
+    bool onFile;  // the first argument is the file worked on, named in Notes errors
 };
 
 const std::vector<Command>& commands()
@@ -270,6 +298,7 @@ const std::vector<Command>& commands()
         {"profile", {2, 2, {"--key"}, {}}, profileCommand, true},
         {"acl", {1, 3, {}, {}}, aclCommand, true},
         {"workstation", {1, 1, {}, {}}, workstationCommand, false},
+        {"ini", {1, 1, {"--directory", "--user", "--server", "--unlisted-server"}, {}}, iniCommand, true},
     };
     return table;
 }
@@ -303,7 +332,7 @@ int runNsfadmin(const std::vector<std::string>& words, std::ostream& out, std::o
     std::string subject;
     try {
         const CommandLine line = parseCommandLine({words.begin() + 1, words.end()}, command->syntax);
-        if (command->onDatabase)
+        if (command->onFile)
             subject = line.arguments[0] + ": ";
         return command->run(line, out);
     } catch (const UsageError& error) {

@@ -21,9 +21,11 @@ namespace {
 const std::string kUser = "CN=Ana Admin/O=Acme";
 const std::string kMailServer = "CN=Mail01/O=Acme";
 const std::string kArchiveServer = "CN=Archive/O=Acme";
+const std::string kHubServer = "CN=Hub/O=Acme";  // reachable, but not in the server list
 const std::string kLocalRoot = "data";
 const std::string kMailRoot = "servers/mail01";
 const std::string kArchiveRoot = "servers/archive";  // never created: the server is unreachable
+const std::string kHubRoot = "servers/hub";
 
 struct SampleDatabase {
     std::string root;     // data root the path is relative to
@@ -70,6 +72,9 @@ std::vector<SampleDatabase> sampleDatabases()
         {kMailRoot, "apps/helpdesk.nsf", "Help Desk", ":/template/samples/helpdesk", {defaultReader}},
         {kMailRoot, "apps/archive/helpdesk2025.nsf", "Help Desk 2025", ":/template/samples/helpdesk",
          {defaultReader}},
+        // Only found by typing the server's name.
+        {kHubRoot, "names.nsf", "Acme Hub Directory", "", {defaultReader}},
+        {kHubRoot, "apps/orders2026.nsf", "Order Tracking 2026", ":/template/samples/orders", {defaultReader}},
     };
 }
 
@@ -97,25 +102,28 @@ void buildDatabase(const fs::path& folder, const SampleDatabase& sample)
         database.SetAclEntry({kUser, sample.userLevel});
 }
 
-std::string notesIni()
+admin::Workstation workstation(const fs::path& root)
 {
-    return "; Demo workstation of the DbOutfitter suite, written by nsfadmin workstation.\n"
-           "; Folders are relative to this file.\n"
-           "Directory=" + kLocalRoot + "\n"
-           "UserName=" + kUser + "\n"
-           "Server=" + kMailServer + ";" + kMailRoot + "\n"
-           "Server=" + kArchiveServer + ";" + kArchiveRoot + "\n";
+    admin::Workstation workstation;
+    workstation.iniFile = root / "notes.ini";
+    workstation.dataDirectory = kLocalRoot;
+    workstation.userName = kUser;
+    workstation.servers = {{kMailServer, kMailRoot, true},
+                           {kArchiveServer, kArchiveRoot, true},
+                           {kHubServer, kHubRoot, false}};
+    return workstation;
 }
 
 void writeWorkstationFiles(const fs::path& root)
 {
     fs::create_directories(root / kLocalRoot);
     fs::create_directories(root / kMailRoot);
+    fs::create_directories(root / kHubRoot);
     for (const SampleDatabase& sample : sampleDatabases())
         buildDatabase(root, sample);
     // Listings must skip a file that only looks like a database.
     writeTextFile(root / kLocalRoot / "apps" / "damaged.nsf", "This file is not a Notes database.\n");
-    writeTextFile(root / "notes.ini", notesIni());
+    admin::WriteWorkstation(workstation(root));
 }
 
 }  // namespace

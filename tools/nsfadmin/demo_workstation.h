@@ -1,5 +1,6 @@
 // The demo workstation: notes.ini, a local data directory with the Tavo design template and
-// sample targets, and two servers, one of which cannot be reached.
+// sample targets, and three servers: Mail01 and Archive in the server list (Archive cannot be
+// reached), and Hub, reachable by name but not listed.
 #pragma once
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "importer.h"
 
-#include "note_kinds.h"
+#include "note_labels.h"
 #include "tool_errors.h"
 
 #include <QDateTime>
@@ -16,10 +16,7 @@ namespace {
 
 std::string titleOf(const DesignElement& element)
 {
-    std::string title = element.name;
-    for (const std::string& alias : element.aliases)
-        title += "|" + alias;
-    return title;
+    return admin::EncodeTitle({element.name, element.aliases});
 }
 
 const char* scriptItemName(DesignKind kind)
@@ -80,17 +77,19 @@ admin::RichTextElement toRichText(const RichTextElement& element)
 }
 
 // Everything but the items that make the note what it is, so a replaced element keeps no
-// stale item of its earlier version.
+// stale item of its earlier version. Which items those are, the note's own name rule says.
 void removeItemsExcept(admin::Note& note, std::initializer_list<const char*> kept)
 {
+    std::vector<const admin::Item*> keep;
+    for (const char* name : kept)
+        keep.push_back(note.FindItem(name));
     std::vector<std::string> names;
-    for (const admin::Item& item : note.Items())
-        names.push_back(item.name);
-    for (const std::string& name : names) {
-        const bool keep = std::any_of(kept.begin(), kept.end(), [&](const char* k) { return sameDesignName(name, k); });
-        if (!keep)
-            note.RemoveItem(name);
+    for (const admin::Item& item : note.Items()) {
+        if (std::find(keep.begin(), keep.end(), &item) == keep.end())
+            names.push_back(item.name);
     }
+    for (const std::string& name : names)
+        note.RemoveItem(name);
 }
 
 void writeSourceItems(admin::Note& note, const DesignElement& element)
@@ -99,23 +98,11 @@ void writeSourceItems(admin::Note& note, const DesignElement& element)
         note.SetItem(toItem(item));
 }
 
-std::optional<admin::NoteSummary> findDesignNote(const admin::Database& database, DesignKind kind,
-                                                 const std::string& name)
-{
-    for (const admin::NoteSummary& note : database.Notes(noteClassOf(kind))) {
-        if (designKindOf(note) != kind)
-            continue;
-        if (kind == DesignKind::DatabaseScript || sameDesignName(titleNames(note.title).front(), name))
-            return note;
-    }
-    return std::nullopt;
-}
-
 ImportedElement importDatabaseScript(admin::Database& database, const DesignElement& element)
 {
     const bool replaced = database.DatabaseScript().has_value();
     database.SetDatabaseScript(*element.lotusScript);
-    const std::optional<admin::NoteSummary> stored = findDesignNote(database, DesignKind::DatabaseScript, {});
+    const std::optional<admin::NoteSummary> stored = database.DatabaseScriptNote();
     if (!stored)
         throw ToolError(element.sourceFile + ": the database script was not stored");
     admin::Note note = database.OpenNote(stored->id);
@@ -127,9 +114,9 @@ ImportedElement importDatabaseScript(admin::Database& database, const DesignElem
 
 ImportedElement importNamedElement(admin::Database& database, const DesignElement& element)
 {
-    const std::optional<admin::NoteSummary> existing = findDesignNote(database, element.kind, element.name);
-    admin::Note note = existing ? database.OpenNote(existing->id)
-                                : database.NewNote(noteClassOf(element.kind), designFlagsOf(element.kind));
+    const admin::NoteKind kind = noteKindOf(element.kind);
+    const std::optional<admin::NoteSummary> existing = database.FindDesignNote(kind, element.name);
+    admin::Note note = existing ? database.OpenNote(existing->id) : database.NewDesignNote(kind);
     if (existing)
         removeItemsExcept(note, {"$Flags"});
     note.SetItem(admin::Item::Text("$TITLE", titleOf(element), admin::ItemFlagSummary));

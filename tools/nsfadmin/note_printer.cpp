@@ -1,7 +1,7 @@
 #include "note_printer.h"
 
 #include "design_source.h"
-#include "note_kinds.h"
+#include "note_labels.h"
 
 #include <QDateTime>
 

@@ -390,6 +390,9 @@ public:
 
     LNString GetTitle() const;          // readable on a bound database
     LNString GetFilepath() const;       // as named, folders separated by backslashes
+    // This suite's extension: the file name alone, the last component of GetFilepath
+    // ("orders.nsf" for "apps\\orders.nsf"). Readable on a bound database.
+    NOTES_EXPORT LNString GetFilename() const;
     LNString GetServer() const;         // canonical name; empty for local
     LNString GetReplicaID() const;      // 16 hex digits; needs the database open
     LNINT GetAccessLevel() const;       // LNACCESSLEVEL_...; needs the database open

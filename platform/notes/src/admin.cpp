@@ -93,6 +93,11 @@ Item Item::RichText(std::string name, std::vector<RichTextElement> elements, uin
     return item;
 }
 
+// ---- design titles ----
+
+DesignTitle DecodeTitle(const std::string &title) { return lnimpl::codec::DecodeTitle(title); }
+std::string EncodeTitle(const DesignTitle &title) { return lnimpl::codec::EncodeTitle(title); }
+
 // ---- notes ----
 
 Note::Note(std::shared_ptr<NoteState> state) : state_(std::move(state)) {}
@@ -119,14 +124,6 @@ struct Database::Impl {
         state->Open();
         return state;
     }
-
-    std::optional<NoteSummary> DatabaseScriptNote() const
-    {
-        for (const auto &s : connection->Notes(NOTE_CLASS_FILTER))
-            if (lnimpl::KindOf(s.noteClass, s.flags) == lnimpl::DesignKind::DatabaseScript)
-                return s;
-        return std::nullopt;
-    }
 };
 
 Database::Database(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -149,6 +146,7 @@ Database Database::Open(const std::filesystem::path &file, const std::string &us
 }
 
 std::filesystem::path Database::File() const { return impl_->connection->File(); }
+std::string Database::FileName() const { return impl_->connection->File().filename().string(); }
 std::string Database::Title() const { return impl_->connection->Info("title"); }
 
 void Database::SetTitle(const std::string &title)
@@ -199,6 +197,33 @@ Note Database::NewNote(uint16_t noteClass, const std::string &flags)
     return Note(state);
 }
 
+Note Database::NewDesignNote(NoteKind kind)
+{
+    return NewNote(NoteClassOf(kind), DesignFlagsOf(kind));
+}
+
+std::vector<NoteSummary> Database::DesignNotesNamed(const std::string &nameOrAlias) const
+{
+    return lnimpl::DesignNotesNamed(*impl_->connection,
+                                    lnimpl::text::FromAnsiOrUtf8(nameOrAlias));
+}
+
+std::optional<NoteSummary> Database::FindDesignNote(NoteKind kind,
+                                                    const std::string &nameOrAlias) const
+{
+    if (kind == NoteKind::Document || kind == NoteKind::Other)
+        Throw(LNERR_INVALID_ARGUMENT);
+    return lnimpl::FindDesign(*impl_->connection, kind, lnimpl::text::FromAnsiOrUtf8(nameOrAlias));
+}
+
+std::optional<NoteSummary> Database::DatabaseScriptNote() const
+{
+    for (const auto &s : impl_->connection->Notes(NOTE_CLASS_FILTER))
+        if (KindOf(s.noteClass, s.flags) == NoteKind::DatabaseScript)
+            return s;
+    return std::nullopt;
+}
+
 void Database::DeleteNote(NOTEID id)
 {
     if (id == 0)
@@ -213,7 +238,7 @@ void Database::DeleteNote(NOTEID id)
 
 std::optional<std::string> Database::DatabaseScript() const
 {
-    const auto summary = impl_->DatabaseScriptNote();
+    const auto summary = DatabaseScriptNote();
     if (!summary)
         return std::nullopt;
     auto state = impl_->Load(*summary);
@@ -222,9 +247,8 @@ std::optional<std::string> Database::DatabaseScript() const
 
 void Database::SetDatabaseScript(const std::string &text)
 {
-    const auto summary = impl_->DatabaseScriptNote();
-    Note note = summary ? Note(impl_->Load(*summary))
-                        : NewNote(NOTE_CLASS_FILTER, std::string(1, DesignFlagDatabaseScript));
+    const auto summary = DatabaseScriptNote();
+    Note note = summary ? Note(impl_->Load(*summary)) : NewDesignNote(NoteKind::DatabaseScript);
     if (!summary)
         note.SetItem(Item::Text("$TITLE", kDatabaseScriptTitle));
     note.SetItem(Item::Text("$DbScript", text));
@@ -233,7 +257,7 @@ void Database::SetDatabaseScript(const std::string &text)
 
 bool Database::RemoveDatabaseScript()
 {
-    const auto summary = impl_->DatabaseScriptNote();
+    const auto summary = DatabaseScriptNote();
     if (!summary)
         return false;
     DeleteNote(summary->id);

@@ -231,6 +231,12 @@ Title DecodeTitle(std::string_view title)
     return t;
 }
 
+std::string EncodeTitle(const Title &title)
+{
+    const std::string aliases = JoinAliases(title);
+    return aliases.empty() ? title.name : title.name + '|' + aliases;
+}
+
 std::string JoinAliases(const Title &title)
 {
     std::string out;

@@ -3,7 +3,9 @@
 #define OUTFITTER_NOTES_IMPL_H
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "connection.h"
@@ -26,8 +28,15 @@ struct DatabaseBinding {
     Connection &Open() const;  // LNERR_DATABASE_NOT_OPEN when not open
 };
 
-enum class DesignKind { Document, Form, Subform, Agent, ScriptLibrary, DatabaseScript, Other };
-DesignKind KindOf(uint16_t noteClass, const std::string &flags);
+using DesignKind = notes::admin::NoteKind;
+using notes::admin::KindOf;
+
+// Look-ups by name through the name index (note_names.cpp), the rule of every Get<Kind> and
+// of the administration API: design notes of any kind named so, and the first of one kind.
+std::vector<notes::admin::NoteSummary> DesignNotesNamed(const Connection &c,
+                                                        std::string_view name);
+std::optional<notes::admin::NoteSummary> FindDesign(const Connection &c, DesignKind kind,
+                                                    std::string_view name);
 
 struct NoteState {
     std::shared_ptr<Connection> connection;

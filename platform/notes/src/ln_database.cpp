@@ -1,6 +1,4 @@
 // LNDatabase and LNUnitOfWork.
-#include <optional>
-
 #include "impl.h"
 #include "notesapi/lncpp.h"
 
@@ -19,20 +17,6 @@ DatabaseBinding &Bound(const std::shared_ptr<DatabaseBinding> &binding)
 Connection &OpenConnection(const std::shared_ptr<DatabaseBinding> &binding)
 {
     return Bound(binding).Open();
-}
-
-uint16_t ClassOf(DesignKind kind)
-{
-    return kind == DesignKind::Form || kind == DesignKind::Subform ? NOTE_CLASS_FORM
-                                                                   : NOTE_CLASS_FILTER;
-}
-
-std::optional<NoteSummary> FindDesign(const Connection &c, DesignKind kind, const LNString &name)
-{
-    for (auto &summary : c.NotesNamed(name.Utf8(), ClassOf(kind)))
-        if (KindOf(summary.noteClass, summary.flags) == kind)
-            return summary;
-    return std::nullopt;
 }
 
 std::shared_ptr<NoteState> Bind(const std::shared_ptr<DatabaseBinding> &binding,
@@ -59,7 +43,7 @@ struct DesignAccess {
             return LNERR_INVALID_ARGUMENT;
         if (name.IsNull())
             return LNERR_EMPTY_NAME;
-        const auto found = FindDesign(c, kind, name);
+        const auto found = FindDesign(c, kind, name.Utf8());
         if (!found)
             return NotFoundStatus;
         static_cast<LNNote *>(out)->state_ = Bind(binding, *found);
@@ -69,7 +53,7 @@ struct DesignAccess {
     static LNBOOL Exists(const std::shared_ptr<DatabaseBinding> &binding, DesignKind kind,
                          const LNString &name)
     {
-        return FindDesign(OpenConnection(binding), kind, name).has_value();
+        return FindDesign(OpenConnection(binding), kind, name.Utf8()).has_value();
     }
 
     static LNSTATUS Create(const std::shared_ptr<DatabaseBinding> &binding, const LNNote &source,
@@ -96,7 +80,7 @@ struct DesignAccess {
         if (name.IsNull())
             Throw(LNERR_EMPTY_NAME);
         c.Require(LNACCESSLEVEL_DESIGNER);
-        const auto found = FindDesign(c, kind, name);
+        const auto found = FindDesign(c, kind, name.Utf8());
         if (!found)
             Throw(NotFoundStatus);
         c.DeleteNote(found->id);
@@ -155,6 +139,10 @@ LNSTATUS LNDatabase::Close()
 
 LNString LNDatabase::GetTitle() const { return LNString(Bound(binding_).title); }
 LNString LNDatabase::GetFilepath() const { return LNString(Bound(binding_).displayPath); }
+LNString LNDatabase::GetFilename() const
+{
+    return LNString(Bound(binding_).file.filename().string());
+}
 LNString LNDatabase::GetServer() const { return LNString(Bound(binding_).server); }
 LNString LNDatabase::GetReplicaID() const
 {

@@ -71,7 +71,8 @@ LNSTATUS LNNotesSession::GetServerNames(LNText *names) const
         return LNERR_INVALID_ARGUMENT;
     LNText list;
     for (const auto &server : ws.servers)
-        list.SetValue(LNString(server.canonicalName), 1);
+        if (server.listed)
+            list.SetValue(LNString(server.canonicalName), 1);
     *names = list;
     return LNNOERROR;
 }

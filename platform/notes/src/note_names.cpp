@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "codec.h"
+#include "impl.h"
 #include "query.h"
 
 namespace lnimpl {
@@ -68,6 +69,19 @@ std::vector<NoteSummary> Connection::NotesNamed(std::string_view name, uint16_t 
     while (q.Step())
         found.push_back(SummaryOf(q));
     return found;
+}
+
+std::vector<NoteSummary> DesignNotesNamed(const Connection &c, std::string_view name)
+{
+    return c.NotesNamed(name, NOTE_CLASS_ALL & ~NOTE_CLASS_DOCUMENT);
+}
+
+std::optional<NoteSummary> FindDesign(const Connection &c, DesignKind kind, std::string_view name)
+{
+    for (auto &summary : c.NotesNamed(name, notes::admin::NoteClassOf(kind)))
+        if (KindOf(summary.noteClass, summary.flags) == kind)
+            return std::move(summary);
+    return std::nullopt;
 }
 
 }  // namespace lnimpl

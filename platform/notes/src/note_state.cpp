@@ -60,26 +60,6 @@ Connection &DatabaseBinding::Open() const
     return *connection;
 }
 
-DesignKind KindOf(uint16_t noteClass, const std::string &flags)
-{
-    using notes::admin::DesignFlagDatabaseScript;
-    using notes::admin::DesignFlagScriptLibrary;
-    using notes::admin::DesignFlagSubform;
-    if (noteClass == NOTE_CLASS_DOCUMENT)
-        return DesignKind::Document;
-    if (noteClass == NOTE_CLASS_FORM)
-        return flags.find(DesignFlagSubform) != std::string::npos ? DesignKind::Subform
-                                                                  : DesignKind::Form;
-    if (noteClass == NOTE_CLASS_FILTER) {
-        if (flags.find(DesignFlagDatabaseScript) != std::string::npos)
-            return DesignKind::DatabaseScript;
-        if (flags.find(DesignFlagScriptLibrary) != std::string::npos)
-            return DesignKind::ScriptLibrary;
-        return DesignKind::Agent;
-    }
-    return DesignKind::Other;
-}
-
 NoteState::~NoteState()
 {
     if (open)

@@ -13,6 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Keys as they are written; read in any case.
+constexpr const char *kDirectoryKey = "Directory";
+constexpr const char *kUserNameKey = "UserName";
+constexpr const char *kListedServerKey = "Server";
+constexpr const char *kUnlistedServerKey = "UnlistedServer";
+
 std::string Trim(const std::string &s)
 {
     const auto b = s.find_first_not_of(" \t\r");
@@ -35,6 +41,29 @@ fs::path FromIni(const fs::path &iniFile, const std::string &value)
     return p.is_absolute() ? p : iniFile.parent_path() / p;
 }
 
+bool SameKey(const std::string &key, const char *known)
+{
+    return lnimpl::text::EqualsIgnoringCase(key, known);
+}
+
+// A value reads back as written when it holds no line break and no blanks at either end
+// (the reader trims them).
+bool ReadsBack(const std::string &value)
+{
+    return !value.empty() && value.find_first_of("\r\n") == std::string::npos &&
+           Trim(value) == value;
+}
+
+std::string ServerLine(const ServerEntry &server)
+{
+    const std::string root = server.dataRoot.string();
+    if (!ReadsBack(server.canonicalName) || server.canonicalName.find(';') != std::string::npos ||
+        !ReadsBack(root))
+        lnimpl::Throw(LNERR_INVALID_ARGUMENT);
+    return std::string(server.listed ? kListedServerKey : kUnlistedServerKey) + '=' +
+           server.canonicalName + ';' + root + '\n';
+}
+
 }  // namespace
 
 Workstation LoadWorkstation(const std::string &iniFile)
@@ -54,19 +83,20 @@ Workstation LoadWorkstation(const std::string &iniFile)
         const auto eq = line.find('=');
         if (eq == std::string::npos)
             continue;
-        const std::string key = lnimpl::text::FoldCase(Trim(line.substr(0, eq)));
+        const std::string key = Trim(line.substr(0, eq));
         const std::string value = lnimpl::text::FromAnsiOrUtf8(Trim(line.substr(eq + 1)));
-        if (key == "directory" && !value.empty()) {
+        if (SameKey(key, kDirectoryKey) && !value.empty()) {
             ws.dataDirectory = FromIni(ws.iniFile, value);
             haveDirectory = true;
-        } else if (key == "username") {
+        } else if (SameKey(key, kUserNameKey)) {
             ws.userName = value;
-        } else if (key == "server") {
+        } else if (SameKey(key, kListedServerKey) || SameKey(key, kUnlistedServerKey)) {
             const auto semi = value.find(';');
             const std::string name = Trim(value.substr(0, semi));
             if (name.empty() || semi == std::string::npos)
                 continue;
-            ws.servers.push_back({name, FromIni(ws.iniFile, Trim(value.substr(semi + 1)))});
+            ws.servers.push_back({name, FromIni(ws.iniFile, Trim(value.substr(semi + 1))),
+                                  SameKey(key, kListedServerKey)});
         }
     }
     if (in.bad())
@@ -76,6 +106,22 @@ Workstation LoadWorkstation(const std::string &iniFile)
     if (ws.userName.empty())
         lnimpl::Throw(LNERR_WORKSTATION_USER);
     return ws;
+}
+
+void WriteWorkstation(const Workstation &ws)
+{
+    const std::string directory = ws.dataDirectory.string();
+    if (!ReadsBack(directory) || !ReadsBack(ws.userName))
+        lnimpl::Throw(LNERR_INVALID_ARGUMENT);
+    std::string text = "[Notes]\n";
+    text += std::string(kDirectoryKey) + '=' + directory + '\n';
+    text += std::string(kUserNameKey) + '=' + ws.userName + '\n';
+    for (const auto &server : ws.servers)
+        text += ServerLine(server);
+    std::ofstream out(ws.iniFile, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush())
+        lnimpl::Throw(LNERR_WORKSTATION_FILE);
 }
 
 std::string AbbreviateName(const std::string &name)

@@ -9,11 +9,14 @@
 //
 // Workstation file (one Key=Value a line, keys in any case; lines starting with '[', ';'
 // or '#' are ignored; relative folders are taken from the file's own folder):
-//   Directory=/home/ana/notesdata
+//   Directory=/opt/notes/data
 //   UserName=CN=Ana Admin/O=Acme
 //   Server=CN=Mail01/OU=Sales/O=Acme;/srv/notes/mail01
-// A line is split at its first '='; a Server value at its first ';' (canonical names hold
-// no ';'), into the canonical name and the data root. Servers keep the file's order.
+//   UnlistedServer=CN=Hub/O=Acme;/srv/notes/hub
+// A line is split at its first '='; a server value at its first ';' (canonical names hold
+// no ';'), into the canonical name and the data root. Servers keep the file's order. A
+// Server is in the server list (LNNotesSession::GetServerNames); an UnlistedServer is not,
+// yet it is reached by name like any other: the user must type its name to use it.
 #ifndef OUTFITTER_NOTES_ADMIN_H
 #define OUTFITTER_NOTES_ADMIN_H
 
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "notesapi/export.h"
 #include "notesapi/lncpp.h"
 
 namespace notes::admin {
@@ -33,6 +37,8 @@ namespace notes::admin {
 struct ServerEntry {
     std::string canonicalName;
     std::filesystem::path dataRoot;
+    bool listed = true;   // false: an UnlistedServer, reachable by name only
+    bool operator==(const ServerEntry &) const = default;
 };
 
 struct Workstation {
@@ -44,6 +50,13 @@ struct Workstation {
 
 // Reads iniFile, else the file named by NOTES_INI, else ~/.notes/notes.ini.
 NOTES_EXPORT Workstation LoadWorkstation(const std::string &iniFile = std::string());
+
+// Writes workstation.iniFile (replacing it) in the syntax above, folders as given: a relative
+// one stays relative to the file's folder. The folders themselves are not created. Throws
+// LNERR_WORKSTATION_FILE when the file cannot be written, LNERR_INVALID_ARGUMENT for a
+// value that would not read back (a line break anywhere, a ';' in a server name, an empty
+// data directory, user or server name).
+NOTES_EXPORT void WriteWorkstation(const Workstation &workstation);
 
 // "CN=Mail01/OU=Sales/O=Acme" -> "Mail01/Sales/Acme"; other names unchanged.
 NOTES_EXPORT std::string AbbreviateName(const std::string &name);
@@ -116,6 +129,23 @@ constexpr char DesignFlagDatabaseScript = 't';   // class filter: the database s
 
 // ---- notes ----
 
+// What a note is, told from its class and $Flags as every look-up of the store tells it.
+enum class NoteKind { Document, Form, Subform, Agent, ScriptLibrary, DatabaseScript, Other };
+NOTES_EXPORT NoteKind KindOf(uint16_t noteClass, const std::string &flags);
+// The class and $Flags a new design note of that kind is stored with (Document: class
+// document, no flags). Other is not a kind one can make: LNERR_INVALID_ARGUMENT.
+NOTES_EXPORT uint16_t NoteClassOf(NoteKind kind);
+NOTES_EXPORT std::string DesignFlagsOf(NoteKind kind);
+
+// $TITLE "Name|alias|alias", decoded: every part trimmed of blanks, empty aliases dropped.
+struct DesignTitle {
+    std::string name;
+    std::vector<std::string> aliases;
+    bool operator==(const DesignTitle &) const = default;
+};
+NOTES_EXPORT DesignTitle DecodeTitle(const std::string &title);
+NOTES_EXPORT std::string EncodeTitle(const DesignTitle &title);
+
 struct NoteSummary {
     NOTEID id = 0;
     std::string unid;       // 32 hex digits
@@ -162,6 +192,7 @@ public:
     static Database Open(const std::filesystem::path &file, const std::string &userName);
 
     std::filesystem::path File() const;
+    NOTES_EXPORT std::string FileName() const;   // the file's last path component
     std::string Title() const;
     void SetTitle(const std::string &title);
     std::string ReplicaId() const;
@@ -175,7 +206,22 @@ public:
     std::vector<NoteSummary> Notes(uint16_t classMask = NOTE_CLASS_ALL) const;
     Note OpenNote(NOTEID id) const;
     Note NewNote(uint16_t noteClass, const std::string &flags = std::string());   // unsaved
+    // An unsaved design note of that kind: its class and $Flags set (NoteClassOf,
+    // DesignFlagsOf).
+    NOTES_EXPORT Note NewDesignNote(NoteKind kind);
     void DeleteNote(NOTEID id);
+
+    // Look-ups by name, with the rule of LNDatabase::GetFormXYZ and the other Get<Kind>:
+    // the name or any alias equals nameOrAlias once both are trimmed and case-folded
+    // ("črka" finds "Črka"); a blank name names nothing. Read from the name index, not by
+    // opening notes. Design notes of every kind (never documents), by note ID:
+    NOTES_EXPORT std::vector<NoteSummary> DesignNotesNamed(const std::string &nameOrAlias) const;
+    // The note LNDatabase::Get<Kind> finds: the first of that kind (by note ID). Kinds
+    // Document and Other name no design note: LNERR_INVALID_ARGUMENT.
+    NOTES_EXPORT std::optional<NoteSummary> FindDesignNote(NoteKind kind,
+                                                           const std::string &nameOrAlias) const;
+    // The database script's note, whatever its title.
+    NOTES_EXPORT std::optional<NoteSummary> DatabaseScriptNote() const;
 
     // The database script's LotusScript ($DbScript of the filter note "Database Script").
     std::optional<std::string> DatabaseScript() const;
