@@ -236,11 +236,75 @@ TEST_F(RegistryTest, NamesThatWouldBreakTheFileAreRefused)
     EXPECT_EQ(stringValue(HKEY_CURRENT_USER, "Names", u"]\"[odd] name@"), "x");
 }
 
+// A key path of exactly `length` characters, in parts within the limit of one part.
+std::string keyPathOfLength(size_t length)
+{
+    std::string path;
+    while (length - path.size() > 255) path += std::string(254, 'p') + '\\';
+    return path + std::string(length - path.size(), 'p');
+}
+
+TEST_F(RegistryTest, KeysAndValueNamesKeepWindowsLimits)
+{
+    HKEY deepest = create(HKEY_CURRENT_USER, nestedKeyPath(512));
+    HKEY out = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(deepest, u"one", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr),
+              ERROR_INVALID_PARAMETER)
+        << "the depth counts from the root, not from the handle";
+    RegCloseKey(deepest);
+
+    HKEY key = create(HKEY_CURRENT_USER, "Values");
+    EXPECT_EQ(setDword(key, wide(std::string(16383, 'v')).c_str(), 1), ERROR_SUCCESS);
+    EXPECT_EQ(setDword(key, wide(std::string(16384, 'v')).c_str(), 1), ERROR_INVALID_PARAMETER);
+    const DWORD one = 1;
+    EXPECT_EQ(RegSetValueExA(key, std::string(16384, 'v').c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE *>(&one),
+                             sizeof one),
+              ERROR_INVALID_PARAMETER);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, wide(std::string(16383, 'v')).c_str(), nullptr, nullptr, nullptr, &size),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    const struct {
+        const char *what;
+        std::string path;
+        LONG expected;
+    } cases[] = {
+        {"512 levels", nestedKeyPath(512), ERROR_SUCCESS},
+        {"513 levels", nestedKeyPath(513), ERROR_INVALID_PARAMETER},
+        {"a name of 255 characters", std::string(255, 'n'), ERROR_SUCCESS},
+        {"a name of 256 characters", std::string(256, 'n'), ERROR_INVALID_PARAMETER},
+        {"a path of 32767 characters", keyPathOfLength(32767), ERROR_SUCCESS},
+        {"a path of 32768 characters", keyPathOfLength(32768), ERROR_INVALID_PARAMETER},
+    };
+    for (const auto &c : cases) {
+        HKEY made = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, wide(c.path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &made, nullptr),
+                  c.expected)
+            << c.what;
+        if (made) RegCloseKey(made);
+        made = nullptr;
+        EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, c.path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made,
+                                  nullptr),
+                  c.expected)
+            << c.what << " (ANSI)";
+        if (made) RegCloseKey(made);
+        // Every call reads the file again, so what was made at the limits also reads back.
+        EXPECT_EQ(keyExists(HKEY_CURRENT_USER, c.path), c.expected == ERROR_SUCCESS) << c.what;
+    }
+}
+
 struct DamagedCase {
     const char *name;
-    const char *text;
+    std::string text;
     const char *reason;
 };
+
+std::string storeWith(const std::string &section, const std::string &values = "")
+{
+    return "DbOutfitter Registry Version 1\n\n[" + section + "]\n" + values;
+}
 
 void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
 
@@ -269,7 +333,23 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"UnknownRoot", "DbOutfitter Registry Version 1\n\n[HKEY_NOWHERE\\A]\n", "unknown root key"},
         DamagedCase{"ValueOutsideKey", "DbOutfitter Registry Version 1\n\"a\"=\"b\"\n", "before the first"},
         DamagedCase{"BadDword", "DbOutfitter Registry Version 1\n[HKEY_CURRENT_USER\\A]\n\"a\"=dword:12\n", "eight hex digits"},
-        DamagedCase{"Empty", "", "does not start with"}),
+        DamagedCase{"Empty", "", "does not start with"},
+        // The reader keeps the API's limits and refuses the names the API refuses.
+        DamagedCase{"TooDeep", storeWith("HKEY_CURRENT_USER\\" + nestedKeyPath(600)),
+                    "line 3: a key nested deeper than 512 levels"},
+        DamagedCase{"KeyNameTooLong", storeWith("HKEY_CURRENT_USER\\" + std::string(256, 'n')),
+                    "a key name longer than 255 characters"},
+        DamagedCase{"KeyPathTooLong", storeWith("HKEY_CURRENT_USER\\" + keyPathOfLength(32768)),
+                    "a key path longer than 32767 characters"},
+        DamagedCase{"ValueNameTooLong", storeWith("HKEY_CURRENT_USER\\A", "\"" + std::string(16384, 'v') + "\"=dword:00000001\n"),
+                    "line 4: a value name longer than 16383 characters"},
+        DamagedCase{"ControlCharacterInKeyName", storeWith("HKEY_CURRENT_USER\\a\tb"), "characters the registry refuses"},
+        DamagedCase{"ControlCharacterInValueName", storeWith("HKEY_CURRENT_USER\\A", "\"a\x01z\"=\"x\"\n"),
+                    "characters the registry refuses"},
+        DamagedCase{"EncodedSurrogateInKeyName", storeWith("HKEY_CURRENT_USER\\a\xED\xA0\x80"),
+                    "characters the registry refuses"},
+        DamagedCase{"MalformedUtf8InValueName", storeWith("HKEY_CURRENT_USER\\A", "\"\xC3\"=\"x\"\n"),
+                    "characters the registry refuses"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RegistryTest, ConcurrentWritersFromSeveralProcessesLoseNothing)

@@ -113,6 +113,14 @@ inline std::string stringValue(HKEY root, std::string_view subKey, const char16_
     return narrow(std::u16string_view(buffer));
 }
 
+// A key path `depth` levels deep ("k\\k\\...\\k"), for the registry's depth limit.
+inline std::string nestedKeyPath(size_t depth)
+{
+    std::string path;
+    for (size_t i = 0; i < depth; ++i) path += i ? "\\k" : "k";
+    return path;
+}
+
 inline bool keyExists(HKEY root, std::string_view subKey)
 {
     HKEY key = nullptr;

@@ -78,6 +78,7 @@ TEST_F(ToolsTest, RegsvrReportsFailuresAndUsage)
     ToolRun damaged = run("regsvr", {server()});
     EXPECT_EQ(damaged.status, 1);
     EXPECT_THAT(damaged.err, HasSubstr("DllRegisterServer in " + server() + " failed: 0x80004005 (Unspecified error)"));
+    EXPECT_THAT(damaged.err, HasSubstr("is damaged (line 1")) << "says why, as reg does";
     ToolRun help = run("regsvr", {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out, HasSubstr("Usage: regsvr [-u] [-s] FILE"));
@@ -113,6 +114,29 @@ TEST_F(ToolsTest, RegQueryPrintsValuesAndSubkeys)
     ToolRun damaged = run("reg", {"query", "HKCR"});
     EXPECT_EQ(damaged.status, 1);
     EXPECT_THAT(damaged.err, HasSubstr("is damaged (line 1"));
+}
+
+TEST_F(ToolsTest, ToolsRefuseARegistryBeyondTheLimitsInOneLine)
+{
+    const auto exportFile = (registry.folder() / "export.reg").string();
+    const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
+        {"reg", {"export", "HKCR", exportFile, "/y"}},
+        {"reg", {"query", "HKCR", "/s"}},
+        {"regsvr", {server()}},
+        {"regsvr", {"-u", server()}},
+    };
+    // 600 levels are past the limit; 100,000 used to overflow the stack of the walks over the tree.
+    for (size_t depth : {600, 100000}) {
+        const std::string text = "DbOutfitter Registry Version 1\n\n[HKEY_CLASSES_ROOT\\" + nestedKeyPath(depth) + "]\n";
+        writeFile(registry.path(), text);
+        for (const auto &[tool, args] : runs) {
+            ToolRun result = run(tool, args);
+            EXPECT_EQ(result.status, 1) << tool << " " << args[0] << ", " << depth << " levels";
+            EXPECT_THAT(result.err, HasSubstr("is damaged (line 3: a key nested deeper than 512 levels)")) << tool;
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << tool << ": " << result.err;
+        }
+        EXPECT_EQ(readFile(registry.path()), text);
+    }
 }
 
 TEST_F(ToolsTest, RegExportWritesAWindowsRegistryExport)

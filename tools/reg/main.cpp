@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "com/registry_export.h"
+#include "com/registry_problem.h"
 #include "com/text.h"
 #include "com/winreg.h"
 
@@ -64,9 +65,7 @@ bool parseKey(const std::string &text, KeyName &key)
 std::string problemText(LONG rc)
 {
     if (rc == ERROR_FILE_NOT_FOUND) return "The system was unable to find the specified registry key or value.";
-    char detail[1024] = "";
-    RegGetStoreProblemA(detail, sizeof detail);
-    if (*detail) return detail;
+    if (std::string detail = com::registryProblem(); !detail.empty()) return detail;
     return "The registry could not be read (error " + std::to_string(rc) + ").";
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "com/objbase.h"
+#include "com/registry_problem.h"
 #include "com/text.h"
 
 namespace {
@@ -89,7 +90,10 @@ int main(int argc, char **argv)
         auto call = reinterpret_cast<LPFNREGISTERSERVER>(reinterpret_cast<void (*)()>(proc));
         const HRESULT hr = call();
         if (FAILED(hr)) {
-            std::fprintf(stderr, "regsvr: %s in %s failed: %s\n", exportName, path.c_str(), com::describeResult(hr).c_str());
+            // The server's registry calls ran on this thread, so the registry's reason is at hand.
+            const std::string problem = com::registryProblem();
+            std::fprintf(stderr, "regsvr: %s in %s failed: %s%s%s\n", exportName, path.c_str(),
+                         com::describeResult(hr).c_str(), problem.empty() ? "" : ": ", problem.c_str());
             status = kFailure;
         } else if (!silent) {
             std::printf("%s in %s succeeded.\n", exportName, path.c_str());

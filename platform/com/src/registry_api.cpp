@@ -23,8 +23,6 @@ struct KeyPlace {
 std::mutex handlesMutex;
 std::set<KeyPlace *> liveHandles;
 
-constexpr size_t kMaxKeyNameLength = 255;
-
 std::optional<KeyPlace> placeOf(HKEY key)
 {
     if (key == HKEY_CLASSES_ROOT) return KeyPlace{Root::ClassesRoot, {}};
@@ -64,12 +62,9 @@ LONG subPath(const KeyPlace &base, const WCHAR *subKey, std::vector<std::u16stri
 {
     const auto parts = splitKeyPath(wideView(subKey));
     if (!parts) return ERROR_BAD_PATHNAME;
-    for (const auto &part : *parts) {
-        if (part.size() > kMaxKeyNameLength || !storableName(part)) return ERROR_INVALID_PARAMETER;
-    }
     out = base.path;
     out.insert(out.end(), parts->begin(), parts->end());
-    return ERROR_SUCCESS;
+    return keyPathFault(out) ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
 }
 
 // The key a handle stands for in a freshly read tree; null when it was deleted meanwhile.
@@ -146,7 +141,7 @@ LONG setValue(HKEY hKey, std::u16string_view name, DWORD type, std::vector<BYTE>
 {
     const auto place = placeOf(hKey);
     if (!place) return ERROR_INVALID_HANDLE;
-    if (!storableName(name)) return ERROR_INVALID_PARAMETER;
+    if (valueNameFault(name)) return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         return modifyTree([&](Tree &tree, bool &changed) -> LONG {
             Key *key = keyIn(tree, *place);

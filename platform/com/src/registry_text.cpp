@@ -64,20 +64,28 @@ void appendValue(std::string &out, const Value &value, std::string_view newline)
     out += newline;
 }
 
-void appendSection(std::string &out, const Key &key, const std::u16string &path,
-                   std::string_view newline, bool skipBareRoot)
+// Each key's section, then its children's in name order. The walk keeps its own list of keys
+// still to write, so the depth of the tree never becomes the depth of the call stack.
+void appendSections(std::string &out, const Key &top, const std::u16string &topPath,
+                    std::string_view newline, bool skipBareTop)
 {
-    const bool bare = skipBareRoot && key.values().empty();
-    if (!bare) {
-        out += '[';
-        out += com::utf16ToUtf8(path);
-        out += ']';
-        out += newline;
-        for (const auto &value : key.values()) appendValue(out, value, newline);
-        out += newline;
-    }
-    for (const Key *child : key.children()) {
-        appendSection(out, *child, path + u'\\' + child->name(), newline, false);
+    std::vector<std::pair<const Key *, std::u16string>> pending{{&top, topPath}};
+    while (!pending.empty()) {
+        auto [key, path] = std::move(pending.back());
+        pending.pop_back();
+        const bool bare = skipBareTop && key == &top && key->values().empty();
+        if (!bare) {
+            out += '[';
+            out += com::utf16ToUtf8(path);
+            out += ']';
+            out += newline;
+            for (const auto &value : key->values()) appendValue(out, value, newline);
+            out += newline;
+        }
+        const auto children = key->children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            pending.emplace_back(*child, path + u'\\' + (*child)->name());
+        }
     }
 }
 
@@ -122,19 +130,29 @@ private:
     Key &section(std::string_view line)
     {
         if (line.back() != ']') fail("a [key] line without its closing ]");
-        const auto name = com::utf8ToUtf16(line.substr(1, line.size() - 2));
-        const auto parts = splitKeyPath(name);
+        const auto parts = splitKeyPath(nameText(line.substr(1, line.size() - 2)));
         if (!parts || parts->empty()) fail("an empty or malformed key name");
         const auto root = rootFromName(parts->front());
         if (!root) fail("unknown root key \"" + com::utf16ToUtf8(parts->front()) + "\"");
+        const std::span<const std::u16string> below(parts->begin() + 1, parts->end());
+        if (const auto fault = keyPathFault(below)) fail(*fault);
         Key *key = &tree_.root(*root);
         bool created = false;
-        for (size_t i = 1; i < parts->size(); ++i) key = &key->childOrCreate((*parts)[i], created);
+        for (const auto &part : below) key = &key->childOrCreate(part, created);
         return *key;
     }
 
-    // A quoted text starting at line[pos]; pos ends after the closing quote.
-    std::u16string quoted(std::string_view line, size_t &pos)
+    // A key or value name from the file. The writer only writes valid UTF-8; other bytes would
+    // not come back as themselves at the next write.
+    std::u16string nameText(std::string_view utf8) const
+    {
+        auto name = com::utf8ToUtf16(utf8);
+        if (com::utf16ToUtf8(name) != utf8) fail(std::string(kRefusedCharacters));
+        return name;
+    }
+
+    // The UTF-8 of a quoted text starting at line[pos]; pos ends after the closing quote.
+    std::string quoted(std::string_view line, size_t &pos)
     {
         std::string raw;
         ++pos;
@@ -148,7 +166,7 @@ private:
         }
         if (pos >= line.size()) fail("a quoted text without its closing quote");
         ++pos;
-        return com::utf8ToUtf16(raw);
+        return raw;
     }
 
     static int hexDigit(char c)
@@ -184,8 +202,9 @@ private:
         if (line[0] == '@') {
             pos = 1;
         } else if (line[0] == '"') {
-            name = quoted(line, pos);
+            name = nameText(quoted(line, pos));
             if (name.empty()) fail("an empty value name (the default value is written @)");
+            if (const auto fault = valueNameFault(name)) fail(*fault);
         } else {
             fail("neither a [key] line nor a value line");
         }
@@ -195,7 +214,7 @@ private:
         const std::string_view data = line.substr(pos);
         if (!data.empty() && data[0] == '"') {
             size_t end = pos;
-            auto text = quoted(line, end);
+            const auto text = com::utf8ToUtf16(quoted(line, end));
             if (end != line.size()) fail("text after the closing quote");
             key.setValue(name, REG_SZ, stringData(text));
         } else if (data.substr(0, 6) == "dword:") {
@@ -239,7 +258,7 @@ std::string writeSections(std::string_view header, const Key &key, const std::u1
     std::string out(header);
     out += newline;
     out += newline;
-    appendSection(out, key, path, newline, false);
+    appendSections(out, key, path, newline, false);
     return out;
 }
 
@@ -248,7 +267,7 @@ std::string writeStore(const Tree &tree)
     std::string out(kStoreHeader);
     out += "\n\n";
     for (Root root : kRoots) {
-        appendSection(out, tree.root(root), std::u16string(rootName(root)), "\n", true);
+        appendSections(out, tree.root(root), std::u16string(rootName(root)), "\n", true);
     }
     return out;
 }

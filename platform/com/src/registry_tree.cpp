@@ -139,6 +139,34 @@ bool storableName(std::u16string_view name)
     return true;
 }
 
+std::optional<std::string> keyPathFault(std::span<const std::u16string> parts)
+{
+    if (parts.size() > kMaxKeyDepth) {
+        return "a key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels";
+    }
+    size_t length = parts.empty() ? 0 : parts.size() - 1; // the backslashes
+    for (const auto &part : parts) {
+        if (part.size() > kMaxKeyNameLength) {
+            return "a key name longer than " + std::to_string(kMaxKeyNameLength) + " characters";
+        }
+        if (!storableName(part)) return std::string(kRefusedCharacters);
+        length += part.size();
+    }
+    if (length > kMaxKeyPathLength) {
+        return "a key path longer than " + std::to_string(kMaxKeyPathLength) + " characters";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> valueNameFault(std::u16string_view name)
+{
+    if (name.size() > kMaxValueNameLength) {
+        return "a value name longer than " + std::to_string(kMaxValueNameLength) + " characters";
+    }
+    if (!storableName(name)) return std::string(kRefusedCharacters);
+    return std::nullopt;
+}
+
 std::vector<BYTE> unitBytes(std::u16string_view text)
 {
     std::vector<BYTE> data;

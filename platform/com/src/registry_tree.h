@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,23 @@ bool storableName(std::u16string_view name);
 // byte is no code unit.
 std::vector<BYTE> unitBytes(std::u16string_view text);
 std::u16string unitsOf(const std::vector<BYTE> &data);
+
+// Windows' limits. The API and the file reader keep them alike, so the file only ever holds what
+// the API could have made, and no walk over the tree goes deeper than kMaxKeyDepth.
+inline constexpr size_t kMaxKeyNameLength = 255;     // one part of a key path
+inline constexpr size_t kMaxKeyDepth = 512;          // parts below a root key
+inline constexpr size_t kMaxKeyPathLength = 32767;   // a path below its root, backslashes included
+inline constexpr size_t kMaxValueNameLength = 16383;
+
+// What makes a key path below a root, or a value name, one the registry refuses (a short text
+// for error messages); nothing when it is fine.
+std::optional<std::string> keyPathFault(std::span<const std::u16string> parts);
+std::optional<std::string> valueNameFault(std::u16string_view name);
+// The text both give for a name storableName refuses.
+inline constexpr std::string_view kRefusedCharacters =
+    "a name with characters the registry refuses (control characters, unpaired surrogates or bytes "
+    "that are not UTF-8)";
+
 // REG_SZ data as the registry stores it (UTF-16LE, NUL-terminated) and back.
 std::vector<BYTE> stringData(std::u16string_view text);
 // The text of REG_SZ data when it is a plain NUL-terminated string, nothing otherwise.

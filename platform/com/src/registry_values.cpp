@@ -38,28 +38,49 @@ LONG writeStringValue(HKEY root, const std::u16string &subKey, const WCHAR *name
     return rc;
 }
 
-LONG deleteTree(HKEY root, const std::u16string &subKey)
+namespace {
+
+// The names of the subkeys of `subKey` below `root`.
+LONG childNames(HKEY root, const std::u16string &subKey, std::vector<std::u16string> &names)
 {
     HKEY key = nullptr;
-    LONG rc = RegOpenKeyExW(root, subKey.c_str(), 0, KEY_ALL_ACCESS, &key);
-    if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+    LONG rc = RegOpenKeyExW(root, subKey.c_str(), 0, KEY_READ, &key);
     if (rc != ERROR_SUCCESS) return rc;
-    std::vector<std::u16string> children;
-    WCHAR name[256];
+    WCHAR name[registry::kMaxKeyNameLength + 1];
     for (DWORD i = 0;; ++i) {
-        DWORD length = 256;
+        DWORD length = registry::kMaxKeyNameLength + 1;
         rc = RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr);
         if (rc != ERROR_SUCCESS) break;
-        children.emplace_back(name, length);
+        names.emplace_back(name, length);
     }
     RegCloseKey(key);
-    if (rc != ERROR_NO_MORE_ITEMS) return rc;
-    for (const auto &child : children) {
-        rc = deleteTree(root, subKey + u'\\' + child);
+    return rc == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : rc;
+}
+
+} // namespace
+
+// Leaves first, with a list of keys still to visit instead of recursion, so a deep tree cannot
+// exhaust the stack.
+LONG deleteTree(HKEY root, const std::u16string &subKey)
+{
+    std::vector<std::u16string> pending{subKey};
+    while (!pending.empty()) {
+        const std::u16string path = pending.back();
+        std::vector<std::u16string> children;
+        LONG rc = childNames(root, path, children);
+        if (rc == ERROR_FILE_NOT_FOUND) { // gone already
+            pending.pop_back();
+            continue;
+        }
         if (rc != ERROR_SUCCESS) return rc;
+        if (children.empty()) {
+            rc = RegDeleteKeyW(root, path.c_str());
+            if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return rc;
+            pending.pop_back();
+        }
+        for (const auto &child : children) pending.push_back(path + u'\\' + child);
     }
-    rc = RegDeleteKeyW(root, subKey.c_str());
-    return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
+    return ERROR_SUCCESS;
 }
 
 std::u16string guidText(const GUID &guid)

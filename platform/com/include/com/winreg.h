@@ -1,6 +1,8 @@
 /* The registry: three root keys kept in one file (environment variable COM_REGISTRY, default
  * $XDG_CONFIG_HOME/outfitter/registry). Standard names and signatures; key and value names
- * ignore letter case as on Windows. */
+ * ignore letter case as on Windows. Windows' limits hold (ERROR_INVALID_PARAMETER beyond them):
+ * key names of 255 characters, 512 levels below a root, key paths of 32,767 characters below
+ * their root, value names of 16,383 characters. */
 #ifndef OUTFITTER_COM_WINREG_H
 #define OUTFITTER_COM_WINREG_H
 
