@@ -60,7 +60,7 @@ struct Workstation {
     fs::path data;
     fs::path seedTarget;
     std::vector<NOTEID> chosenForms;
-    std::string chosenList;   // "258:274:..." as DbOutfitter passes it
+    std::string chosenList;  // "258:274:..." as DbOutfitter passes it
 };
 
 Workstation &Bench()
@@ -120,7 +120,10 @@ void BuildWorkstation()
     unit.Commit();
 }
 
-void FreshTarget() { fs::copy_file(Bench().seedTarget, Bench().data / kTarget, fs::copy_options::overwrite_existing); }
+void FreshTarget()
+{
+    fs::copy_file(Bench().seedTarget, Bench().data / kTarget, fs::copy_options::overwrite_existing);
+}
 
 std::size_t loggedBytes = 0;
 

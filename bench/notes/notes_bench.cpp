@@ -6,8 +6,8 @@
 //  - looking forms up by name or alias (any case) in that database, against the same number
 //    of look-ups by note ID.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -33,7 +33,7 @@ constexpr const char *kUser = "CN=Bench/O=Acme";
 struct Workstation {
     fs::path root;
     fs::path data;
-    std::vector<std::string> files;   // every database file, for the floor
+    std::vector<std::string> files;  // every database file, for the floor
 };
 
 Workstation &Bench()
@@ -151,20 +151,18 @@ void ReadForms(benchmark::State &state, bool openEachForm)
         std::size_t sum = 0;
         for (LNINT i = 0; i < forms.GetCount(); ++i) {
             LNForm form = forms[i];
-            if (openEachForm)
-                form.Open(0);
+            if (openEachForm) form.Open(0);
             sum += static_cast<std::size_t>(form.GetName().GetByteLength() +
                                             form.GetAlias().GetByteLength()) +
                    form.GetNoteID();
         }
-        if (forms.GetCount() != kForms)
-            state.SkipWithError("wrong form count");
+        if (forms.GetCount() != kForms) state.SkipWithError("wrong form count");
         benchmark::DoNotOptimize(sum);
         db.Close();
     }
-    state.counters["us_per_form"] = benchmark::Counter(
-        static_cast<double>(kForms) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_form"] =
+        benchmark::Counter(static_cast<double>(kForms) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     session.Term(0);
 }
 
@@ -189,9 +187,9 @@ void LookUpForms(benchmark::State &state, LookUp &&lookUp)
                 break;
             }
     }
-    state.counters["us_per_lookup"] = benchmark::Counter(
-        static_cast<double>(kLookups) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_lookup"] =
+        benchmark::Counter(static_cast<double>(kLookups) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     db.Close();
     session.Term(0);
 }
@@ -231,8 +229,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto &run : runs)
-            seconds[run.benchmark_name()] = run.GetAdjustedRealTime() /
-                                            benchmark::GetTimeUnitMultiplier(run.time_unit);
+            seconds[run.benchmark_name()] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     std::map<std::string, double> seconds;
 };
@@ -259,12 +257,14 @@ int main(int argc, char **argv)
                "BM_FloorSqliteTitles/iterations:3", "<= 1.5x");
     PrintRatio(reporter, "GetDatabases cached / floor:", "BM_GetDatabasesCached/iterations:5",
                "BM_FloorSqliteTitles/iterations:3", "<= 0.2x");
-    for (const char *name : {"BM_FormsNamesAliasesIds/iterations:5", "BM_FormsOpenEachForm/iterations:3"}) {
+    for (const char *name :
+         {"BM_FormsNamesAliasesIds/iterations:5", "BM_FormsOpenEachForm/iterations:3"}) {
         const auto it = reporter.seconds.find(name);
         if (it != reporter.seconds.end())
             std::printf("%s: %.2f us a form (goal < 20)\n", name, it->second * 1e6 / kForms);
     }
-    PrintRatio(reporter, "Form look-ups by name / by note ID:", "BM_FormLookupsByName/iterations:20",
+    PrintRatio(reporter,
+               "Form look-ups by name / by note ID:", "BM_FormLookupsByName/iterations:20",
                "BM_FloorLookupsById/iterations:20", "<= 2x");
     std::error_code ec;
     fs::remove_all(Bench().root, ec);

@@ -20,16 +20,14 @@ using Outcome = ScriptStage::Outcome;
 
 void Check(bool holds)
 {
-    if (!holds)
-        std::abort();
+    if (!holds) std::abort();
 }
 
 bool IsSubsequence(std::string_view part, std::string_view whole)
 {
     std::size_t at = 0;
     for (const char c : whole)
-        if (at < part.size() && part[at] == c)
-            ++at;
+        if (at < part.size() && part[at] == c) ++at;
     return at == part.size();
 }
 
@@ -48,8 +46,7 @@ void CheckPatching(std::string_view script)
 {
     const ScriptStage options = designgraft::PatchOptionsSection(script);
     CheckStage(script, options);
-    if (options.outcome == Outcome::LayoutUnusable || options.outcome == Outcome::Misplaced)
-        return;
+    if (options.outcome == Outcome::LayoutUnusable || options.outcome == Outcome::Misplaced) return;
     const ScriptStage routines = designgraft::PatchRoutineCalls(options.script);
     CheckStage(options.script, routines);
     if (routines.outcome == Outcome::LayoutUnusable || routines.outcome == Outcome::Misplaced)
@@ -64,14 +61,12 @@ void CheckPatching(std::string_view script)
 // as LFs, as inserted text is written with line feeds).
 void CheckLineEnds(std::string_view data)
 {
-    if (data.empty())
-        return;
+    if (data.empty()) return;
     const std::string_view rest = data.substr(1);
     const std::string_view script = rest.substr(0, rest.size() / 2);
     std::string insertion(rest.substr(rest.size() / 2));
     for (char &c : insertion)
-        if (c == '\r')
-            c = '\n';
+        if (c == '\r') c = '\n';
     designgraft::ScriptText text(script);
     const std::size_t at = static_cast<uint8_t>(data[0]) % (text.Text().size() + 1);
     text.Insert(at, insertion);

@@ -25,8 +25,7 @@ int32_t Expected(const std::string &field)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 2)
-        return 0;
+    if (size < 2) return 0;
     // The first two bytes are the count (negative ones included), the rest the list text.
     const int32_t count = static_cast<int16_t>(data[0] | data[1] << 8);
     const std::string text(reinterpret_cast<const char *>(data + 2),
@@ -41,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find(':', start);
         fields.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            break;
+        if (end == std::string::npos) break;
         start = end + 1;
     }
     auto expected = designgraft::FormIdListResult::Read;
@@ -58,11 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         expectedIds.push_back(static_cast<NOTEID>(Expected(fields[i])));
     }
-    if (result != expected)
-        std::abort();
+    if (result != expected) std::abort();
     // Nothing is handed back unless the whole list was read.
     if (ids != (result == designgraft::FormIdListResult::Read ? expectedIds
-                                                               : std::vector<NOTEID>{1, 2, 3}))
+                                                              : std::vector<NOTEID>{1, 2, 3}))
         std::abort();
     return 0;
 }

@@ -53,8 +53,7 @@ int PatchTargetScript(LNDatabase &target, NOTEID scriptId)
     // Both stages are worked out before either is written, so a misplaced addition leaves
     // the script as it was.
     const ScriptStage options = PatchOptionsSection(text);
-    if (options.outcome == Outcome::LayoutUnusable)
-        throw PatchFailed{};
+    if (options.outcome == Outcome::LayoutUnusable) throw PatchFailed{};
     if (options.outcome == Outcome::Misplaced) {
         LogStage(options);
         return -1;
@@ -72,8 +71,7 @@ int PatchTargetScript(LNDatabase &target, NOTEID scriptId)
         Log("DLL: 'Options' section modified, compiled and saved.");
     }
     LogStage(routines);
-    if (routines.outcome == Outcome::LayoutUnusable)
-        throw PatchFailed{};
+    if (routines.outcome == Outcome::LayoutUnusable) throw PatchFailed{};
     // The note is written back even when both calls were there.
     WriteBackAndCompile(note, item, routines.script);
     Log("DLL: Initialize/Terminate functions section modified, compiled and saved.");
@@ -95,8 +93,7 @@ int CopyTemplateScript(LNDatabase &target)
             DESIGNGRAFT_LOG_ERROR);
         return -1;
     }
-    if (found != NOERROR)
-        throw PatchFailed{};
+    if (found != NOERROR) throw PatchFailed{};
     LNNote script;
     templateDb.GetNote(scriptId, &script);
     target.CreateNote(script);
@@ -113,10 +110,8 @@ int UpdateDatabaseScript()
         NOTEID scriptId = 0;
         const STATUS found = NIFFindDesignNote(target.GetDatabaseHandle(1), kDatabaseScriptName,
                                                NOTE_CLASS_FILTER, &scriptId);
-        if (found == NOERROR)
-            return PatchTargetScript(target, scriptId);
-        if (found == ERR_NOT_FOUND)
-            return CopyTemplateScript(target);
+        if (found == NOERROR) return PatchTargetScript(target, scriptId);
+        if (found == ERR_NOT_FOUND) return CopyTemplateScript(target);
         throw PatchFailed{};
     });
 }

@@ -20,22 +20,19 @@ EngineState &Engine()
 
 LNDatabase &TemplateDb()
 {
-    if (!Engine().templateDb)
-        throw LNSTATUS{LNERR_DATABASE_NOT_BOUND};
+    if (!Engine().templateDb) throw LNSTATUS{LNERR_DATABASE_NOT_BOUND};
     return *Engine().templateDb;
 }
 
 LNDatabase &TargetDb()
 {
-    if (!Engine().targetDb)
-        throw LNSTATUS{LNERR_DATABASE_NOT_BOUND};
+    if (!Engine().targetDb) throw LNSTATUS{LNERR_DATABASE_NOT_BOUND};
     return *Engine().targetDb;
 }
 
 void Log(const std::string &line, int32_t kind)
 {
-    if (Engine().logCallback)
-        Engine().logCallback(line.c_str(), kind);
+    if (Engine().logCallback) Engine().logCallback(line.c_str(), kind);
 }
 
 void LogNotesError(LNSTATUS status)
@@ -54,8 +51,7 @@ std::string AnsiText(const LNString &text)
     LNStringTranslate(text, 0, static_cast<LNINT>(wide.size()), wide.data());
     const int size = WideCharToMultiByte(CP_ACP, WC_COMPOSITECHECK, wide.data(), -1, nullptr, 0,
                                          nullptr, nullptr);
-    if (size <= 1)
-        return std::string();
+    if (size <= 1) return std::string();
     std::string ansi(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_ACP, WC_COMPOSITECHECK, wide.data(), -1, ansi.data(), size, nullptr,
                         nullptr);
@@ -65,8 +61,7 @@ std::string AnsiText(const LNString &text)
 
 void ThrowOnFailure(LNSTATUS status)
 {
-    if (status != LNNOERROR)
-        throw LNSTATUS{status};
+    if (status != LNNOERROR) throw LNSTATUS{status};
 }
 
 }  // namespace designgraft

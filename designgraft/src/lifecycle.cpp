@@ -28,11 +28,9 @@ bool OpenDatabase(std::unique_ptr<LNDatabase> &slot, const char *server, const c
 }
 
 // Closes and destroys one database object; false after logging failLine.
-bool CloseDatabase(std::unique_ptr<LNDatabase> &slot, const char *closingLine,
-                   const char *failLine)
+bool CloseDatabase(std::unique_ptr<LNDatabase> &slot, const char *closingLine, const char *failLine)
 {
-    if (!slot)
-        return true;
+    if (!slot) return true;
     try {
         Log(closingLine);
         ThrowOnFailure(slot->Close());
@@ -48,8 +46,7 @@ bool CloseDatabase(std::unique_ptr<LNDatabase> &slot, const char *closingLine,
 bool TerminateSession()
 {
     EngineState &engine = Engine();
-    if (!engine.notesSession)
-        return true;
+    if (!engine.notesSession) return true;
     try {
         Log("DLL: Terminating Notes/Domino session...");
         ThrowOnFailure(engine.notesSession->Term(0));
@@ -64,12 +61,9 @@ bool TerminateSession()
 
 }  // namespace
 
-extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI DesignGraftInit(const char *templateServer,
-                                                             const char *templatePath,
-                                                             const char *targetServer,
-                                                             const char *targetPath,
-                                                             LogCallback logCallback,
-                                                             int32_t skipDatabaseScript)
+extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI
+DesignGraftInit(const char *templateServer, const char *templatePath, const char *targetServer,
+                const char *targetPath, LogCallback logCallback, int32_t skipDatabaseScript)
 {
     EngineState &engine = Engine();
     engine.skipDatabaseScript = static_cast<uint8_t>(skipDatabaseScript) != 0;
@@ -110,7 +104,6 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI DesignGraftTerm(void)
     if (!CloseDatabase(engine.templateDb, "DLL: Closing template database...",
                        "DLL: Error closing template database."))
         return -1;
-    if (!TerminateSession())
-        return -1;
+    if (!TerminateSession()) return -1;
     return 0;
 }

@@ -20,8 +20,7 @@ ListTokenResult NextListToken(const char *&field, const char *separator, char *b
         return ListTokenResult::NoField;
     const char *end = std::strstr(field, separator);
     const std::size_t length = end ? static_cast<std::size_t>(end - field) : std::strlen(field);
-    if (length >= bufferSize)
-        return ListTokenResult::TooLong;
+    if (length >= bufferSize) return ListTokenResult::TooLong;
     std::memcpy(buffer, field, length);
     buffer[length] = '\0';
     field = end ? end + std::strlen(separator) : nullptr;
@@ -36,8 +35,7 @@ int32_t ReadDecimal(const char *field)
     while (std::isspace(*p))
         ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
     int64_t value = 0;
     for (; std::isdigit(*p); ++p)
         value = std::min(value * 10 + (*p - '0'), kMax + 1);
@@ -52,10 +50,8 @@ FormIdListResult ReadFormIdList(const char *list, int32_t count, std::vector<NOT
     const char *next = list;
     for (int32_t i = 0; i < count; ++i) {
         switch (NextListToken(next, kFieldSeparator, field, sizeof field)) {
-        case ListTokenResult::NoField:
-            return FormIdListResult::TooFewFields;
-        case ListTokenResult::TooLong:
-            return FormIdListResult::FieldTooLong;
+        case ListTokenResult::NoField: return FormIdListResult::TooFewFields;
+        case ListTokenResult::TooLong: return FormIdListResult::FieldTooLong;
         case ListTokenResult::Found:
             // The caller writes note IDs as signed 32-bit values.
             read.push_back(static_cast<NOTEID>(ReadDecimal(field)));

@@ -14,9 +14,9 @@ namespace designgraft {
 constexpr std::size_t kListFieldBufferSize = 16;
 
 enum class ListTokenResult {
-    Found,      // the field is in the buffer
-    NoField,    // the list has no more fields
-    TooLong,    // the field does not fit the buffer; nothing was copied
+    Found,    // the field is in the buffer
+    NoField,  // the list has no more fields
+    TooLong,  // the field does not fit the buffer; nothing was copied
 };
 
 // Copies the field that starts at `field` into buffer as a NUL-terminated text and moves
@@ -31,7 +31,11 @@ ListTokenResult NextListToken(const char *&field, const char *separator, char *b
 // range held at its limits instead of overflowing.
 int32_t ReadDecimal(const char *field);
 
-enum class FormIdListResult { Read, TooFewFields, FieldTooLong };
+enum class FormIdListResult {
+    Read,
+    TooFewFields,
+    FieldTooLong
+};
 
 // The first `count` note IDs of the list; nothing is returned unless all of them can be read.
 FormIdListResult ReadFormIdList(const char *list, int32_t count, std::vector<NOTEID> &ids);

@@ -28,9 +28,8 @@ public:
     std::string_view Next()
     {
         const auto start = std::find_if_not(rest_.begin(), rest_.end(), IsBlank);
-        const auto end = std::find_if(start, rest_.end(), [](char c) {
-            return IsBlank(c) || c == '(';
-        });
+        const auto end =
+            std::find_if(start, rest_.end(), [](char c) { return IsBlank(c) || c == '('; });
         const std::string_view word(start, end);
         rest_ = std::string_view(end == rest_.end() ? end : end + 1, rest_.end());
         return word;
@@ -44,8 +43,7 @@ bool IsSubLine(std::string_view line, std::string_view subName)
 {
     Words words(line);
     std::string_view word = words.Next();
-    if (SameWord(word, "Public") || SameWord(word, "Private"))
-        word = words.Next();
+    if (SameWord(word, "Public") || SameWord(word, "Private")) word = words.Next();
     return SameWord(word, "Sub") && SameWord(words.Next(), subName);
 }
 
@@ -72,8 +70,7 @@ bool AnyLine(std::string_view text, std::string_view sectionMarker, Visit &&visi
             visit(std::nullopt, inSection);
             continue;
         }
-        if (visit(std::optional(line), inSection))
-            return true;
+        if (visit(std::optional(line), inSection)) return true;
     }
     return false;
 }
@@ -88,13 +85,13 @@ bool HasLineInSection(std::string_view text, std::string_view sectionMarker,
     });
 }
 
-bool HasLineInSub(std::string_view text, std::string_view sectionMarker,
-                  std::string_view subName, std::string_view lineStart)
+bool HasLineInSub(std::string_view text, std::string_view sectionMarker, std::string_view subName,
+                  std::string_view lineStart)
 {
     bool inSub = false;
     return AnyLine(text, sectionMarker, [&](std::optional<std::string_view> line, bool inSection) {
         if (!line || !inSection) {
-            inSub = false;   // a procedure ends with its section
+            inSub = false;  // a procedure ends with its section
             return false;
         }
         if (IsSubLine(*line, subName))

@@ -16,8 +16,8 @@ bool HasLineInSection(std::string_view text, std::string_view sectionMarker,
 // Whether a line that starts with `lineStart` stands inside the Sub `subName` (after its
 // "Sub" line, before its "End Sub" line) in such a section. Keywords and the name are
 // compared without case, as LotusScript reads them.
-bool HasLineInSub(std::string_view text, std::string_view sectionMarker,
-                  std::string_view subName, std::string_view lineStart);
+bool HasLineInSub(std::string_view text, std::string_view sectionMarker, std::string_view subName,
+                  std::string_view lineStart);
 
 }  // namespace designgraft
 

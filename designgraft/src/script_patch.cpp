@@ -103,8 +103,7 @@ struct StageWork {
     std::size_t StartOfNextLine(std::size_t from)
     {
         const std::size_t at = Find("\n", from);
-        if (at != kNotFound)
-            return at + 1;
+        if (at != kNotFound) return at + 1;
         Insert(Text().size(), "\n");
         return Text().size();
     }
@@ -130,11 +129,9 @@ struct StageWork {
 // false when the script has no (Forward) section.
 bool EnsureForwardDeclaration(StageWork &work, std::string_view declaration)
 {
-    if (work.Find(declaration) != kNotFound)
-        return true;
+    if (work.Find(declaration) != kNotFound) return true;
     const std::size_t marker = work.Find(kForwardMarker);
-    if (marker == kNotFound)
-        return false;
+    if (marker == kNotFound) return false;
     std::size_t at = work.Find(kEmptyLine, marker + kForwardMarker.size() + 1);
     if (at == kNotFound) {
         // No empty line follows: the declaration goes right behind the marker line.
@@ -186,8 +183,7 @@ ScriptStage PatchOptionsSection(std::string_view script)
     using Outcome = ScriptStage::Outcome;
     StageWork work(script);
     const std::size_t marker = work.Find(kOptionsMarker);
-    if (marker == kNotFound)
-        return work.Fail(Outcome::LayoutUnusable, script);
+    if (marker == kNotFound) return work.Fail(Outcome::LayoutUnusable, script);
     if (work.Find(kOptionsSignature) != kNotFound) {
         work.Info("DLL: Tavo design element signature found in 'Options' section. Nothing to "
                   "do...");
@@ -216,8 +212,7 @@ ScriptStage PatchRoutineCalls(std::string_view script)
 {
     using Outcome = ScriptStage::Outcome;
     StageWork work(script);
-    if (work.Find(kForwardMarker) == kNotFound)
-        return work.Fail(Outcome::LayoutUnusable, script);
+    if (work.Find(kForwardMarker) == kNotFound) return work.Fail(Outcome::LayoutUnusable, script);
     for (const RoutineTexts *routine : {&kInitialize, &kTerminate}) {
         if (const auto failure = EnsureRoutineCall(work, *routine))
             return work.Fail(*failure, script);

@@ -14,20 +14,20 @@ namespace designgraft {
 
 struct ScriptLogLine {
     std::string text;
-    int32_t kind;   // DESIGNGRAFT_LOG_INFO or DESIGNGRAFT_LOG_ERROR
+    int32_t kind;  // DESIGNGRAFT_LOG_INFO or DESIGNGRAFT_LOG_ERROR
 };
 
 // One stage of the patching, worked out on the text alone.
 struct ScriptStage {
     enum class Outcome {
-        Unchanged,        // everything was there already
-        Changed,          // lines were added, each where it belongs
-        LayoutUnusable,   // a section marker the stage needs is missing
-        Misplaced,        // an addition would not stand where it belongs; the last line says so
+        Unchanged,       // everything was there already
+        Changed,         // lines were added, each where it belongs
+        LayoutUnusable,  // a section marker the stage needs is missing
+        Misplaced,       // an addition would not stand where it belongs; the last line says so
     };
     Outcome outcome = Outcome::Unchanged;
-    std::vector<ScriptLogLine> lines;   // in the order they are to be logged
-    std::string script;                 // the script after the stage; the input unless Changed
+    std::vector<ScriptLogLine> lines;  // in the order they are to be logged
+    std::string script;                // the script after the stage; the input unless Changed
 };
 
 // Loads the suite's global library: a Use line at the head of the (Options) section.

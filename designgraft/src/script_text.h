@@ -32,7 +32,11 @@ public:
     std::string Written() const;
 
 private:
-    enum class LineEnd : uint8_t { Lf, CrLf, Cr };
+    enum class LineEnd : uint8_t {
+        Lf,
+        CrLf,
+        Cr
+    };
 
     std::string text_;
     std::vector<bool> inserted_;        // per byte of text_: it came from Insert

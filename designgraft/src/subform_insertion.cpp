@@ -28,8 +28,7 @@ std::string OpenedFormLine(const LNForm &form, NOTEID noteId)
 bool ReadChosenForms(const char *formIdList, int32_t count, std::vector<NOTEID> &ids)
 {
     switch (ReadFormIdList(formIdList, count, ids)) {
-    case FormIdListResult::Read:
-        return true;
+    case FormIdListResult::Read: return true;
     case FormIdListResult::TooFewFields:
         Log("DLL: The form ID list holds fewer IDs than the count given. Aborting...");
         return false;
@@ -48,12 +47,10 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoInsertTavoClientSubform(const c
     try {
         Log("DLL: SUBFORM insertion initialized...");
         std::vector<NOTEID> ids;
-        if (!ReadChosenForms(formIdList, count, ids))
-            return -1;
+        if (!ReadChosenForms(formIdList, count, ids)) return -1;
         LNDatabase &target = TargetDb();
         LNSubform subform;
-        if (target.GetSubform(LNString(kClientSubform), &subform) != LNNOERROR)
-            return -1;
+        if (target.GetSubform(LNString(kClientSubform), &subform) != LNNOERROR) return -1;
         ThrowOnFailure(subform.Open(0));
         Log("DLL: 'Tavo Client' subform opened and prepared for insertion.");
 

@@ -96,10 +96,9 @@ struct ScriptLibraryKind : CopiesFetchedElement<ScriptLibraryKind> {
     using Element = LNScriptLibrary;
     static constexpr LNINT kLotusScript = 0;
     static constexpr std::array names{"TavoGlobSprem", "TavoMultiLang"};
-    static constexpr KindTexts texts{"DLL: Script library '",
-                                     "DLL: Getting & opening script library '",
-                                     "' successfully transffered and saved.",
-                                     "DLL: Transfer of SCRIPT LIBRARIES completed"};
+    static constexpr KindTexts texts{
+        "DLL: Script library '", "DLL: Getting & opening script library '",
+        "' successfully transffered and saved.", "DLL: Transfer of SCRIPT LIBRARIES completed"};
     static bool Exists(const LNDatabase &db, const LNString &name)
     {
         return db.ScriptLibraryExists(name, kLotusScript);
@@ -121,8 +120,7 @@ struct ScriptLibraryKind : CopiesFetchedElement<ScriptLibraryKind> {
 // Replaces the target's element by the template's. Delete and copy are one unit of work, so
 // a copy that fails brings the deleted element back.
 template <class Kind>
-void Replace(LNDatabase &target, const typename Kind::Element &source,
-             const LNString &elementName)
+void Replace(LNDatabase &target, const typename Kind::Element &source, const LNString &elementName)
 {
     LNUnitOfWork unit(target);
     typename Kind::Element existing;

@@ -15,13 +15,19 @@ using ActivationTest = ServerTest;
 TEST_F(ActivationTest, RegistrationWritesTheClassProgIdAndTypeLibEntries)
 {
     EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey), "TestUtilities Object");
-    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey + "\\InprocServer32"), narrow(testServerPath()));
-    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey + "\\InprocServer32", u"ThreadingModel"), "Apartment");
-    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey + "\\ProgID"), "ComTestServer.TestUtilities");
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey + "\\InprocServer32"),
+              narrow(testServerPath()));
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey + "\\InprocServer32", u"ThreadingModel"),
+              "Apartment");
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey + "\\ProgID"),
+              "ComTestServer.TestUtilities");
     EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey + "\\Version"), "1.0");
-    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey + "\\TypeLib"), "{5E1A0C10-7B2D-4C3E-9F41-0A1B2C3D4E50}");
-    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, "ComTestServer.TestUtilities\\Clsid"), "{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}");
-    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, "TypeLib\\{5E1A0C10-7B2D-4C3E-9F41-0A1B2C3D4E50}\\1.0\\409\\win32"),
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, kClassKey + "\\TypeLib"),
+              "{5E1A0C10-7B2D-4C3E-9F41-0A1B2C3D4E50}");
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, "ComTestServer.TestUtilities\\Clsid"),
+              "{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}");
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT,
+                          "TypeLib\\{5E1A0C10-7B2D-4C3E-9F41-0A1B2C3D4E50}\\1.0\\409\\win32"),
               narrow(testServerPath()));
 
     const std::string before = readFile(registry.path());
@@ -29,9 +35,10 @@ TEST_F(ActivationTest, RegistrationWritesTheClassProgIdAndTypeLibEntries)
     EXPECT_EQ(readFile(registry.path()), before) << "registering twice leaves the same entries";
 
     ASSERT_EQ(callServerExport(testServerPath(), "DllUnregisterServer"), S_OK);
-    for (const char *key : {"CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}", "ComTestServer.TestUtilities",
-                            "TypeLib\\{5E1A0C10-7B2D-4C3E-9F41-0A1B2C3D4E50}",
-                            "Interface\\{5E1A0C11-7B2D-4C3E-9F41-0A1B2C3D4E50}"}) {
+    for (const char *key :
+         {"CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}", "ComTestServer.TestUtilities",
+          "TypeLib\\{5E1A0C10-7B2D-4C3E-9F41-0A1B2C3D4E50}",
+          "Interface\\{5E1A0C11-7B2D-4C3E-9F41-0A1B2C3D4E50}"}) {
         EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, key)) << key;
     }
 }
@@ -55,7 +62,9 @@ TEST_F(ActivationTest, CreatesByClsidAndByProgId)
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(kTestProgId, &clsid), S_OK);
     IUnknown *unknown = nullptr;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void **>(&unknown)), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown,
+                               reinterpret_cast<void **>(&unknown)),
+              S_OK);
     unknown->Release();
 }
 
@@ -78,18 +87,21 @@ TEST_F(ActivationTest, ReportsTheFailuresAClientSees)
     // A class whose module is missing, and one whose module is no COM server.
     auto registerPath = [](const char *clsid, const std::string &path) {
         HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_CLASSES_ROOT, wide(std::string("CLSID\\") + clsid + "\\InprocServer32").c_str(), 0,
+        RegCreateKeyExW(HKEY_CLASSES_ROOT,
+                        wide(std::string("CLSID\\") + clsid + "\\InprocServer32").c_str(), 0,
                         nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
         const auto data = wide(path);
         RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(data.c_str()),
                        static_cast<DWORD>((data.size() + 1) * 2));
         RegCloseKey(key);
     };
-    registerPath("{00000000-0000-0000-0000-0000000000A1}", (registry.folder() / "Gone.dll").string());
-    registerPath("{00000000-0000-0000-0000-0000000000A2}", (binFolder() / "libplatform_win.so").string());
+    registerPath("{00000000-0000-0000-0000-0000000000A1}",
+                 (registry.folder() / "Gone.dll").string());
+    registerPath("{00000000-0000-0000-0000-0000000000A2}",
+                 (binFolder() / "libplatform_win.so").string());
     HKEY bare = nullptr;
-    RegCreateKeyExW(HKEY_CLASSES_ROOT, u"CLSID\\{00000000-0000-0000-0000-0000000000A3}", 0, nullptr, 0, KEY_ALL_ACCESS,
-                    nullptr, &bare, nullptr);
+    RegCreateKeyExW(HKEY_CLASSES_ROOT, u"CLSID\\{00000000-0000-0000-0000-0000000000A3}", 0, nullptr,
+                    0, KEY_ALL_ACCESS, nullptr, &bare, nullptr);
     RegCloseKey(bare);
 
     const struct {
@@ -99,34 +111,43 @@ TEST_F(ActivationTest, ReportsTheFailuresAClientSees)
         const IID *iid;
         HRESULT expected;
     } cases[] = {
-        {"unregistered class", u"{00000000-0000-0000-0000-0000000000FF}", CLSCTX_INPROC_SERVER, &IID_IUnknown, REGDB_E_CLASSNOTREG},
-        {"class without InprocServer32", u"{00000000-0000-0000-0000-0000000000A3}", CLSCTX_INPROC_SERVER, &IID_IUnknown, REGDB_E_CLASSNOTREG},
-        {"module missing", u"{00000000-0000-0000-0000-0000000000A1}", CLSCTX_INPROC_SERVER, &IID_IUnknown, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)},
-        {"module without DllGetClassObject", u"{00000000-0000-0000-0000-0000000000A2}", CLSCTX_INPROC_SERVER, &IID_IUnknown, CO_E_ERRORINDLL},
-        {"only a local server asked for", u"{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}", CLSCTX_LOCAL_SERVER, &IID_IUnknown, REGDB_E_CLASSNOTREG},
-        {"interface not offered", u"{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}", CLSCTX_INPROC_SERVER, &IID_ITypeLib, E_NOINTERFACE},
+        {"unregistered class", u"{00000000-0000-0000-0000-0000000000FF}", CLSCTX_INPROC_SERVER,
+         &IID_IUnknown, REGDB_E_CLASSNOTREG},
+        {"class without InprocServer32", u"{00000000-0000-0000-0000-0000000000A3}",
+         CLSCTX_INPROC_SERVER, &IID_IUnknown, REGDB_E_CLASSNOTREG},
+        {"module missing", u"{00000000-0000-0000-0000-0000000000A1}", CLSCTX_INPROC_SERVER,
+         &IID_IUnknown, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)},
+        {"module without DllGetClassObject", u"{00000000-0000-0000-0000-0000000000A2}",
+         CLSCTX_INPROC_SERVER, &IID_IUnknown, CO_E_ERRORINDLL},
+        {"only a local server asked for", u"{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}",
+         CLSCTX_LOCAL_SERVER, &IID_IUnknown, REGDB_E_CLASSNOTREG},
+        {"interface not offered", u"{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}", CLSCTX_INPROC_SERVER,
+         &IID_ITypeLib, E_NOINTERFACE},
     };
     for (const auto &c : cases) {
         CLSID clsid{};
         ASSERT_EQ(CLSIDFromString(c.clsid, &clsid), NOERROR);
         void *object = reinterpret_cast<void *>(1);
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, c.context, *c.iid, &object), c.expected) << c.what;
+        EXPECT_EQ(CoCreateInstance(clsid, nullptr, c.context, *c.iid, &object), c.expected)
+            << c.what;
         EXPECT_EQ(object, nullptr) << c.what;
     }
 
     void *object = nullptr;
-    auto *outer = reinterpret_cast<IUnknown *>(&registry); // never called: aggregation is refused first
-    EXPECT_EQ(CoCreateInstance(CLSID_TestUtilities, outer, CLSCTX_INPROC_SERVER,
-                               IID_IUnknown, &object),
-              CLASS_E_NOAGGREGATION);
+    auto *outer =
+        reinterpret_cast<IUnknown *>(&registry);  // never called: aggregation is refused first
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_TestUtilities, outer, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+        CLASS_E_NOAGGREGATION);
 }
 
 TEST_F(ActivationTest, NeedsAnInitialisedApartment)
 {
     CoUninitialize();
     void *object = nullptr;
-    EXPECT_EQ(CoCreateInstance(CLSID_TestUtilities, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
-              CO_E_NOTINITIALIZED);
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_TestUtilities, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+        CO_E_NOTINITIALIZED);
     ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
     EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
@@ -137,18 +158,20 @@ TEST_F(ActivationTest, ADamagedRegistryIsAReadFailureNotAMissingClass)
 {
     writeFile(registry.path(), "garbage\n");
     void *object = nullptr;
-    EXPECT_EQ(CoCreateInstance(CLSID_TestUtilities, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
-              REGDB_E_READREGDB);
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_TestUtilities, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+        REGDB_E_READREGDB);
 }
 
 TEST_F(ActivationTest, ClassObjectExportRefusesOtherClasses)
 {
     HMODULE module = LoadLibraryW(testServerPath().c_str());
     ASSERT_NE(module, nullptr);
-    auto getClassObject =
-        reinterpret_cast<LPFNGETCLASSOBJECT>(reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetClassObject")));
+    auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetClassObject")));
     void *factory = reinterpret_cast<void *>(1);
-    EXPECT_EQ(getClassObject(IID_IDispatch, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(getClassObject(IID_IDispatch, IID_IClassFactory, &factory),
+              CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(factory, nullptr);
     FreeLibrary(module);
 }
@@ -162,16 +185,16 @@ TEST_F(ActivationTest, ServerUnloadsOnlyWhenNothingUsesIt)
     object->Release();
 
     IClassFactory *factory = nullptr;
-    ASSERT_EQ(CoGetClassObject(CLSID_TestUtilities, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                               reinterpret_cast<void **>(&factory)),
+    ASSERT_EQ(CoGetClassObject(CLSID_TestUtilities, CLSCTX_INPROC_SERVER, nullptr,
+                               IID_IClassFactory, reinterpret_cast<void **>(&factory)),
               S_OK);
     factory->LockServer(TRUE);
     factory->Release();
     CoFreeUnusedLibraries();
     EXPECT_TRUE(serverLoaded()) << "the server is locked";
 
-    ASSERT_EQ(CoGetClassObject(CLSID_TestUtilities, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                               reinterpret_cast<void **>(&factory)),
+    ASSERT_EQ(CoGetClassObject(CLSID_TestUtilities, CLSCTX_INPROC_SERVER, nullptr,
+                               IID_IClassFactory, reinterpret_cast<void **>(&factory)),
               S_OK);
     factory->LockServer(FALSE);
     factory->Release();
@@ -185,7 +208,7 @@ TEST_F(ActivationTest, ServerUnloadsOnlyWhenNothingUsesIt)
     object->Release();
     CoUninitialize();
     EXPECT_FALSE(serverLoaded());
-    ASSERT_EQ(CoInitialize(nullptr), S_OK); // balanced again for TearDown
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);  // balanced again for TearDown
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,8 @@ TEST(Bstr, KeepsItsLengthEmbeddedNulsAndNullMeansEmpty)
     EXPECT_EQ(SysStringByteLen(value), 6u);
     EXPECT_EQ(value[1], 0);
     EXPECT_EQ(value[3], 0) << "a BSTR is NUL-terminated after its length";
-    EXPECT_EQ(reinterpret_cast<const DWORD *>(value)[-1], 6u) << "the byte length sits just before the text";
+    EXPECT_EQ(reinterpret_cast<const DWORD *>(value)[-1], 6u)
+        << "the byte length sits just before the text";
     SysFreeString(value);
 
     EXPECT_EQ(SysAllocString(nullptr), nullptr);
@@ -81,15 +82,14 @@ TEST(Variant, ByReferenceVariantsOwnNothingAndCopyIndDereferences)
 struct Conversion {
     const char *name;
     VARTYPE from;
-    LONGLONG number; // for integer sources
-    const char *text; // for BSTR sources
+    LONGLONG number;   // for integer sources
+    const char *text;  // for BSTR sources
     VARTYPE to;
     HRESULT expected;
-    const char *result; // the result as text
+    const char *result;  // the result as text
 };
 
 void PrintTo(const Conversion &c, std::ostream *os) { *os << c.name; }
-
 
 class VariantChangeTypeTest : public ::testing::TestWithParam<Conversion> {};
 
@@ -117,16 +117,17 @@ TEST_P(VariantChangeTypeTest, Converts)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VariantChangeTypeTest,
-    ::testing::Values(Conversion{"TextToLong", VT_BSTR, 0, " -42 ", VT_I4, S_OK, "-42"},
-                      Conversion{"LongToText", VT_I4, 123, nullptr, VT_BSTR, S_OK, "123"},
-                      Conversion{"TextNotANumber", VT_BSTR, 0, "12a", VT_I4, DISP_E_TYPEMISMATCH, ""},
-                      Conversion{"LongTooBigForShort", VT_I4, 40000, nullptr, VT_I2, DISP_E_OVERFLOW, ""},
-                      Conversion{"TextTooBigForLong", VT_BSTR, 0, "4294967296", VT_I4, DISP_E_OVERFLOW, ""},
-                      Conversion{"EmptyToLong", VT_EMPTY, 0, nullptr, VT_I4, S_OK, "0"},
-                      Conversion{"TrueToLong", VT_BOOL, 1, nullptr, VT_I4, S_OK, "-1"},
-                      Conversion{"TextTrueToBool", VT_BSTR, 0, "true", VT_BOOL, S_OK, "-1"},
-                      Conversion{"ShortToUnsigned", VT_I2, -1, nullptr, VT_UI4, DISP_E_OVERFLOW, ""},
-                      Conversion{"LongToDouble", VT_I4, 1, nullptr, VT_R8, DISP_E_TYPEMISMATCH, ""}),
+    ::testing::Values(
+        Conversion{"TextToLong", VT_BSTR, 0, " -42 ", VT_I4, S_OK, "-42"},
+        Conversion{"LongToText", VT_I4, 123, nullptr, VT_BSTR, S_OK, "123"},
+        Conversion{"TextNotANumber", VT_BSTR, 0, "12a", VT_I4, DISP_E_TYPEMISMATCH, ""},
+        Conversion{"LongTooBigForShort", VT_I4, 40000, nullptr, VT_I2, DISP_E_OVERFLOW, ""},
+        Conversion{"TextTooBigForLong", VT_BSTR, 0, "4294967296", VT_I4, DISP_E_OVERFLOW, ""},
+        Conversion{"EmptyToLong", VT_EMPTY, 0, nullptr, VT_I4, S_OK, "0"},
+        Conversion{"TrueToLong", VT_BOOL, 1, nullptr, VT_I4, S_OK, "-1"},
+        Conversion{"TextTrueToBool", VT_BSTR, 0, "true", VT_BOOL, S_OK, "-1"},
+        Conversion{"ShortToUnsigned", VT_I2, -1, nullptr, VT_UI4, DISP_E_OVERFLOW, ""},
+        Conversion{"LongToDouble", VT_I4, 1, nullptr, VT_R8, DISP_E_TYPEMISMATCH, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A 2-D array as the suite hands them out: rows in dimension 1, columns in dimension 2.
@@ -208,7 +209,8 @@ TEST(SafeArray, VariantElementsAreCopiedInAndOutAndFreedWithTheArray)
         text.bstrVal = SysAllocString(u"cell");
         LONG index[2] = {1, 0};
         ASSERT_EQ(SafeArrayPutElement(array, index, &text), S_OK);
-        ASSERT_EQ(SafeArrayPutElement(array, index, &text), S_OK) << "replacing frees the old element";
+        ASSERT_EQ(SafeArrayPutElement(array, index, &text), S_OK)
+            << "replacing frees the old element";
     }
     LONG index[2] = {1, 0};
     Variant out;
@@ -228,7 +230,7 @@ TEST(SafeArray, RedimChangesTheLastDimensionAndKeepsElements)
         SysFreeString(word);
     }
     SAFEARRAYBOUND shorter{1, 0};
-    ASSERT_EQ(SafeArrayRedim(vector, &shorter), S_OK); // frees "b" and "c"
+    ASSERT_EQ(SafeArrayRedim(vector, &shorter), S_OK);  // frees "b" and "c"
     SAFEARRAYBOUND longer{4, 0};
     ASSERT_EQ(SafeArrayRedim(vector, &longer), S_OK);
     LONG upper = 0;
@@ -267,4 +269,4 @@ TEST(SafeArray, RefusesWhatItCannotHold)
     EXPECT_EQ(SafeArrayDestroy(nullptr), S_OK);
 }
 
-} // namespace
+}  // namespace

@@ -32,11 +32,13 @@ protected:
     }
 
     // Arguments in call order; Invoke receives them reversed.
-    HRESULT invoke(DISPID id, std::vector<VARIANT *> args, VARIANT *result, EXCEPINFO *exception = nullptr,
-                   UINT *argError = nullptr, WORD flags = DISPATCH_METHOD)
+    HRESULT invoke(DISPID id, std::vector<VARIANT *> args, VARIANT *result,
+                   EXCEPINFO *exception = nullptr, UINT *argError = nullptr,
+                   WORD flags = DISPATCH_METHOD)
     {
         std::vector<VARIANT> reversed;
-        for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(**it);
+        for (auto it = args.rbegin(); it != args.rend(); ++it)
+            reversed.push_back(**it);
         DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
         return object->Invoke(id, IID_NULL, 0, flags, &params, result, exception, argError);
     }
@@ -89,7 +91,7 @@ TEST_F(DispatchTest, ByNameAndByDispidGiveTheFunctionTableResults)
         Variant outJoined, inFirst, inSecond, result;
         reference(outJoined, joined);
         text(inFirst, "left");
-        inSecond.vt = VT_BSTR; // a null BSTR is the empty text
+        inSecond.vt = VT_BSTR;  // a null BSTR is the empty text
         ASSERT_EQ(invoke(id, {&outJoined, &inFirst, &inSecond}, &result), S_OK);
         EXPECT_EQ(joined.vt, VT_BSTR);
         EXPECT_EQ(narrow(joined.bstrVal), vtableJoined.text());
@@ -104,7 +106,7 @@ TEST_F(DispatchTest, TypedReferencesAndCoercedArgumentsWork)
     Variant outJoined, inFirst, inSecond, result;
     outJoined.vt = VT_BYREF | VT_BSTR;
     outJoined.pbstrVal = &joined;
-    number(inFirst, 12); // coerced to the BSTR the method takes
+    number(inFirst, 12);  // coerced to the BSTR the method takes
     text(inSecond, "x");
     ASSERT_EQ(invoke(1, {&outJoined, &inFirst, &inSecond}, &result), S_OK);
     EXPECT_EQ(narrow(joined), "12|x");
@@ -116,7 +118,7 @@ TEST_F(DispatchTest, TwoDimensionalVariantArraysComeBackThroughAReference)
     Variant grid, count;
     Variant prefix, rows, outGrid, outCount, result;
     text(prefix, "row");
-    text(rows, "3"); // a text holding a number is accepted for a long
+    text(rows, "3");  // a text holding a number is accepted for a long
     reference(outGrid, grid);
     reference(outCount, count);
     ASSERT_EQ(invoke(idOf(u"GetGrid"), {&prefix, &rows, &outGrid, &outCount}, &result), S_OK);
@@ -189,7 +191,8 @@ TEST_F(DispatchTest, NamedArgumentsAndOmittedOutsAreAccepted)
     VARIANT args[3] = {missingCount, outWords, text_};
     DISPID named[2] = {2, 1};
     DISPPARAMS params{args, named, 3, 2};
-    ASSERT_EQ(object->Invoke(4, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(object->Invoke(4, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr),
+              S_OK);
     ASSERT_EQ(words.vt, VT_ARRAY | VT_BSTR);
     LONG upper = 0;
     SafeArrayGetUBound(words.parray, 1, &upper);
@@ -226,28 +229,34 @@ TEST_F(DispatchTest, BadCallsAreRefusedWithTheStandardResults)
     reference(outGrid, grid);
     reference(outCount, count);
     UINT argError = 99;
-    EXPECT_EQ(invoke(2, {&prefix, &rows, &outGrid, &outCount}, &result, nullptr, &argError), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(invoke(2, {&prefix, &rows, &outGrid, &outCount}, &result, nullptr, &argError),
+              DISP_E_TYPEMISMATCH);
     EXPECT_EQ(argError, 2u) << "rgvarg index of Rows";
 
     number(rows, 1);
     number(byValue, 5);
-    EXPECT_EQ(invoke(2, {&prefix, &rows, &byValue, &outCount}, &result, nullptr, &argError), DISP_E_TYPEMISMATCH)
+    EXPECT_EQ(invoke(2, {&prefix, &rows, &byValue, &outCount}, &result, nullptr, &argError),
+              DISP_E_TYPEMISMATCH)
         << "an out parameter needs a reference";
     EXPECT_EQ(invoke(2, {&prefix, &rows, &outGrid}, &result), DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(invoke(2, {&prefix, &rows, &outGrid, &outCount, &byValue}, &result), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(invoke(2, {&prefix, &rows, &outGrid, &outCount, &byValue}, &result),
+              DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(invoke(77, {}, &result), DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(invoke(2, {&prefix, &rows, &outGrid, &outCount}, &result, nullptr, nullptr, DISPATCH_PROPERTYPUT),
+    EXPECT_EQ(invoke(2, {&prefix, &rows, &outGrid, &outCount}, &result, nullptr, nullptr,
+                     DISPATCH_PROPERTYPUT),
               DISP_E_MEMBERNOTFOUND);
     VARIANT named[2] = {outCount, outGrid};
-    DISPID badTargets[2] = {3, 9}; // 9 is no parameter of GetGrid
+    DISPID badTargets[2] = {3, 9};  // 9 is no parameter of GetGrid
     DISPPARAMS badNamed{named, badTargets, 2, 2};
     argError = 99;
-    EXPECT_EQ(object->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &badNamed, &result, nullptr, &argError),
-              DISP_E_PARAMNOTFOUND);
+    EXPECT_EQ(
+        object->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &badNamed, &result, nullptr, &argError),
+        DISP_E_PARAMNOTFOUND);
     EXPECT_EQ(argError, 1u);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    EXPECT_EQ(object->Invoke(2, IID_IDispatch, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr),
-              DISP_E_UNKNOWNINTERFACE);
+    EXPECT_EQ(
+        object->Invoke(2, IID_IDispatch, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr),
+        DISP_E_UNKNOWNINTERFACE);
     EXPECT_EQ(grid.vt, VT_EMPTY) << "nothing was called";
 }
 
@@ -270,7 +279,8 @@ TEST_F(DispatchTest, FailuresCarryTheirErrorInformation)
     EXPECT_EQ(guid, IID_ITestUtilities);
 
     ISupportErrorInfo *support = nullptr;
-    ASSERT_EQ(object->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void **>(&support)), S_OK);
+    ASSERT_EQ(object->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void **>(&support)),
+              S_OK);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_ITestUtilities), S_OK);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_ITypeLib), S_FALSE);
     support->Release();
@@ -288,7 +298,8 @@ TEST_F(DispatchTest, FailuresCarryTheirErrorInformation)
     SysFreeString(exception.bstrHelpFile);
     EXPECT_EQ(GetErrorInfo(0, &info), S_FALSE) << "the error moved into EXCEPINFO";
 
-    EXPECT_EQ(invoke(3, {&text_, &codeArg}, &result), E_UNEXPECTED) << "without EXCEPINFO the code itself comes back";
+    EXPECT_EQ(invoke(3, {&text_, &codeArg}, &result), E_UNEXPECTED)
+        << "without EXCEPINFO the code itself comes back";
 }
 
-} // namespace
+}  // namespace

@@ -90,4 +90,4 @@ TEST(ErrorInfo, BelongsToTheThreadThatSetIt)
     taken->Release();
 }
 
-} // namespace
+}  // namespace

@@ -25,10 +25,12 @@ TEST(Guid, TextRoundTripsInUpperCase)
 TEST(Guid, MalformedTextsAreRefused)
 {
     CLSID out{};
-    for (const char16_t *text : {u"{758131E3-DA5A-11D4-B100-A67911E7956}", u"{758131E3-DA5A-11D4-B100-A67911E795655}",
-                                 u"{758131E3+DA5A-11D4-B100-A67911E79565}", u"{758131E3-DA5A-11D4-B100-A67911E7956G}",
-                                 u"{758131E3-DA5A-11D4-B100-A67911E79565"}) {
-        EXPECT_EQ(CLSIDFromString(text, &out), CO_E_CLASSSTRING) << narrow(std::u16string_view(text));
+    for (const char16_t *text :
+         {u"{758131E3-DA5A-11D4-B100-A67911E7956}", u"{758131E3-DA5A-11D4-B100-A67911E795655}",
+          u"{758131E3+DA5A-11D4-B100-A67911E79565}", u"{758131E3-DA5A-11D4-B100-A67911E7956G}",
+          u"{758131E3-DA5A-11D4-B100-A67911E79565"}) {
+        EXPECT_EQ(CLSIDFromString(text, &out), CO_E_CLASSSTRING)
+            << narrow(std::u16string_view(text));
     }
     IID iid{};
     EXPECT_EQ(IIDFromString(u"nonsense", &iid), E_INVALIDARG);
@@ -40,7 +42,8 @@ TEST(Guid, ProgIdsResolveThroughTheRegistry)
     CLSID out{};
     EXPECT_EQ(CLSIDFromProgID(u"Missing.Thing", &out), CO_E_CLASSSTRING);
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"My.Thing\\Clsid", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"My.Thing\\Clsid", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const std::u16string clsid = u"{758131E3-DA5A-11D4-B100-A67911E79565}";
     RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(clsid.c_str()),
@@ -49,8 +52,9 @@ TEST(Guid, ProgIdsResolveThroughTheRegistry)
     ASSERT_EQ(CLSIDFromProgID(u"my.thing", &out), S_OK);
     EXPECT_EQ(out, kClass);
     out = CLSID_NULL;
-    EXPECT_EQ(CLSIDFromString(u"My.Thing", &out), NOERROR) << "a ProgID is accepted where a CLSID text is";
+    EXPECT_EQ(CLSIDFromString(u"My.Thing", &out), NOERROR)
+        << "a ProgID is accepted where a CLSID text is";
     EXPECT_EQ(out, kClass);
 }
 
-} // namespace
+}  // namespace

@@ -36,8 +36,8 @@ class IllFormedRegistryTexts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Texts", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &key_, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Texts", 0, nullptr, 0,
+                                  KEY_ALL_ACCESS, nullptr, &key_, nullptr),
                   ERROR_SUCCESS);
     }
     void TearDown() override { RegCloseKey(key_); }
@@ -49,8 +49,9 @@ protected:
                                 : RegQueryValueExW(key_, u"Text", nullptr, nullptr, nullptr, &size);
         EXPECT_EQ(sized, ERROR_SUCCESS);
         std::vector<BYTE> data(size);
-        const LONG read = ansi ? RegQueryValueExA(key_, "Text", nullptr, nullptr, data.data(), &size)
-                               : RegQueryValueExW(key_, u"Text", nullptr, nullptr, data.data(), &size);
+        const LONG read =
+            ansi ? RegQueryValueExA(key_, "Text", nullptr, nullptr, data.data(), &size)
+                 : RegQueryValueExW(key_, u"Text", nullptr, nullptr, data.data(), &size);
         EXPECT_EQ(read, ERROR_SUCCESS);
         data.resize(size);
         return data;
@@ -65,13 +66,15 @@ TEST_F(IllFormedRegistryTexts, AnsiValueTextsAreReadAsTheCodePage)
 {
     for (const auto &row : kByteTexts) {
         SCOPED_TRACE(row.name);
-        ASSERT_EQ(RegSetValueExA(key_, "Text", 0, REG_SZ, reinterpret_cast<const BYTE *>(row.bytes.data()),
+        ASSERT_EQ(RegSetValueExA(key_, "Text", 0, REG_SZ,
+                                 reinterpret_cast<const BYTE *>(row.bytes.data()),
                                  static_cast<DWORD>(row.bytes.size())),
                   ERROR_SUCCESS);
         const std::vector<BYTE> data = query(false);
         ASSERT_EQ(data.size() % 2, 0u);
         std::u16string stored(data.size() / 2, u'\0');
-        for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        for (size_t i = 0; i < stored.size(); ++i)
+            stored[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
         EXPECT_EQ(stored, row.fromAnsi);
     }
 }
@@ -85,11 +88,12 @@ TEST_F(IllFormedRegistryTexts, WideValueTextsAreWrittenInTheCodePage)
             data.push_back(static_cast<BYTE>(c & 0xFF));
             data.push_back(static_cast<BYTE>(c >> 8));
         }
-        ASSERT_EQ(RegSetValueExW(key_, u"Text", 0, REG_SZ, data.data(), static_cast<DWORD>(data.size())),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegSetValueExW(key_, u"Text", 0, REG_SZ, data.data(), static_cast<DWORD>(data.size())),
+            ERROR_SUCCESS);
         const std::vector<BYTE> ansi = query(true);
         EXPECT_EQ(std::string(ansi.begin(), ansi.end()), row.toAnsi);
     }
 }
 
-} // namespace
+}  // namespace

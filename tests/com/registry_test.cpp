@@ -17,7 +17,8 @@ protected:
     HKEY create(HKEY root, std::string_view path, DWORD *disposition = nullptr)
     {
         HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyExW(root, wide(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, disposition),
+        EXPECT_EQ(RegCreateKeyExW(root, wide(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &key, disposition),
                   ERROR_SUCCESS);
         return key;
     }
@@ -29,7 +30,8 @@ protected:
     }
     static LONG setDword(HKEY key, const char16_t *name, DWORD value)
     {
-        return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value), sizeof value);
+        return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value),
+                              sizeof value);
     }
 
     TempRegistry registry;
@@ -38,7 +40,9 @@ protected:
 TEST_F(RegistryTest, ValuesSurviveInTheFileAndReadBackFromAFreshOpen)
 {
     DWORD disposition = 0;
-    HKEY key = create(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-000000000001}\\InprocServer32", &disposition);
+    HKEY key =
+        create(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-000000000001}\\InprocServer32",
+               &disposition);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
     ASSERT_EQ(setString(key, nullptr, u"/opt/servers/My Server.dll"), ERROR_SUCCESS);
     ASSERT_EQ(setString(key, u"ThreadingModel", u"Apartment"), ERROR_SUCCESS);
@@ -47,19 +51,26 @@ TEST_F(RegistryTest, ValuesSurviveInTheFileAndReadBackFromAFreshOpen)
 
     const std::string file = readFile(registry.path());
     EXPECT_THAT(file, HasSubstr("DbOutfitter Registry Version 1\n"));
-    EXPECT_THAT(file, HasSubstr("[HKEY_CLASSES_ROOT\\CLSID\\{00000000-0000-0000-0000-000000000001}\\InprocServer32]\n"
-                                "@=\"/opt/servers/My Server.dll\"\n"
-                                "\"ThreadingModel\"=\"Apartment\"\n"
-                                "\"Count\"=dword:0000002a\n"));
+    EXPECT_THAT(
+        file,
+        HasSubstr(
+            "[HKEY_CLASSES_ROOT\\CLSID\\{00000000-0000-0000-0000-000000000001}\\InprocServer32]\n"
+            "@=\"/opt/servers/My Server.dll\"\n"
+            "\"ThreadingModel\"=\"Apartment\"\n"
+            "\"Count\"=dword:0000002a\n"));
 
     // Names ignore letter case on the way back.
-    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, "clsid\\{00000000-0000-0000-0000-000000000001}\\inprocserver32",
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT,
+                          "clsid\\{00000000-0000-0000-0000-000000000001}\\inprocserver32",
                           u"threadingmodel"),
               "Apartment");
-    key = create(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-000000000001}\\InprocServer32", &disposition);
+    key = create(HKEY_CLASSES_ROOT, "CLSID\\{00000000-0000-0000-0000-000000000001}\\InprocServer32",
+                 &disposition);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     DWORD value = 0, size = sizeof value, type = 0;
-    EXPECT_EQ(RegQueryValueExW(key, u"COUNT", nullptr, &type, reinterpret_cast<BYTE *>(&value), &size), ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegQueryValueExW(key, u"COUNT", nullptr, &type, reinterpret_cast<BYTE *>(&value), &size),
+        ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(value, 42u);
     RegCloseKey(key);
@@ -89,14 +100,19 @@ TEST_F(RegistryTest, TextsThatNeedEscapingOrHoldControlCharactersRoundTrip)
     ASSERT_EQ(RegSetValueExW(key, u"Blob", 0, REG_BINARY, binary, sizeof binary), ERROR_SUCCESS);
     RegCloseKey(key);
 
-    EXPECT_THAT(readFile(registry.path()), HasSubstr("\"Tricky\"=\"say \\\"hi\\\" C:\\\\path \xC3\xA9\xE2\x82\xAC\""));
+    EXPECT_THAT(readFile(registry.path()),
+                HasSubstr("\"Tricky\"=\"say \\\"hi\\\" C:\\\\path \xC3\xA9\xE2\x82\xAC\""));
     EXPECT_THAT(readFile(registry.path()), HasSubstr("\"Blob\"=hex:00,01,ff"));
 
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Quotes", 0, KEY_READ, &key), ERROR_SUCCESS);
-    for (const auto &[name, expected] : {std::pair{u"Tricky", tricky}, std::pair{u"Lines", lines}}) {
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Quotes", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    for (const auto &[name, expected] :
+         {std::pair{u"Tricky", tricky}, std::pair{u"Lines", lines}}) {
         WCHAR buffer[64] = {};
         DWORD size = sizeof buffer;
-        ASSERT_EQ(RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE *>(buffer), &size), ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE *>(buffer), &size),
+            ERROR_SUCCESS);
         EXPECT_EQ(std::u16string(buffer), expected);
         EXPECT_EQ(size, (expected.size() + 1) * sizeof(WCHAR));
     }
@@ -119,28 +135,37 @@ TEST_F(RegistryTest, QueryReportsSizesAndMoreData)
     size = sizeof small;
     EXPECT_EQ(RegQueryValueExW(key, u"Name", nullptr, nullptr, small, &size), ERROR_MORE_DATA);
     EXPECT_EQ(size, 14u);
-    EXPECT_EQ(RegQueryValueExW(key, u"Missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(RegQueryValueExW(key, u"Name", nullptr, nullptr, small, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegQueryValueExW(key, u"Missing", nullptr, nullptr, nullptr, &size),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueExW(key, u"Name", nullptr, nullptr, small, nullptr),
+              ERROR_INVALID_PARAMETER);
     RegCloseKey(key);
 }
 
 TEST_F(RegistryTest, AnsiFunctionsConvertWindows1252Texts)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Caf\xE9", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Caf\xE9", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     const char text[] = "na\xEFve \x80";
-    ASSERT_EQ(RegSetValueExA(key, "Word", 0, REG_SZ, reinterpret_cast<const BYTE *>(text), sizeof text), ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueExA(key, "Word", 0, REG_SZ, reinterpret_cast<const BYTE *>(text), sizeof text),
+        ERROR_SUCCESS);
     RegCloseKey(key);
 
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Caf\u00e9", 0, KEY_READ, &key), ERROR_SUCCESS);
     WCHAR wideText[16] = {};
     DWORD size = sizeof wideText;
-    ASSERT_EQ(RegQueryValueExW(key, u"Word", nullptr, nullptr, reinterpret_cast<BYTE *>(wideText), &size), ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegQueryValueExW(key, u"Word", nullptr, nullptr, reinterpret_cast<BYTE *>(wideText), &size),
+        ERROR_SUCCESS);
     EXPECT_EQ(std::u16string(wideText), u"na\u00efve \u20ac");
     char ansi[16] = {};
     size = sizeof ansi;
-    ASSERT_EQ(RegQueryValueExA(key, "Word", nullptr, nullptr, reinterpret_cast<BYTE *>(ansi), &size), ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegQueryValueExA(key, "Word", nullptr, nullptr, reinterpret_cast<BYTE *>(ansi), &size),
+        ERROR_SUCCESS);
     EXPECT_STREQ(ansi, text);
     EXPECT_EQ(size, sizeof text);
     RegCloseKey(key);
@@ -149,20 +174,26 @@ TEST_F(RegistryTest, AnsiFunctionsConvertWindows1252Texts)
 TEST_F(RegistryTest, EnumerationListsSubkeysInNameOrderAndValuesInSetOrder)
 {
     HKEY key = create(HKEY_CLASSES_ROOT, "Parent");
-    for (const char *child : {"beta", "Alpha", "gamma"}) RegCloseKey(create(key, child));
+    for (const char *child : {"beta", "Alpha", "gamma"})
+        RegCloseKey(create(key, child));
     setString(key, u"z", u"1");
     setString(key, u"a", u"2");
     std::vector<std::string> children;
     WCHAR name[256];
     DWORD length = 256;
-    for (DWORD i = 0; (length = 256, RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr)) == ERROR_SUCCESS; ++i) {
+    for (DWORD i = 0; (length = 256, RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr,
+                                                   nullptr)) == ERROR_SUCCESS;
+         ++i) {
         children.push_back(narrow(std::u16string_view(name, length)));
     }
     EXPECT_THAT(children, ::testing::ElementsAre("Alpha", "beta", "gamma"));
     length = 2;
-    EXPECT_EQ(RegEnumKeyExW(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+    EXPECT_EQ(RegEnumKeyExW(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr),
+              ERROR_MORE_DATA);
     std::vector<std::string> values;
-    for (DWORD i = 0; (length = 256, RegEnumValueW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr)) == ERROR_SUCCESS; ++i) {
+    for (DWORD i = 0; (length = 256, RegEnumValueW(key, i, name, &length, nullptr, nullptr, nullptr,
+                                                   nullptr)) == ERROR_SUCCESS;
+         ++i) {
         values.push_back(narrow(std::u16string_view(name, length)));
     }
     EXPECT_THAT(values, ::testing::ElementsAre("z", "a"));
@@ -176,20 +207,27 @@ TEST_F(RegistryTest, KeyNamesFoldLatinLettersAndSortByCapitals)
     HKEY parent = create(HKEY_CURRENT_USER, "Names");
     for (const char16_t *child : {u"\u010Crka", u"_first", u"zeta", u"\u03A3igma"}) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(parent, child, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExW(parent, child, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         RegCloseKey(key);
     }
     HKEY found = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(parent, u"\u010Drka", 0, KEY_READ, &found), ERROR_SUCCESS);  // small c caron
+    EXPECT_EQ(RegOpenKeyExW(parent, u"\u010Drka", 0, KEY_READ, &found),
+              ERROR_SUCCESS);  // small c caron
     RegCloseKey(found);
-    EXPECT_EQ(RegOpenKeyExW(parent, u"\u03C3igma", 0, KEY_READ, &found), ERROR_FILE_NOT_FOUND);  // Greek does not fold
+    EXPECT_EQ(RegOpenKeyExW(parent, u"\u03C3igma", 0, KEY_READ, &found),
+              ERROR_FILE_NOT_FOUND);  // Greek does not fold
     std::vector<std::u16string> children;
     WCHAR name[256];
     DWORD length = 256;
-    for (DWORD i = 0; (length = 256, RegEnumKeyExW(parent, i, name, &length, nullptr, nullptr, nullptr, nullptr)) == ERROR_SUCCESS; ++i) {
+    for (DWORD i = 0; (length = 256, RegEnumKeyExW(parent, i, name, &length, nullptr, nullptr,
+                                                   nullptr, nullptr)) == ERROR_SUCCESS;
+         ++i) {
         children.emplace_back(name, length);
     }
-    EXPECT_EQ(children, (std::vector<std::u16string>{u"zeta", u"_first", u"\u010Crka", u"\u03A3igma"}));
+    EXPECT_EQ(children,
+              (std::vector<std::u16string>{u"zeta", u"_first", u"\u010Crka", u"\u03A3igma"}));
     RegCloseKey(parent);
 }
 
@@ -214,10 +252,13 @@ TEST_F(RegistryTest, BadHandlesAndPathsAreRefused)
     EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
     EXPECT_EQ(setString(key, u"a", u"b"), ERROR_INVALID_HANDLE);
     HKEY out = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"\\Leading", 0, KEY_READ, &out), ERROR_BAD_PATHNAME);
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"a\\\\b", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr),
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"\\Leading", 0, KEY_READ, &out),
               ERROR_BAD_PATHNAME);
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Nowhere", 0, KEY_READ, &out), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"a\\\\b", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &out, nullptr),
+              ERROR_BAD_PATHNAME);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Nowhere", 0, KEY_READ, &out),
+              ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u""), ERROR_ACCESS_DENIED);
 }
@@ -225,13 +266,15 @@ TEST_F(RegistryTest, BadHandlesAndPathsAreRefused)
 TEST_F(RegistryTest, NamesThatWouldBreakTheFileAreRefused)
 {
     HKEY out = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"line\nbreak", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr),
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"line\nbreak", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &out, nullptr),
               ERROR_INVALID_PARAMETER);
     HKEY key = create(HKEY_CURRENT_USER, "Names");
     EXPECT_EQ(setString(key, u"two\nlines", u"x"), ERROR_INVALID_PARAMETER);
     const char16_t lone[] = {u'a', 0xD800, 0};
     EXPECT_EQ(setString(key, lone, u"x"), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(setString(key, u"]\"[odd] name@", u"x"), ERROR_SUCCESS) << "brackets and quotes are fine";
+    EXPECT_EQ(setString(key, u"]\"[odd] name@", u"x"), ERROR_SUCCESS)
+        << "brackets and quotes are fine";
     RegCloseKey(key);
     EXPECT_EQ(stringValue(HKEY_CURRENT_USER, "Names", u"]\"[odd] name@"), "x");
 }
@@ -240,7 +283,8 @@ TEST_F(RegistryTest, NamesThatWouldBreakTheFileAreRefused)
 std::string keyPathOfLength(size_t length)
 {
     std::string path;
-    while (length - path.size() > 255) path += std::string(254, 'p') + '\\';
+    while (length - path.size() > 255)
+        path += std::string(254, 'p') + '\\';
     return path + std::string(length - path.size(), 'p');
 }
 
@@ -248,8 +292,9 @@ TEST_F(RegistryTest, KeysAndValueNamesKeepWindowsLimits)
 {
     HKEY deepest = create(HKEY_CURRENT_USER, nestedKeyPath(512));
     HKEY out = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(deepest, u"one", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr),
-              ERROR_INVALID_PARAMETER)
+    EXPECT_EQ(
+        RegCreateKeyExW(deepest, u"one", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr),
+        ERROR_INVALID_PARAMETER)
         << "the depth counts from the root, not from the handle";
     RegCloseKey(deepest);
 
@@ -257,11 +302,12 @@ TEST_F(RegistryTest, KeysAndValueNamesKeepWindowsLimits)
     EXPECT_EQ(setDword(key, wide(std::string(16383, 'v')).c_str(), 1), ERROR_SUCCESS);
     EXPECT_EQ(setDword(key, wide(std::string(16384, 'v')).c_str(), 1), ERROR_INVALID_PARAMETER);
     const DWORD one = 1;
-    EXPECT_EQ(RegSetValueExA(key, std::string(16384, 'v').c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE *>(&one),
-                             sizeof one),
+    EXPECT_EQ(RegSetValueExA(key, std::string(16384, 'v').c_str(), 0, REG_DWORD,
+                             reinterpret_cast<const BYTE *>(&one), sizeof one),
               ERROR_INVALID_PARAMETER);
     DWORD size = 0;
-    EXPECT_EQ(RegQueryValueExW(key, wide(std::string(16383, 'v')).c_str(), nullptr, nullptr, nullptr, &size),
+    EXPECT_EQ(RegQueryValueExW(key, wide(std::string(16383, 'v')).c_str(), nullptr, nullptr,
+                               nullptr, &size),
               ERROR_SUCCESS);
     RegCloseKey(key);
 
@@ -279,14 +325,14 @@ TEST_F(RegistryTest, KeysAndValueNamesKeepWindowsLimits)
     };
     for (const auto &c : cases) {
         HKEY made = nullptr;
-        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, wide(c.path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &made, nullptr),
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, wide(c.path).c_str(), 0, nullptr, 0,
+                                  KEY_ALL_ACCESS, nullptr, &made, nullptr),
                   c.expected)
             << c.what;
         if (made) RegCloseKey(made);
         made = nullptr;
-        EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, c.path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made,
-                                  nullptr),
+        EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, c.path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &made, nullptr),
                   c.expected)
             << c.what << " (ANSI)";
         if (made) RegCloseKey(made);
@@ -308,15 +354,16 @@ std::string storeWith(const std::string &section, const std::string &values = ""
 
 void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
 
-
-class DamagedRegistryTest : public RegistryTest, public ::testing::WithParamInterface<DamagedCase> {};
+class DamagedRegistryTest : public RegistryTest,
+                            public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedRegistryTest, IsReportedAndNeverOverwritten)
 {
     writeFile(registry.path(), GetParam().text);
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID", 0, KEY_READ, &key), ERROR_BADDB);
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               ERROR_BADDB);
     char problem[512];
     RegGetStoreProblemA(problem, sizeof problem);
@@ -329,10 +376,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedRegistryTest,
     ::testing::Values(
         DamagedCase{"NotARegistry", "hello\n", "line 1"},
-        DamagedCase{"Truncated", "DbOutfitter Registry Version 1\n\n[HKEY_CLASSES_ROOT\\CLSID]\n@=\"unfinished\n", "line 4"},
-        DamagedCase{"UnknownRoot", "DbOutfitter Registry Version 1\n\n[HKEY_NOWHERE\\A]\n", "unknown root key"},
-        DamagedCase{"ValueOutsideKey", "DbOutfitter Registry Version 1\n\"a\"=\"b\"\n", "before the first"},
-        DamagedCase{"BadDword", "DbOutfitter Registry Version 1\n[HKEY_CURRENT_USER\\A]\n\"a\"=dword:12\n", "eight hex digits"},
+        DamagedCase{
+            "Truncated",
+            "DbOutfitter Registry Version 1\n\n[HKEY_CLASSES_ROOT\\CLSID]\n@=\"unfinished\n",
+            "line 4"},
+        DamagedCase{"UnknownRoot", "DbOutfitter Registry Version 1\n\n[HKEY_NOWHERE\\A]\n",
+                    "unknown root key"},
+        DamagedCase{"ValueOutsideKey", "DbOutfitter Registry Version 1\n\"a\"=\"b\"\n",
+                    "before the first"},
+        DamagedCase{"BadDword",
+                    "DbOutfitter Registry Version 1\n[HKEY_CURRENT_USER\\A]\n\"a\"=dword:12\n",
+                    "eight hex digits"},
         DamagedCase{"Empty", "", "does not start with"},
         // The reader keeps the API's limits and refuses the names the API refuses.
         DamagedCase{"TooDeep", storeWith("HKEY_CURRENT_USER\\" + nestedKeyPath(600)),
@@ -341,14 +395,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "a key name longer than 255 characters"},
         DamagedCase{"KeyPathTooLong", storeWith("HKEY_CURRENT_USER\\" + keyPathOfLength(32768)),
                     "a key path longer than 32767 characters"},
-        DamagedCase{"ValueNameTooLong", storeWith("HKEY_CURRENT_USER\\A", "\"" + std::string(16384, 'v') + "\"=dword:00000001\n"),
+        DamagedCase{"ValueNameTooLong",
+                    storeWith("HKEY_CURRENT_USER\\A",
+                              "\"" + std::string(16384, 'v') + "\"=dword:00000001\n"),
                     "line 4: a value name longer than 16383 characters"},
-        DamagedCase{"ControlCharacterInKeyName", storeWith("HKEY_CURRENT_USER\\a\tb"), "characters the registry refuses"},
-        DamagedCase{"ControlCharacterInValueName", storeWith("HKEY_CURRENT_USER\\A", "\"a\x01z\"=\"x\"\n"),
+        DamagedCase{"ControlCharacterInKeyName", storeWith("HKEY_CURRENT_USER\\a\tb"),
+                    "characters the registry refuses"},
+        DamagedCase{"ControlCharacterInValueName",
+                    storeWith("HKEY_CURRENT_USER\\A", "\"a\x01z\"=\"x\"\n"),
                     "characters the registry refuses"},
         DamagedCase{"EncodedSurrogateInKeyName", storeWith("HKEY_CURRENT_USER\\a\xED\xA0\x80"),
                     "characters the registry refuses"},
-        DamagedCase{"MalformedUtf8InValueName", storeWith("HKEY_CURRENT_USER\\A", "\"\xC3\"=\"x\"\n"),
+        DamagedCase{"MalformedUtf8InValueName",
+                    storeWith("HKEY_CURRENT_USER\\A", "\"\xC3\"=\"x\"\n"),
                     "characters the registry refuses"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -365,8 +424,9 @@ TEST_F(RegistryTest, ConcurrentWritersFromSeveralProcessesLoseNothing)
             for (int i = 0; i < kWrites; ++i) {
                 HKEY key = nullptr;
                 const auto path = wide("Writers\\P" + std::to_string(p));
-                failures += RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                            &key, nullptr) != ERROR_SUCCESS;
+                failures +=
+                    RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                    nullptr, &key, nullptr) != ERROR_SUCCESS;
                 const auto name = wide("V" + std::to_string(i));
                 failures += setDword(key, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS;
                 RegCloseKey(key);
@@ -382,12 +442,15 @@ TEST_F(RegistryTest, ConcurrentWritersFromSeveralProcessesLoseNothing)
     }
     for (int p = 0; p < kProcesses; ++p) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, wide("Writers\\P" + std::to_string(p)).c_str(), 0, KEY_READ, &key),
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, wide("Writers\\P" + std::to_string(p)).c_str(),
+                                0, KEY_READ, &key),
                   ERROR_SUCCESS);
         DWORD count = 0;
         WCHAR name[32];
         DWORD length = 32;
-        while ((length = 32, RegEnumValueW(key, count, name, &length, nullptr, nullptr, nullptr, nullptr)) == ERROR_SUCCESS) ++count;
+        while ((length = 32, RegEnumValueW(key, count, name, &length, nullptr, nullptr, nullptr,
+                                           nullptr)) == ERROR_SUCCESS)
+            ++count;
         EXPECT_EQ(count, static_cast<DWORD>(kWrites)) << "process " << p;
         RegCloseKey(key);
     }
@@ -404,4 +467,4 @@ TEST_F(RegistryTest, DefaultLocationFollowsXdgConfigHome)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,8 @@ inline HRESULT callServerExport(const std::u16string &path, const char *name)
     HMODULE module = LoadLibraryW(path.c_str());
     if (!module) return HRESULT_FROM_WIN32(GetLastError());
     auto proc = GetProcAddress(module, name);
-    const HRESULT hr = proc ? reinterpret_cast<LPFNREGISTERSERVER>(reinterpret_cast<void (*)()>(proc))() : E_FAIL;
+    const HRESULT hr =
+        proc ? reinterpret_cast<LPFNREGISTERSERVER>(reinterpret_cast<void (*)()>(proc))() : E_FAIL;
     FreeLibrary(module);
     return hr;
 }
@@ -34,8 +35,8 @@ protected:
     ITestUtilities *create()
     {
         ITestUtilities *object = nullptr;
-        EXPECT_EQ(CoCreateInstance(CLSID_TestUtilities, nullptr, CLSCTX_INPROC_SERVER, IID_ITestUtilities,
-                                   reinterpret_cast<void **>(&object)),
+        EXPECT_EQ(CoCreateInstance(CLSID_TestUtilities, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_ITestUtilities, reinterpret_cast<void **>(&object)),
                   S_OK);
         return object;
     }
@@ -45,4 +46,4 @@ protected:
     TempRegistry registry;
 };
 
-} // namespace comtest
+}  // namespace comtest

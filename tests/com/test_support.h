@@ -14,24 +14,32 @@
 
 namespace comtest {
 
-inline std::u16string wide(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+inline std::u16string wide(std::string_view ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 inline std::string narrow(std::u16string_view text)
 {
     std::string out;
-    for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    for (char16_t c : text)
+        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     return out;
 }
 
-inline std::string narrow(BSTR text) { return text ? narrow(std::u16string_view(text, SysStringLen(text))) : ""; }
+inline std::string narrow(BSTR text)
+{
+    return text ? narrow(std::u16string_view(text, SysStringLen(text))) : "";
+}
 
 // Owns a BSTR for the length of a test.
 class Bstr {
 public:
     explicit Bstr(std::string_view ascii = {})
-        : value_(ascii.empty() ? nullptr : SysAllocStringLen(wide(ascii).c_str(), static_cast<UINT>(ascii.size())))
-    {
-    }
+        : value_(ascii.empty()
+                     ? nullptr
+                     : SysAllocStringLen(wide(ascii).c_str(), static_cast<UINT>(ascii.size())))
+    {}
     ~Bstr() { SysFreeString(value_); }
     Bstr(const Bstr &) = delete;
     Bstr &operator=(const Bstr &) = delete;
@@ -75,9 +83,15 @@ private:
 };
 
 // The folder of the running test program, where the build puts the modules too.
-inline std::filesystem::path binFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+inline std::filesystem::path binFolder()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
 
-inline std::u16string testServerPath() { return wide((binFolder() / "ComTestServer.dll").string()); }
+inline std::u16string testServerPath()
+{
+    return wide((binFolder() / "ComTestServer.dll").string());
+}
 
 inline std::string readFile(const std::filesystem::path &path)
 {
@@ -85,7 +99,8 @@ inline std::string readFile(const std::filesystem::path &path)
     if (FILE *file = std::fopen(path.c_str(), "rb")) {
         char buffer[4096];
         size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, n);
         std::fclose(file);
     }
     return text;
@@ -103,11 +118,13 @@ inline void writeFile(const std::filesystem::path &path, const std::string &text
 inline std::string stringValue(HKEY root, std::string_view subKey, const char16_t *name = nullptr)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(root, wide(subKey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "<missing>";
+    if (RegOpenKeyExW(root, wide(subKey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return "<missing>";
     WCHAR buffer[512] = {};
     DWORD size = sizeof buffer;
     DWORD type = 0;
-    const LONG rc = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size);
+    const LONG rc =
+        RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size);
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS || type != REG_SZ) return "<missing>";
     return narrow(std::u16string_view(buffer));
@@ -117,7 +134,8 @@ inline std::string stringValue(HKEY root, std::string_view subKey, const char16_
 inline std::string nestedKeyPath(size_t depth)
 {
     std::string path;
-    for (size_t i = 0; i < depth; ++i) path += i ? "\\k" : "k";
+    for (size_t i = 0; i < depth; ++i)
+        path += i ? "\\k" : "k";
     return path;
 }
 
@@ -129,4 +147,4 @@ inline bool keyExists(HKEY root, std::string_view subKey)
     return true;
 }
 
-} // namespace comtest
+}  // namespace comtest

@@ -19,7 +19,8 @@ struct ToolRun {
 std::string quoted(const std::string &arg)
 {
     std::string out = "'";
-    for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : arg)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
@@ -28,7 +29,8 @@ protected:
     ToolRun run(const std::string &tool, const std::vector<std::string> &args)
     {
         std::string command = quoted((binFolder() / tool).string());
-        for (const auto &arg : args) command += " " + quoted(arg);
+        for (const auto &arg : args)
+            command += " " + quoted(arg);
         const auto out = registry.folder() / "stdout", err = registry.folder() / "stderr";
         command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
         ToolRun result;
@@ -49,7 +51,9 @@ TEST_F(ToolsTest, RegsvrRegistersAndUnregistersTheServer)
     ToolRun registered = run("regsvr", {server()});
     EXPECT_EQ(registered.status, 0) << registered.err;
     EXPECT_EQ(registered.out, "DllRegisterServer in " + server() + " succeeded.\n");
-    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, "CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\InprocServer32"), server());
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT,
+                          "CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\InprocServer32"),
+              server());
 
     ToolRun unregistered = run("regsvr", {"-u", server()});
     EXPECT_EQ(unregistered.status, 0) << unregistered.err;
@@ -77,7 +81,8 @@ TEST_F(ToolsTest, RegsvrReportsFailuresAndUsage)
     writeFile(registry.path(), "not a registry\n");
     ToolRun damaged = run("regsvr", {server()});
     EXPECT_EQ(damaged.status, 1);
-    EXPECT_THAT(damaged.err, HasSubstr("DllRegisterServer in " + server() + " failed: 0x80004005 (Unspecified error)"));
+    EXPECT_THAT(damaged.err, HasSubstr("DllRegisterServer in " + server() +
+                                       " failed: 0x80004005 (Unspecified error)"));
     EXPECT_THAT(damaged.err, HasSubstr("is damaged (line 1")) << "says why, as reg does";
     ToolRun help = run("regsvr", {"--help"});
     EXPECT_EQ(help.status, 0);
@@ -89,15 +94,17 @@ TEST_F(ToolsTest, RegQueryPrintsValuesAndSubkeys)
     registerServer();
     ToolRun query = run("reg", {"query", "HKCR\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}"});
     EXPECT_EQ(query.status, 0) << query.err;
-    EXPECT_EQ(query.out, "\n"
-                         "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\n"
-                         "    (Default)    REG_SZ    TestUtilities Object\n"
-                         "\n"
-                         "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\InprocServer32\n"
-                         "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\ProgID\n"
-                         "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\TypeLib\n"
-                         "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\Version\n");
-    ToolRun recursive = run("reg", {"query", "HKEY_CLASSES_ROOT\\ComTestServer.TestUtilities", "/s"});
+    EXPECT_EQ(query.out,
+              "\n"
+              "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\n"
+              "    (Default)    REG_SZ    TestUtilities Object\n"
+              "\n"
+              "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\InprocServer32\n"
+              "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\ProgID\n"
+              "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\TypeLib\n"
+              "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\Version\n");
+    ToolRun recursive =
+        run("reg", {"query", "HKEY_CLASSES_ROOT\\ComTestServer.TestUtilities", "/s"});
     EXPECT_EQ(recursive.out, "\n"
                              "HKEY_CLASSES_ROOT\\ComTestServer.TestUtilities\n"
                              "    (Default)    REG_SZ    TestUtilities Object\n"
@@ -107,7 +114,8 @@ TEST_F(ToolsTest, RegQueryPrintsValuesAndSubkeys)
 
     ToolRun missing = run("reg", {"query", "HKCR\\Nothing"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "ERROR: The system was unable to find the specified registry key or value.\n");
+    EXPECT_EQ(missing.err,
+              "ERROR: The system was unable to find the specified registry key or value.\n");
     EXPECT_EQ(run("reg", {"query", "HKXX\\Nothing"}).status, 2);
     EXPECT_EQ(run("reg", {"frobnicate"}).status, 2);
     writeFile(registry.path(), "not a registry\n");
@@ -127,13 +135,17 @@ TEST_F(ToolsTest, ToolsRefuseARegistryBeyondTheLimitsInOneLine)
     };
     // 600 levels are past the limit; 100,000 used to overflow the stack of the walks over the tree.
     for (size_t depth : {600, 100000}) {
-        const std::string text = "DbOutfitter Registry Version 1\n\n[HKEY_CLASSES_ROOT\\" + nestedKeyPath(depth) + "]\n";
+        const std::string text =
+            "DbOutfitter Registry Version 1\n\n[HKEY_CLASSES_ROOT\\" + nestedKeyPath(depth) + "]\n";
         writeFile(registry.path(), text);
         for (const auto &[tool, args] : runs) {
             ToolRun result = run(tool, args);
             EXPECT_EQ(result.status, 1) << tool << " " << args[0] << ", " << depth << " levels";
-            EXPECT_THAT(result.err, HasSubstr("is damaged (line 3: a key nested deeper than 512 levels)")) << tool;
-            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << tool << ": " << result.err;
+            EXPECT_THAT(result.err,
+                        HasSubstr("is damaged (line 3: a key nested deeper than 512 levels)"))
+                << tool;
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
+                << tool << ": " << result.err;
         }
         EXPECT_EQ(readFile(registry.path()), text);
     }
@@ -149,7 +161,8 @@ TEST_F(ToolsTest, RegExportWritesAWindowsRegistryExport)
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
     std::string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text.push_back(bytes[i]);
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(bytes[i]);
     EXPECT_EQ(text, "Windows Registry Editor Version 5.00\r\n"
                     "\r\n"
                     "[HKEY_CLASSES_ROOT\\ComTestServer.TestUtilities]\r\n"
@@ -161,7 +174,8 @@ TEST_F(ToolsTest, RegExportWritesAWindowsRegistryExport)
     ToolRun again = run("reg", {"export", "HKCR\\ComTestServer.TestUtilities", file.string()});
     EXPECT_EQ(again.status, 1);
     EXPECT_THAT(again.err, HasSubstr("add /y"));
-    EXPECT_EQ(run("reg", {"export", "HKCR\\ComTestServer.TestUtilities", file.string(), "/y"}).status, 0);
+    EXPECT_EQ(
+        run("reg", {"export", "HKCR\\ComTestServer.TestUtilities", file.string(), "/y"}).status, 0);
 }
 
 TEST_F(ToolsTest, ComcallPrintsOutsArraysAndTheReturnValue)
@@ -183,7 +197,8 @@ TEST_F(ToolsTest, ComcallPrintsOutsArraysAndTheReturnValue)
 TEST_F(ToolsTest, ComcallReportsFailuresWithTheirErrorInformation)
 {
     registerServer();
-    ToolRun failed = run("comcall", {"ComTestServer.TestUtilities", "Fail", "no forms today", "-2147418113"});
+    ToolRun failed =
+        run("comcall", {"ComTestServer.TestUtilities", "Fail", "no forms today", "-2147418113"});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err, "comcall: Fail failed: 0x8000FFFF (Catastrophic failure)\n"
                           "Description: no forms today\n"
@@ -193,9 +208,15 @@ TEST_F(ToolsTest, ComcallReportsFailuresWithTheirErrorInformation)
         int status;
         const char *message;
     } cases[] = {
-        {{"ComTestServer.TestUtilities", "GetGrid", "row"}, 2, "GetGrid takes 2 arguments (Prefix, Rows), 1 given"},
-        {{"ComTestServer.TestUtilities", "GetGrid", "row", "many"}, 1, "0x80020005 (Type mismatch)"},
-        {{"ComTestServer.TestUtilities", "Nothing"}, 1, "has no method Nothing: 0x80020006 (Unknown name)"},
+        {{"ComTestServer.TestUtilities", "GetGrid", "row"},
+         2,
+         "GetGrid takes 2 arguments (Prefix, Rows), 1 given"},
+        {{"ComTestServer.TestUtilities", "GetGrid", "row", "many"},
+         1,
+         "0x80020005 (Type mismatch)"},
+        {{"ComTestServer.TestUtilities", "Nothing"},
+         1,
+         "has no method Nothing: 0x80020006 (Unknown name)"},
         {{"No.Such.Class", "Any"}, 1, "0x800401F3 (Invalid class string)"},
         {{"{00000000-0000-0000-0000-0000000000FF}", "Any"}, 1, "0x80040154 (Class not registered)"},
         {{"ComTestServer.TestUtilities"}, 2, "give a class and a method"},
@@ -208,4 +229,4 @@ TEST_F(ToolsTest, ComcallReportsFailuresWithTheirErrorInformation)
     EXPECT_EQ(run("comcall", {"--help"}).status, 0);
 }
 
-} // namespace
+}  // namespace

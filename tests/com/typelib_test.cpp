@@ -32,12 +32,14 @@ Library utilitiesLibrary()
     utilities.flags = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
     utilities.help = "Dispatch interface for NotesUtilities Object";
     utilities.methods = {
-        {"TavoGetServer", 3,
+        {"TavoGetServer",
+         3,
          {{"SelectedServer", VT_BYREF | VT_BSTR, PARAMFLAG_FOUT},
           {"DialogTitle", VT_BSTR, PARAMFLAG_FIN},
           {"ReturnValue", VT_BYREF | VT_I4, PARAMFLAG_FOUT | PARAMFLAG_FRETVAL}},
          ""},
-        {"TavoGetForms", 6,
+        {"TavoGetForms",
+         6,
          {{"ServerName", VT_BSTR, PARAMFLAG_FIN},
           {"DatabaseName", VT_BSTR, PARAMFLAG_FIN},
           {"Forms", VT_BYREF | VT_VARIANT, PARAMFLAG_FOUT},
@@ -90,7 +92,6 @@ struct BadText {
 
 void PrintTo(const BadText &c, std::ostream *os) { *os << c.name; }
 
-
 class TypeLibValidation : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(TypeLibValidation, RefusesWithAClearMessage)
@@ -109,13 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TypeLibValidation,
     ::testing::Values(
         BadText{"NoLibrary", "interface I\n", "line 1: the text must begin with a library line"},
-        BadText{"UnknownType", LIB ITF "method 1 M\n param in lnog x\n", "line 6: unknown type \"lnog\""},
-        BadText{"RetvalNotLast", LIB ITF "method 1 M\n param out,retval long* r\n param in long x\n",
+        BadText{"UnknownType", LIB ITF "method 1 M\n param in lnog x\n",
+                "line 6: unknown type \"lnog\""},
+        BadText{"RetvalNotLast",
+                LIB ITF "method 1 M\n param out,retval long* r\n param in long x\n",
                 "retval must be the last parameter"},
-        BadText{"OutByValue", LIB ITF "method 1 M\n param out long r\n", "an out parameter must be a pointer"},
+        BadText{"OutByValue", LIB ITF "method 1 M\n param out long r\n",
+                "an out parameter must be a pointer"},
         BadText{"DuplicateDispid", LIB ITF "method 1 A\nmethod 1 B\n", "uses DISPID 1 twice"},
-        BadText{"DuplicateNameIgnoringCase", LIB ITF "method 1 Name\nmethod 2 NAME\n", "two methods named"},
-        BadText{"UnknownInterface", LIB "coclass C\n uuid {5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\n implements X\n",
+        BadText{"DuplicateNameIgnoringCase", LIB ITF "method 1 Name\nmethod 2 NAME\n",
+                "two methods named"},
+        BadText{"UnknownInterface",
+                LIB "coclass C\n uuid {5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\n implements X\n",
                 "which the library does not define"},
         BadText{"BadGuid", "library L\n  uuid {nope}\n", "is no GUID in braces"},
         BadText{"MissingUuid", LIB "interface I : IDispatch\n", "I has no uuid"},
@@ -153,7 +159,8 @@ TEST(TypeLibObjects, DescribeTheModelAsClientsReadIt)
     ASSERT_EQ(info->GetFuncDesc(1, &func), S_OK);
     EXPECT_EQ(func->memid, 6);
     EXPECT_EQ(func->cParams, 5);
-    EXPECT_EQ(func->oVft, static_cast<SHORT>(8 * sizeof(void *))) << "after the seven IUnknown and IDispatch slots";
+    EXPECT_EQ(func->oVft, static_cast<SHORT>(8 * sizeof(void *)))
+        << "after the seven IUnknown and IDispatch slots";
     EXPECT_EQ(func->elemdescFunc.tdesc.vt, VT_HRESULT);
     EXPECT_EQ(func->lprgelemdescParam[0].tdesc.vt, VT_BSTR);
     EXPECT_EQ(func->lprgelemdescParam[2].tdesc.vt, VT_PTR);
@@ -177,7 +184,8 @@ TEST(TypeLibObjects, DescribeTheModelAsClientsReadIt)
     ASSERT_EQ(count, 4u);
     EXPECT_EQ(narrow(memberNames[0]), "TavoGetServer");
     EXPECT_EQ(narrow(memberNames[3]), "ReturnValue");
-    for (UINT i = 0; i < count; ++i) SysFreeString(memberNames[i]);
+    for (UINT i = 0; i < count; ++i)
+        SysFreeString(memberNames[i]);
     info->Release();
 
     ASSERT_EQ(library->GetTypeInfo(1, &info), S_OK);
@@ -210,7 +218,8 @@ TEST(TypeLibLoading, ReadsTheLibraryAModuleCarries)
     TypeLibPtr library(raw);
     ASSERT_EQ(library->GetTypeInfoCount(), 3u);
     TYPEKIND kinds[3];
-    for (UINT i = 0; i < 3; ++i) library->GetTypeInfoType(i, &kinds[i]);
+    for (UINT i = 0; i < 3; ++i)
+        library->GetTypeInfoType(i, &kinds[i]);
     EXPECT_EQ(kinds[0], TKIND_INTERFACE);
     EXPECT_EQ(kinds[1], TKIND_COCLASS);
     EXPECT_EQ(kinds[2], TKIND_ENUM);
@@ -236,7 +245,8 @@ TEST(TypeLibLoading, ReadsATextFileAndExplainsFailures)
         const char *message;
     } cases[] = {
         {broken.string(), TYPE_E_INVDATAREAD, "line 2: a version is written MAJOR.MINOR"},
-        {(binFolder() / "libplatform_win.so").string(), TYPE_E_CANTLOADLIBRARY, "carries no type library"},
+        {(binFolder() / "libplatform_win.so").string(), TYPE_E_CANTLOADLIBRARY,
+         "carries no type library"},
         {(temp.folder() / "missing.dll").string(), TYPE_E_CANTLOADLIBRARY, "cannot be read"},
     };
     for (const auto &c : cases) {
@@ -263,9 +273,11 @@ TEST(TypeLibRegistration, WritesAndRemovesTheTypeLibAndInterfaceEntries)
     EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, key + "\\HELPDIR"), "/opt/suite");
     const std::string interfaceKey = "Interface\\{758131E1-DA5A-11D4-B100-A67911E79565}";
     EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, interfaceKey), "INotesUtilities");
-    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, interfaceKey + "\\TypeLib"), "{758131E0-DA5A-11D4-B100-A67911E79565}");
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, interfaceKey + "\\TypeLib"),
+              "{758131E0-DA5A-11D4-B100-A67911E79565}");
     EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, interfaceKey + "\\TypeLib", u"Version"), "1.0");
-    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, interfaceKey + "\\ProxyStubClsid32"), "{00020424-0000-0000-C000-000000000046}");
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, interfaceKey + "\\ProxyStubClsid32"),
+              "{00020424-0000-0000-C000-000000000046}");
 
     // Unregistration reads the library back from the registered file.
     const auto textFile = registry.folder() / "ComLayer.tlb";
@@ -277,4 +289,4 @@ TEST(TypeLibRegistration, WritesAndRemovesTheTypeLibAndInterfaceEntries)
     EXPECT_EQ(UnRegisterTypeLib(kLibid, 1, 0, 1033, SYS_WIN32), TYPE_E_REGISTRYACCESS);
 }
 
-} // namespace
+}  // namespace

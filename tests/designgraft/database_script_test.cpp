@@ -15,8 +15,7 @@ const std::string kDeclarations =
     "'++LotusScript Development Environment:2:5:(Declarations):0:10\n";
 const std::string kInitializeMarker =
     "'++LotusScript Development Environment:2:2:Initialize:1:10\n";
-const std::string kTerminateMarker =
-    "'++LotusScript Development Environment:2:2:Terminate:1:10\n";
+const std::string kTerminateMarker = "'++LotusScript Development Environment:2:2:Terminate:1:10\n";
 const std::string kUseLine = "Use \"TavoGlobSprem\"\n";
 const std::string kUseAdded = "Use \"TavoGlobSprem\"\t'Added by DbOutfitter\n";
 const std::string kOpenAdded = "\tTavoDatabaseOpen\t'Added by DbOutfitter\n";
@@ -37,14 +36,14 @@ const LogLine kCheckingInitialize =
 const LogLine kCreatingInitialize = Info("DLL: 'Initialize' function not found. Creating...");
 const LogLine kAddingOpen =
     Info("DLL: 'Initialize' function found. Adding 'TavoDatabaseOpen' line...");
-const LogLine kOpenThere = Info(
-    "DLL: 'TavoDatabaseOpen' signature already found in 'Initialize' functions. Skipping...");
+const LogLine kOpenThere =
+    Info("DLL: 'TavoDatabaseOpen' signature already found in 'Initialize' functions. Skipping...");
 const LogLine kInitializeDone = Info("DLL: Success. 'Initialize' function created/modified.");
 const LogLine kCheckingTerminate =
     Info("DLL: Checking/Creating signature in (Forward) section for function 'Terminate'...");
 const LogLine kCreatingTerminate = Info("DLL: 'Terminate' function not found. Creating...");
-const LogLine kCloseThere = Info(
-    "DLL: 'TavoDatabaseClose' signature already found in 'Terminate' functions. Skipping...");
+const LogLine kCloseThere =
+    Info("DLL: 'TavoDatabaseClose' signature already found in 'Terminate' functions. Skipping...");
 const LogLine kTerminateDone = Info("DLL: Success. 'Terminate' function created/modified.");
 const LogLine kRoutinesSaved =
     Info("DLL: Initialize/Terminate functions section modified, compiled and saved.");
@@ -52,9 +51,9 @@ const LogLine kCompleted = Info("DLL: Modifications to DATABASE SCRIPT succefull
 const LogLine kUnknownError = Error("DLL: Unknown error occured!");
 
 // Both routines already call the suite's code.
-const LogLines kNothingToAdd{kOptionsFound,  kCheckingInitialize, kOpenThere,
-                             kInitializeDone, kCheckingTerminate, kCloseThere,
-                             kTerminateDone, kRoutinesSaved,      kCompleted};
+const LogLines kNothingToAdd{kOptionsFound,   kCheckingInitialize, kOpenThere,
+                             kInitializeDone, kCheckingTerminate,  kCloseThere,
+                             kTerminateDone,  kRoutinesSaved,      kCompleted};
 
 class DatabaseScriptTest : public GraftTest {
 protected:
@@ -70,8 +69,8 @@ protected:
         ClearLog();
         EXPECT_EQ(0, Transfer(1));
         LogLines lines{kModifying};
-        for (const auto &line : LinesBetween(kModifying.first,
-                                             "DLL: Transfer of design elements finished."))
+        for (const auto &line :
+             LinesBetween(kModifying.first, "DLL: Transfer of design elements finished."))
             lines.push_back(line);
         return lines;
     }
@@ -102,11 +101,11 @@ TEST_F(DatabaseScriptTest, WorkedExampleGetsTheLibraryAndBothRoutines)
                             "Dim tavoReady As Boolean\n"});
     ASSERT_EQ(0, Init());
 
-    EXPECT_THAT(RunScriptStep(),
-                ElementsAreArray(LogLines{kModifying, kOptionsAdding, kOptionsSaved,
-                                          kCheckingInitialize, kCreatingInitialize,
-                                          kInitializeDone, kCheckingTerminate, kCreatingTerminate,
-                                          kTerminateDone, kRoutinesSaved, kCompleted}));
+    EXPECT_THAT(
+        RunScriptStep(),
+        ElementsAreArray(LogLines{kModifying, kOptionsAdding, kOptionsSaved, kCheckingInitialize,
+                                  kCreatingInitialize, kInitializeDone, kCheckingTerminate,
+                                  kCreatingTerminate, kTerminateDone, kRoutinesSaved, kCompleted}));
     const auto values = ScriptValues(OpenDatabase(kTargetPath));
     ASSERT_TRUE(values.has_value());
     EXPECT_EQ(std::vector<std::string>{kOptions + kUseAdded + "Option Public\n\n" + kForward +
@@ -133,7 +132,7 @@ struct PatchCase {
     const char *name;
     std::vector<std::string> values;
     std::string patched;
-    LogLines lines;   // after "DLL: Modifying DATABASE SCRIPT..."
+    LogLines lines;  // after "DLL: Modifying DATABASE SCRIPT..."
 };
 void PrintTo(const PatchCase &c, std::ostream *os) { *os << c.name; }
 
@@ -151,10 +150,10 @@ TEST_P(PatchCaseTest, PatchesTheTextAndSaysWhatItDid)
     EXPECT_EQ(std::vector<std::string>{c.patched}, ScriptValues(OpenDatabase(kTargetPath)));
 }
 
-const std::string kEquippedRoutines = kForward + "Declare Sub Initialize\nDeclare Sub Terminate\n\n" +
-                                      kInitializeMarker + "Sub Initialize\n\tTavoDatabaseOpen\n" +
-                                      "End Sub\n\n" + kTerminateMarker + "Sub Terminate\n" +
-                                      "\tTavoDatabaseClose\nEnd Sub\n";
+const std::string kEquippedRoutines =
+    kForward + "Declare Sub Initialize\nDeclare Sub Terminate\n\n" + kInitializeMarker +
+    "Sub Initialize\n\tTavoDatabaseOpen\n" + "End Sub\n\n" + kTerminateMarker + "Sub Terminate\n" +
+    "\tTavoDatabaseClose\nEnd Sub\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PatchCaseTest,
@@ -231,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 // script's own lines keep theirs.
 struct LineEndCase {
     const char *name;
-    std::function<std::string(const std::string &)> lineEnds;   // applied to an LF text
+    std::function<std::string(const std::string &)> lineEnds;  // applied to an LF text
 };
 void PrintTo(const LineEndCase &c, std::ostream *os) { *os << c.name; }
 
@@ -252,8 +251,7 @@ std::string FirstLineEnd(const std::string &text, const std::string &first,
            EveryLineEnd(text.substr(end + 1), others);
 }
 
-class LineEndTest : public DatabaseScriptTest,
-                    public ::testing::WithParamInterface<LineEndCase> {};
+class LineEndTest : public DatabaseScriptTest, public ::testing::WithParamInterface<LineEndCase> {};
 
 TEST_P(LineEndTest, AddsEachLineWhereItBelongsOnceAndKeepsTheLineEnds)
 {
@@ -269,11 +267,11 @@ TEST_P(LineEndTest, AddsEachLineWhereItBelongsOnceAndKeepsTheLineEnds)
     CreateTargetWithScript({lineEnds(script)});
     ASSERT_EQ(0, Init());
 
-    EXPECT_THAT(RunScriptStep(),
-                ElementsAreArray(LogLines{kModifying, kOptionsAdding, kOptionsSaved,
-                                          kCheckingInitialize, kAddingOpen, kInitializeDone,
-                                          kCheckingTerminate, kCreatingTerminate, kTerminateDone,
-                                          kRoutinesSaved, kCompleted}));
+    EXPECT_THAT(
+        RunScriptStep(),
+        ElementsAreArray(LogLines{kModifying, kOptionsAdding, kOptionsSaved, kCheckingInitialize,
+                                  kAddingOpen, kInitializeDone, kCheckingTerminate,
+                                  kCreatingTerminate, kTerminateDone, kRoutinesSaved, kCompleted}));
     EXPECT_EQ(std::vector<std::string>{lineEnds(patched)}, ScriptValues(OpenDatabase(kTargetPath)));
 
     LogLines again{kModifying};
@@ -287,8 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineEndCase{"CrLf", [](const std::string &t) { return EveryLineEnd(t, "\r\n"); }},
         LineEndCase{"LoneCr", [](const std::string &t) { return EveryLineEnd(t, "\r"); }},
-        LineEndCase{"MostlyLf",
-                    [](const std::string &t) { return FirstLineEnd(t, "\r\n", "\n"); }},
+        LineEndCase{"MostlyLf", [](const std::string &t) { return FirstLineEnd(t, "\r\n", "\n"); }},
         LineEndCase{"MostlyCrLf",
                     [](const std::string &t) { return FirstLineEnd(t, "\n", "\r\n"); }},
         LineEndCase{"CrLfBesideLoneCr",
@@ -305,11 +302,10 @@ TEST_F(DatabaseScriptTest, AddedLineEndAfterALoneCrStaysALineEndOfItsOwn)
     CreateTargetWithScript({script});
     ASSERT_EQ(0, Init());
 
-    EXPECT_THAT(RunScriptStep(),
-                ElementsAreArray(LogLines{kModifying, kOptionsFound, kCheckingInitialize,
-                                          kOpenThere, kInitializeDone, kCheckingTerminate,
-                                          kCreatingTerminate, kTerminateDone, kRoutinesSaved,
-                                          kCompleted}));
+    EXPECT_THAT(RunScriptStep(), ElementsAreArray(LogLines{
+                                     kModifying, kOptionsFound, kCheckingInitialize, kOpenThere,
+                                     kInitializeDone, kCheckingTerminate, kCreatingTerminate,
+                                     kTerminateDone, kRoutinesSaved, kCompleted}));
     EXPECT_EQ(std::vector<std::string>{script + "\r" + kTerminateAppended.substr(1)},
               ScriptValues(OpenDatabase(kTargetPath)));
 }
@@ -320,7 +316,7 @@ TEST_F(DatabaseScriptTest, AddedLineEndAfterALoneCrStaysALineEndOfItsOwn)
 struct MisplacedCase {
     const char *name;
     std::string script;
-    LogLines lines;   // after "DLL: Modifying DATABASE SCRIPT..."
+    LogLines lines;  // after "DLL: Modifying DATABASE SCRIPT..."
 };
 void PrintTo(const MisplacedCase &c, std::ostream *os) { *os << c.name; }
 
@@ -344,8 +340,7 @@ TEST_P(MisplacedTest, SaysSoAndLeavesTheScriptAsItWas)
 
 const LogLine kOpenMisplaced = Error("DLL: 'TavoDatabaseOpen' line is not inside the 'Initialize' "
                                      "function. DATABASE SCRIPT left unchanged.");
-const std::string kForwardDeclared =
-    kForward + "Declare Sub Initialize\nDeclare Sub Terminate\n\n";
+const std::string kForwardDeclared = kForward + "Declare Sub Initialize\nDeclare Sub Terminate\n\n";
 const std::string kTerminateEquipped =
     "\n" + kTerminateMarker + "Sub Terminate\n\tTavoDatabaseClose\nEnd Sub\n";
 
@@ -369,12 +364,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "Sub Initialize\nEnd Sub\n" + kTerminateMarker +
                           "Sub Terminate\n\tTavoDatabaseOpen\n\tTavoDatabaseClose\nEnd Sub\n",
                       {kOptionsFound, kCheckingInitialize, kOpenThere, kOpenMisplaced}},
-        MisplacedCase{"UseLineFoundOutsideOptions",
-                      kOptions + "Option Public\n" + kDeclarations + kUseLine + "\n" +
-                          kForwardDeclared,
-                      {kOptionsFound,
-                       Error("DLL: Tavo design element signature is not inside the 'Options' "
-                             "section. DATABASE SCRIPT left unchanged.")}},
+        MisplacedCase{
+            "UseLineFoundOutsideOptions",
+            kOptions + "Option Public\n" + kDeclarations + kUseLine + "\n" + kForwardDeclared,
+            {kOptionsFound, Error("DLL: Tavo design element signature is not inside the 'Options' "
+                                  "section. DATABASE SCRIPT left unchanged.")}},
         // The (Options) line that was worked out first is not written either.
         MisplacedCase{"TerminateAfterTheOptionsLineWasAdded",
                       kOptions + "Option Public\n\n" + kForwardDeclared + kInitializeMarker +

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 
 namespace graft_test {
 
@@ -24,8 +24,7 @@ template <class F>
 F Bind(void *module, const char *name)
 {
     void *symbol = dlsym(module, name);
-    if (!symbol)
-        throw std::runtime_error(std::string("DesignGraft.dll lacks the export ") + name);
+    if (!symbol) throw std::runtime_error(std::string("DesignGraft.dll lacks the export ") + name);
     return reinterpret_cast<F>(symbol);
 }
 
@@ -49,24 +48,23 @@ const std::vector<ElementName> &TavoElements()
     return elements;
 }
 
-const char *const kTemplateScript =
-    "'++LotusScript Development Environment:2:5:(Options):0:74\n"
-    "Option Public\n"
-    "Use \"TavoGlobSprem\"\n"
-    "\n"
-    "'++LotusScript Development Environment:2:5:(Forward):0:1\n"
-    "Declare Sub Initialize\n"
-    "Declare Sub Terminate\n"
-    "\n"
-    "'++LotusScript Development Environment:2:2:Initialize:1:10\n"
-    "Sub Initialize\n"
-    "\tTavoDatabaseOpen\n"
-    "End Sub\n"
-    "\n"
-    "'++LotusScript Development Environment:2:2:Terminate:1:10\n"
-    "Sub Terminate\n"
-    "\tTavoDatabaseClose\n"
-    "End Sub\n";
+const char *const kTemplateScript = "'++LotusScript Development Environment:2:5:(Options):0:74\n"
+                                    "Option Public\n"
+                                    "Use \"TavoGlobSprem\"\n"
+                                    "\n"
+                                    "'++LotusScript Development Environment:2:5:(Forward):0:1\n"
+                                    "Declare Sub Initialize\n"
+                                    "Declare Sub Terminate\n"
+                                    "\n"
+                                    "'++LotusScript Development Environment:2:2:Initialize:1:10\n"
+                                    "Sub Initialize\n"
+                                    "\tTavoDatabaseOpen\n"
+                                    "End Sub\n"
+                                    "\n"
+                                    "'++LotusScript Development Environment:2:2:Terminate:1:10\n"
+                                    "Sub Terminate\n"
+                                    "\tTavoDatabaseClose\n"
+                                    "End Sub\n";
 
 void PrintTo(const DesignNote &note, std::ostream *os)
 {
@@ -80,12 +78,11 @@ const Engine &LoadedEngine()
         void *module = dlopen(DESIGNGRAFT_PATH, RTLD_NOW | RTLD_LOCAL);
         if (!module)
             throw std::runtime_error(std::string("cannot load DesignGraft.dll: ") + dlerror());
-        return Engine{Bind<decltype(&DesignGraftInit)>(module, "DesignGraftInit"),
-                      Bind<decltype(&DesignGraftTerm)>(module, "DesignGraftTerm"),
-                      Bind<decltype(&TavoTransferDesignElements)>(module,
-                                                                  "TavoTransferDesignElements"),
-                      Bind<decltype(&TavoInsertTavoClientSubform)>(
-                          module, "TavoInsertTavoClientSubform")};
+        return Engine{
+            Bind<decltype(&DesignGraftInit)>(module, "DesignGraftInit"),
+            Bind<decltype(&DesignGraftTerm)>(module, "DesignGraftTerm"),
+            Bind<decltype(&TavoTransferDesignElements)>(module, "TavoTransferDesignElements"),
+            Bind<decltype(&TavoInsertTavoClientSubform)>(module, "TavoInsertTavoClientSubform")};
     }();
     return engine;
 }
@@ -118,8 +115,7 @@ admin::Database GraftTest::CreateDatabase(const std::string &path, const std::st
                                           int level) const
 {
     auto db = admin::Database::Create(data_ / path, {title, "", {}}, kUser);
-    if (level != LNACCESSLEVEL_MANAGER)
-        db.SetAclEntry({kUser, level});
+    if (level != LNACCESSLEVEL_MANAGER) db.SetAclEntry({kUser, level});
     return db;
 }
 
@@ -133,14 +129,12 @@ admin::Database GraftTest::CreateTemplate(const std::vector<std::string> &leaveO
 {
     auto db = CreateDatabase(kTemplatePath, "Tavo Design template");
     for (const auto &element : TavoElements()) {
-        if (std::find(leaveOut.begin(), leaveOut.end(), element.name) != leaveOut.end())
-            continue;
-        AddElement(db, element.kind, std::string(element.name) + "|template",
-                   {admin::RichTextElement::Paragraph(std::string("From the template: ") +
-                                                      element.name)});
+        if (std::find(leaveOut.begin(), leaveOut.end(), element.name) != leaveOut.end()) continue;
+        AddElement(
+            db, element.kind, std::string(element.name) + "|template",
+            {admin::RichTextElement::Paragraph(std::string("From the template: ") + element.name)});
     }
-    if (script)
-        db.SetDatabaseScript(*script);
+    if (script) db.SetDatabaseScript(*script);
     return db;
 }
 
@@ -175,8 +169,7 @@ void GraftTest::SetScriptValues(admin::Database &db, const std::vector<std::stri
 std::optional<std::vector<std::string>> GraftTest::ScriptValues(const admin::Database &db)
 {
     const auto summary = db.DatabaseScriptNote();
-    if (!summary)
-        return std::nullopt;
+    if (!summary) return std::nullopt;
     const auto note = db.OpenNote(summary->id);
     const auto *item = note.FindItem("$DbScript");
     return item ? item->texts : std::vector<std::string>{};
@@ -198,11 +191,11 @@ std::vector<admin::RichTextElement> GraftTest::Body(const admin::Database &db, N
 }
 
 notes::testing::FailingWrites GraftTest::RefuseStoring(const std::string &path,
-                                                      const std::string &title) const
+                                                       const std::string &title) const
 {
     return notes::testing::FailingWrites(
-        data_ / path, {notes::testing::WriteKind::Note, notes::testing::WriteFault::DiskFull,
-                       title, 0});
+        data_ / path,
+        {notes::testing::WriteKind::Note, notes::testing::WriteFault::DiskFull, title, 0});
 }
 
 int32_t GraftTest::Init(int32_t skipDatabaseScript, const char *templatePath,
@@ -229,12 +222,9 @@ LogLines GraftTest::LinesBetween(const std::string &first, const std::string &la
     LogLines between;
     bool inside = false;
     for (const auto &line : Recorded()) {
-        if (inside && line.first == last)
-            break;
-        if (inside)
-            between.push_back(line);
-        if (line.first == first)
-            inside = true;
+        if (inside && line.first == last) break;
+        if (inside) between.push_back(line);
+        if (line.first == first) inside = true;
     }
     return between;
 }

@@ -7,21 +7,15 @@ namespace {
 using ::testing::ElementsAreArray;
 
 const LogLines kInitLines{
-    Info("DLL: Initializing Notes/Domino session..."),
-    Info("DLL: OK."),
-    Info("DLL: Initializing & opening template database..."),
-    Info("DLL: OK."),
-    Info("DLL: Initializing & opening target database..."),
-    Info("DLL: OK."),
+    Info("DLL: Initializing Notes/Domino session..."),        Info("DLL: OK."),
+    Info("DLL: Initializing & opening template database..."), Info("DLL: OK."),
+    Info("DLL: Initializing & opening target database..."),   Info("DLL: OK."),
 };
 
 const LogLines kTermLines{
-    Info("DLL: Closing target database..."),
-    Info("DLL: OK"),
-    Info("DLL: Closing template database..."),
-    Info("DLL: OK"),
-    Info("DLL: Terminating Notes/Domino session..."),
-    Info("DLL: Notes/Domino session terminated."),
+    Info("DLL: Closing target database..."),          Info("DLL: OK"),
+    Info("DLL: Closing template database..."),        Info("DLL: OK"),
+    Info("DLL: Terminating Notes/Domino session..."), Info("DLL: Notes/Domino session terminated."),
 };
 
 class LifecycleTest : public GraftTest {};
@@ -78,27 +72,43 @@ const LogLines kTermWithoutTarget(kTermLines.begin() + 2, kTermLines.end());
 INSTANTIATE_TEST_SUITE_P(
     Cases, InitFailureTest,
     ::testing::Values(
-        InitFailure{"TemplateMissing", "missing.ntf", kTargetPath, LNACCESSLEVEL_MANAGER,
+        InitFailure{"TemplateMissing",
+                    "missing.ntf",
+                    kTargetPath,
+                    LNACCESSLEVEL_MANAGER,
                     LNACCESSLEVEL_MANAGER,
                     {kInitLines[0], kInitLines[1], kInitLines[2],
                      Info("DLL: Error getting template database. Aborting...")},
                     kTermWithoutTarget},
-        InitFailure{"TemplateNotOpenable", kTemplatePath, kTargetPath, LNACCESSLEVEL_NO_ACCESS,
+        InitFailure{"TemplateNotOpenable",
+                    kTemplatePath,
+                    kTargetPath,
+                    LNACCESSLEVEL_NO_ACCESS,
                     LNACCESSLEVEL_MANAGER,
                     {kInitLines[0], kInitLines[1], kInitLines[2],
                      Info("DLL: Error opening template database. Aborting...")},
                     kTermWithoutTarget},
-        InitFailure{"TargetMissing", kTemplatePath, "apps/missing.nsf", LNACCESSLEVEL_MANAGER,
+        InitFailure{"TargetMissing",
+                    kTemplatePath,
+                    "apps/missing.nsf",
+                    LNACCESSLEVEL_MANAGER,
                     LNACCESSLEVEL_MANAGER,
                     {kInitLines[0], kInitLines[1], kInitLines[2], kInitLines[3], kInitLines[4],
                      Info("DLL: Error getting target database. Aborting...")},
                     kTermLines},
-        InitFailure{"TargetNotOpenable", kTemplatePath, kTargetPath, LNACCESSLEVEL_MANAGER,
+        InitFailure{"TargetNotOpenable",
+                    kTemplatePath,
+                    kTargetPath,
+                    LNACCESSLEVEL_MANAGER,
                     LNACCESSLEVEL_NO_ACCESS,
                     {kInitLines[0], kInitLines[1], kInitLines[2], kInitLines[3], kInitLines[4],
                      Info("DLL: Error opening target database. Aborting...")},
                     kTermLines},
-        InitFailure{"EmptyTexts", "", "", LNACCESSLEVEL_MANAGER, LNACCESSLEVEL_MANAGER,
+        InitFailure{"EmptyTexts",
+                    "",
+                    "",
+                    LNACCESSLEVEL_MANAGER,
+                    LNACCESSLEVEL_MANAGER,
                     {kInitLines[0], kInitLines[1], kInitLines[2],
                      Info("DLL: Error getting template database. Aborting...")},
                     kTermWithoutTarget}),
@@ -106,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LifecycleTest, SessionThatCannotStartFailsInitAndTermEndsIt)
 {
-    WriteIni("UserName=CN=Ana Admin/O=Acme\n");   // no data directory
+    WriteIni("UserName=CN=Ana Admin/O=Acme\n");  // no data directory
 
     EXPECT_EQ(-1, Init());
     EXPECT_THAT(Log(), ElementsAreArray(LogLines{
@@ -130,9 +140,13 @@ TEST_F(LifecycleTest, AnsiPathsReachTheNotesClient)
 {
     // The caller's texts are Windows-1252: "Prüfung.nsf" arrives as the byte 0xFC.
     CreateTemplate();
-    CreateDatabase("apps/Pr\xC3\xBC" "fung.nsf", "Target");
+    CreateDatabase("apps/Pr\xC3\xBC"
+                   "fung.nsf",
+                   "Target");
 
-    EXPECT_EQ(0, Init(0, kTemplatePath, "apps/Pr\xFC" "fung.nsf"));
+    EXPECT_EQ(0, Init(0, kTemplatePath,
+                      "apps/Pr\xFC"
+                      "fung.nsf"));
     EXPECT_THAT(Log(), ElementsAreArray(kInitLines));
 }
 

@@ -11,7 +11,8 @@ namespace {
 using ::testing::ElementsAreArray;
 
 const LogLine kInitialized = Info("DLL: SUBFORM insertion initialized...");
-const LogLine kSubformOpened = Info("DLL: 'Tavo Client' subform opened and prepared for insertion.");
+const LogLine kSubformOpened =
+    Info("DLL: 'Tavo Client' subform opened and prepared for insertion.");
 const LogLine kInserted = Info("DLL: 'Tavo Client' subform inserted and form saved.");
 const LogLine kSkipped =
     Info("DLL: 'Tavo Client' signature found in the body of the form. Skipping...");
@@ -68,8 +69,7 @@ TEST_F(SubformInsertionTest, InsertsAtTheEndOfFormsThatLackItAndSkipsTheOthers)
 
     EXPECT_THAT(Log(), ElementsAreArray(LogLines{kInitialized, kSubformOpened,
                                                  Opened("Order", forms_[0]), kInserted,
-                                                 Opened("Memo", equipped_), kSkipped,
-                                                 kFinished}));
+                                                 Opened("Memo", equipped_), kSkipped, kFinished}));
     const auto target = OpenDatabase(kTargetPath);
     auto expectedBody = kOrderBody;
     expectedBody.push_back(admin::RichTextElement::Subform("Tavo Client"));
@@ -92,10 +92,9 @@ TEST_F(SubformInsertionTest, SecondCallWithTheSameListInsertsNothing)
 
     EXPECT_EQ(0, Insert(list.c_str(), 2));
 
-    EXPECT_THAT(Log(), ElementsAreArray(LogLines{kInitialized, kSubformOpened,
-                                                 Opened("Order", forms_[0]), kSkipped,
-                                                 Opened("Invoice", forms_[1]), kSkipped,
-                                                 kFinished}));
+    EXPECT_THAT(Log(), ElementsAreArray(
+                           LogLines{kInitialized, kSubformOpened, Opened("Order", forms_[0]),
+                                    kSkipped, Opened("Invoice", forms_[1]), kSkipped, kFinished}));
     const auto target = OpenDatabase(kTargetPath);
     EXPECT_EQ(once, DesignNotes(target));
     EXPECT_EQ(kOrderBody.size() + 1, Body(target, forms_[1]).size());
@@ -107,8 +106,8 @@ struct ListCase {
     std::function<std::string(const std::vector<NOTEID> &)> list;
     int32_t count;
     int32_t result;
-    std::vector<bool> equipped;   // whether each of the three forms holds the subform afterwards
-    std::optional<LogLine> refusal;   // the line that explains a list that was not read
+    std::vector<bool> equipped;      // whether each of the three forms holds the subform afterwards
+    std::optional<LogLine> refusal;  // the line that explains a list that was not read
 };
 void PrintTo(const ListCase &c, std::ostream *os) { *os << c.name; }
 
@@ -142,39 +141,75 @@ TEST_P(ListReadingTest, ProcessesExactlyTheFormsTheListNames)
 
 const LogLine kTooFewIds =
     Info("DLL: The form ID list holds fewer IDs than the count given. Aborting...");
-const LogLine kTooLong = Info("DLL: A form ID in the list is longer than 15 characters. Aborting...");
+const LogLine kTooLong =
+    Info("DLL: A form ID in the list is longer than 15 characters. Aborting...");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListReadingTest,
-    ::testing::Values(
-        ListCase{"SingleIdWithoutSeparator", [](auto &ids) { return Id(ids[1]); }, 1, 0,
-                 {false, true, false}, std::nullopt},
-        ListCase{"CountSmallerThanTheFields",
-                 [](auto &ids) { return Id(ids[0]) + ":" + Id(ids[1]) + ":" + Id(ids[2]); }, 2,
-                 0, {true, true, false}, std::nullopt},
-        ListCase{"BlankBeforeTheDigits", [](auto &ids) { return Id(ids[0]) + ": " + Id(ids[2]); },
-                 2, 0, {true, false, true}, std::nullopt},
-        ListCase{"FieldOfFifteenCharacters",
-                 [](auto &ids) { return ZeroPadded(ids[2], 15); }, 1, 0, {false, false, true},
-                 std::nullopt},
-        // Cut to 15 characters, a 16-character field would name a different note.
-        ListCase{"FieldOfSixteenCharactersIsRefused",
-                 [](auto &ids) { return Id(ids[0]) + ":" + ZeroPadded(ids[1], 16); }, 2, -1,
-                 {false, false, false}, kTooLong},
-        ListCase{"CountLargerThanTheFields",
-                 [](auto &ids) { return Id(ids[0]) + ":" + Id(ids[1]); }, 3, -1,
-                 {false, false, false}, kTooFewIds},
-        ListCase{"EmptyList", [](auto &) { return std::string(); }, 2, -1, {false, false, false},
-                 kTooFewIds},
-        // Notes failures end the call; what was saved before stays.
-        ListCase{"FieldWithoutDigitsNamesNoNote",
-                 [](auto &ids) { return Id(ids[0]) + ":x" + Id(ids[1]); }, 2, -1,
-                 {true, false, false}, std::nullopt},
-        ListCase{"IdOfNoNote", [](auto &) { return std::string("99999"); }, 1, -1,
-                 {false, false, false}, std::nullopt},
-        ListCase{"IdBeyondThe32BitRange",
-                 [](auto &) { return std::string("99999999999"); }, 1, -1,
-                 {false, false, false}, std::nullopt}),
+    ::testing::Values(ListCase{"SingleIdWithoutSeparator",
+                               [](auto &ids) { return Id(ids[1]); },
+                               1,
+                               0,
+                               {false, true, false},
+                               std::nullopt},
+                      ListCase{"CountSmallerThanTheFields",
+                               [](auto &ids) {
+                                   return Id(ids[0]) + ":" + Id(ids[1]) + ":" + Id(ids[2]);
+                               },
+                               2,
+                               0,
+                               {true, true, false},
+                               std::nullopt},
+                      ListCase{"BlankBeforeTheDigits",
+                               [](auto &ids) { return Id(ids[0]) + ": " + Id(ids[2]); },
+                               2,
+                               0,
+                               {true, false, true},
+                               std::nullopt},
+                      ListCase{"FieldOfFifteenCharacters",
+                               [](auto &ids) { return ZeroPadded(ids[2], 15); },
+                               1,
+                               0,
+                               {false, false, true},
+                               std::nullopt},
+                      // Cut to 15 characters, a 16-character field would name a different note.
+                      ListCase{"FieldOfSixteenCharactersIsRefused",
+                               [](auto &ids) { return Id(ids[0]) + ":" + ZeroPadded(ids[1], 16); },
+                               2,
+                               -1,
+                               {false, false, false},
+                               kTooLong},
+                      ListCase{"CountLargerThanTheFields",
+                               [](auto &ids) { return Id(ids[0]) + ":" + Id(ids[1]); },
+                               3,
+                               -1,
+                               {false, false, false},
+                               kTooFewIds},
+                      ListCase{"EmptyList",
+                               [](auto &) { return std::string(); },
+                               2,
+                               -1,
+                               {false, false, false},
+                               kTooFewIds},
+                      // Notes failures end the call; what was saved before stays.
+                      ListCase{"FieldWithoutDigitsNamesNoNote",
+                               [](auto &ids) { return Id(ids[0]) + ":x" + Id(ids[1]); },
+                               2,
+                               -1,
+                               {true, false, false},
+                               std::nullopt},
+                      ListCase{"IdOfNoNote",
+                               [](auto &) { return std::string("99999"); },
+                               1,
+                               -1,
+                               {false, false, false},
+                               std::nullopt},
+                      ListCase{"IdBeyondThe32BitRange",
+                               [](auto &) { return std::string("99999999999"); },
+                               1,
+                               -1,
+                               {false, false, false},
+                               std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SubformInsertionTest, TargetWithoutClientSubformFailsAfterTheFirstLine)

@@ -88,16 +88,14 @@ protected:
         for (const auto &e : TavoElements())
             AddElement(target, e.kind, std::string(e.name) + "|target",
                        {admin::RichTextElement::Paragraph("The target's own")});
-        if (level != LNACCESSLEVEL_MANAGER)
-            target.SetAclEntry({kUser, level});
+        if (level != LNACCESSLEVEL_MANAGER) target.SetAclEntry({kUser, level});
         return target;
     }
 
     static const DesignNote *Named(const std::vector<DesignNote> &notes, const std::string &name)
     {
         for (const auto &note : notes)
-            if (note.title.substr(0, note.title.find('|')) == name)
-                return &note;
+            if (note.title.substr(0, note.title.find('|')) == name) return &note;
         return nullptr;
     }
 
@@ -150,8 +148,8 @@ TEST_P(OverwriteTest, ExistingElementsAreReplacedOnlyWhenAsked)
 
     EXPECT_EQ(0, Transfer(c.overwrite));
 
-    EXPECT_THAT(Log(), ElementsAreArray(TransferLines(c.replaces ? Replaced : Kept,
-                                                      kScriptSkipped)));
+    EXPECT_THAT(Log(),
+                ElementsAreArray(TransferLines(c.replaces ? Replaced : Kept, kScriptSkipped)));
     const auto target = OpenDatabase(kTargetPath);
     const auto after = DesignNotes(target);
     if (!c.replaces) {
@@ -370,8 +368,8 @@ TEST_P(SkipScriptTest, OnlyTheLowestByteOfTheSkipFlagCounts)
 
     EXPECT_EQ(0, Transfer(1));
 
-    EXPECT_THAT(Log(), ElementsAreArray(TransferLines(Copied, c.skips ? kScriptSkipped
-                                                                      : kScriptCopied)));
+    EXPECT_THAT(Log(),
+                ElementsAreArray(TransferLines(Copied, c.skips ? kScriptSkipped : kScriptCopied)));
     EXPECT_EQ(c.skips, !ScriptValues(OpenDatabase(kTargetPath)).has_value());
 }
 

@@ -9,25 +9,30 @@ using AdminTest = NotesFixture;
 TEST_F(AdminTest, CreateRecordsTitleReplicaAndAclWithTheCreatorAsManager)
 {
     auto db = admin::Database::Create(data_ / "a.nsf",
-                                      {"Caf\xE9", "0123456789abcdef",
+                                      {"Caf\xE9",
+                                       "0123456789abcdef",
                                        {{"-Default-", LNACCESSLEVEL_READER},
                                         {"CN=Bob/O=Acme", LNACCESSLEVEL_EDITOR},
                                         {kUser, LNACCESSLEVEL_READER}}},
                                       kUser);
-    EXPECT_EQ("Caf\xC3\xA9", db.Title());   // ANSI title stored as UTF-8
+    EXPECT_EQ("Caf\xC3\xA9", db.Title());  // ANSI title stored as UTF-8
     EXPECT_EQ("0123456789ABCDEF", db.ReplicaId());
     EXPECT_EQ(LNACCESSLEVEL_MANAGER, db.AccessLevel());
     const std::vector<admin::AclEntry> expected = {{"-Default-", LNACCESSLEVEL_READER},
                                                    {"CN=Ana Admin/O=Acme", LNACCESSLEVEL_MANAGER},
                                                    {"CN=Bob/O=Acme", LNACCESSLEVEL_EDITOR}};
     EXPECT_EQ(expected, db.Acl());
-    EXPECT_EQ(LNERR_FILE_EXISTS, ThrownBy([&] { admin::Database::Create(data_ / "a.nsf", {}, kUser); }));
-    EXPECT_EQ(LNERR_INVALID_ARGUMENT,
-              ThrownBy([&] { admin::Database::Create(data_ / "b.nsf", {"B", "xyz", {}}, kUser); }));
+    EXPECT_EQ(LNERR_FILE_EXISTS,
+              ThrownBy([&] { admin::Database::Create(data_ / "a.nsf", {}, kUser); }));
+    EXPECT_EQ(LNERR_INVALID_ARGUMENT, ThrownBy([&] {
+                  admin::Database::Create(data_ / "b.nsf", {"B", "xyz", {}}, kUser);
+              }));
     EXPECT_FALSE(fs::exists(data_ / "b.nsf"));
     // Another user sees the ACL's view of them.
-    EXPECT_EQ(LNACCESSLEVEL_EDITOR, admin::Database::Open(data_ / "a.nsf", "Bob/Acme").AccessLevel());
-    EXPECT_EQ(LNACCESSLEVEL_READER, admin::Database::Open(data_ / "a.nsf", "CN=Eve/O=X").AccessLevel());
+    EXPECT_EQ(LNACCESSLEVEL_EDITOR,
+              admin::Database::Open(data_ / "a.nsf", "Bob/Acme").AccessLevel());
+    EXPECT_EQ(LNACCESSLEVEL_READER,
+              admin::Database::Open(data_ / "a.nsf", "CN=Eve/O=X").AccessLevel());
 }
 
 TEST_F(AdminTest, ItemsOfEveryTypeRoundTripWithTheirFlags)
@@ -88,8 +93,8 @@ TEST_F(AdminTest, DesignNotesMadeByKindAreThatKindEverywhere)
 {
     auto db = MakeDatabase(data_ / "a.nsf", "A");
     using K = admin::NoteKind;
-    for (const K kind : {K::Document, K::Form, K::Subform, K::Agent, K::ScriptLibrary,
-                         K::DatabaseScript}) {
+    for (const K kind :
+         {K::Document, K::Form, K::Subform, K::Agent, K::ScriptLibrary, K::DatabaseScript}) {
         auto note = db.NewDesignNote(kind);
         note.SetItem(admin::Item::Text("$TITLE", "Same"));
         note.Save();
@@ -98,7 +103,7 @@ TEST_F(AdminTest, DesignNotesMadeByKindAreThatKindEverywhere)
         EXPECT_EQ(admin::NoteClassOf(kind), summary.noteClass);
     }
     EXPECT_EQ(K::Other, admin::KindOf(0x0008, ""));
-    EXPECT_EQ(K::Agent, admin::KindOf(NOTE_CLASS_FILTER, "3"));   // other letters change nothing
+    EXPECT_EQ(K::Agent, admin::KindOf(NOTE_CLASS_FILTER, "3"));  // other letters change nothing
     EXPECT_EQ(LNERR_INVALID_ARGUMENT, ThrownBy([] { admin::NoteClassOf(K::Other); }));
     EXPECT_EQ(LNERR_INVALID_ARGUMENT, ThrownBy([&] { db.NewDesignNote(K::Other); }));
 
@@ -111,7 +116,7 @@ TEST_F(AdminTest, DesignNotesMadeByKindAreThatKindEverywhere)
     EXPECT_EQ(LNNOERROR, ln.GetSubform("SAME", &subform));
     EXPECT_EQ(LNNOERROR, ln.GetAgent("same", &agent));
     EXPECT_EQ(LNNOERROR, ln.GetScriptLibrary("same", &library));
-    EXPECT_EQ(5u, db.DesignNotesNamed("same").size());   // the document is no design note
+    EXPECT_EQ(5u, db.DesignNotesNamed("same").size());  // the document is no design note
     EXPECT_EQ(form.GetNoteID(), db.FindDesignNote(K::Form, "Same")->id);
     EXPECT_EQ(agent.GetNoteID(), db.FindDesignNote(K::Agent, "Same")->id);
     EXPECT_EQ(LNERR_INVALID_ARGUMENT, ThrownBy([&] { db.FindDesignNote(K::Document, "Same"); }));
@@ -167,7 +172,7 @@ TEST_F(AdminTest, ProfileDocumentIsTheSameOnEveryFetch)
     auto first = db.ProfileDocument("Tavo Nastavitve");
     first.SetItem(admin::Item::Text("Host", "h1"));
     auto second = db.ProfileDocument("tavo nastavitve");
-    EXPECT_EQ("h1", second.FindItem("Host")->texts.at(0));   // unsaved, still the same note
+    EXPECT_EQ("h1", second.FindItem("Host")->texts.at(0));  // unsaved, still the same note
     second.Save();
     first.SetItem(admin::Item::TextList("Host", {"h2", "h3"}));
     first.Save();
@@ -198,10 +203,12 @@ TEST_F(AdminTest, WorkstationAndPathResolution)
     ASSERT_EQ(2u, ws.servers.size());
     EXPECT_EQ("CN=Mail01/OU=Sales/O=Acme", ws.servers[0].canonicalName);
     EXPECT_EQ(mail_, ws.servers[0].dataRoot);
-    EXPECT_EQ(mail_ / "apps/a.nsf", admin::ResolveDatabasePath(ws, "Mail01/Sales/Acme", "apps\\a.nsf"));
+    EXPECT_EQ(mail_ / "apps/a.nsf",
+              admin::ResolveDatabasePath(ws, "Mail01/Sales/Acme", "apps\\a.nsf"));
     EXPECT_EQ(data_ / "x.nsf", admin::ResolveDatabasePath(ws, "", "x.nsf"));
-    EXPECT_EQ(LNERR_PATH_OUTSIDE_ROOT,
-              ThrownBy([&] { admin::ResolveDatabasePath(ws, "Mail01/Sales/Acme", "/etc/passwd"); }));
+    EXPECT_EQ(LNERR_PATH_OUTSIDE_ROOT, ThrownBy([&] {
+                  admin::ResolveDatabasePath(ws, "Mail01/Sales/Acme", "/etc/passwd");
+              }));
     // Relative folders in the file are taken from the file's own folder.
     WriteIni("Directory=data\nUserName=CN=A/O=B\nServer=CN=S/O=B;mail01\n");
     EXPECT_EQ(root_ / "data", admin::LoadWorkstation(ini_.string()).dataDirectory);
@@ -212,12 +219,14 @@ TEST_F(AdminTest, WrittenWorkstationReadsBackWithUnlistedServersInOrder)
 {
     const fs::path ini = root_ / "other" / "notes.ini";
     fs::create_directories(root_ / "other" / "data");
-    const admin::Workstation written{ini, "data", "CN=\xC5\xBDiga/O=Acme",
-                                     {{"CN=Hub/O=Acme", "servers/hub", false},
-                                      {"CN=Mail01/O=Acme", "/srv/mail01", true}}};
+    const admin::Workstation written{
+        ini,
+        "data",
+        "CN=\xC5\xBDiga/O=Acme",
+        {{"CN=Hub/O=Acme", "servers/hub", false}, {"CN=Mail01/O=Acme", "/srv/mail01", true}}};
     admin::WriteWorkstation(written);
     const auto read = admin::LoadWorkstation(ini.string());
-    EXPECT_EQ(root_ / "other" / "data", read.dataDirectory);   // relative stays relative
+    EXPECT_EQ(root_ / "other" / "data", read.dataDirectory);  // relative stays relative
     EXPECT_EQ(written.userName, read.userName);
     const std::vector<admin::ServerEntry> servers = {
         {"CN=Hub/O=Acme", root_ / "other" / "servers/hub", false},
@@ -244,12 +253,15 @@ TEST_F(AdminTest, WorkstationWriterRefusesWhatWouldNotReadBack)
     const Case cases[] = {
         {"no data directory", {ini, "", kUser, {}}, LNERR_INVALID_ARGUMENT},
         {"no user", {ini, data_, "", {}}, LNERR_INVALID_ARGUMENT},
-        {"line break in the user", {ini, data_, "CN=A\nDirectory=/etc", {}}, LNERR_INVALID_ARGUMENT},
+        {"line break in the user",
+         {ini, data_, "CN=A\nDirectory=/etc", {}},
+         LNERR_INVALID_ARGUMENT},
         {"blank around the folder", {ini, " data", kUser, {}}, LNERR_INVALID_ARGUMENT},
         {"';' in a server name", {ini, data_, kUser, {{"CN=A;B", "x"}}}, LNERR_INVALID_ARGUMENT},
         {"empty server name", {ini, data_, kUser, {{"", "x"}}}, LNERR_INVALID_ARGUMENT},
         {"empty server root", {ini, data_, kUser, {{"CN=S/O=B", ""}}}, LNERR_INVALID_ARGUMENT},
-        {"folder of the file missing", {root_ / "none" / "notes.ini", data_, kUser, {}},
+        {"folder of the file missing",
+         {root_ / "none" / "notes.ini", data_, kUser, {}},
          LNERR_WORKSTATION_FILE},
     };
     for (const auto &c : cases) {

@@ -3,17 +3,16 @@
 
 namespace {
 
-const char *const kScript =
-    "'++LotusScript Development Environment:2:5:(Options)\n"
-    "Option Public\n"
-    "\n"
-    "'++LotusScript Development Environment:2:5:(Forward)\n"
-    "Declare Sub Initialize\n"
-    "\n"
-    "'++LotusScript Development Environment:2:2:Initialize\n"
-    "Sub Initialize\n"
-    "\tPrint \"It's \"\"fine\"\"\" ' a comment with \"quotes\n"
-    "End Sub\n";
+const char *const kScript = "'++LotusScript Development Environment:2:5:(Options)\n"
+                            "Option Public\n"
+                            "\n"
+                            "'++LotusScript Development Environment:2:5:(Forward)\n"
+                            "Declare Sub Initialize\n"
+                            "\n"
+                            "'++LotusScript Development Environment:2:2:Initialize\n"
+                            "Sub Initialize\n"
+                            "\tPrint \"It's \"\"fine\"\"\" ' a comment with \"quotes\n"
+                            "End Sub\n";
 
 class CApiTest : public NotesFixture {
 protected:
@@ -37,7 +36,8 @@ TEST_F(CApiTest, FindDesignNoteGives0Or0x0404)
     EXPECT_EQ(0, NIFFindDesignNote(db_.GetDatabaseHandle(1), "database script", 0x0200, &id));
     EXPECT_EQ(0x0404, NIFFindDesignNote(db_.GetDatabaseHandle(1), "Database Script", 0x0004, &id));
     LNDatabase empty = OpenLocal("empty.nsf");
-    EXPECT_EQ(0x0404, NIFFindDesignNote(empty.GetDatabaseHandle(1), "Database Script", 0x0200, &id));
+    EXPECT_EQ(0x0404,
+              NIFFindDesignNote(empty.GetDatabaseHandle(1), "Database Script", 0x0200, &id));
     const DBHANDLE stale = empty.GetDatabaseHandle(1);
     empty.Close();
     EXPECT_EQ(ERR_INVALID_HANDLE, NIFFindDesignNote(stale, "Database Script", 0x0200, &id));
@@ -54,13 +54,14 @@ TEST_F(CApiTest, CompileChecksStructureAndRecordsTheOutcome)
     const std::string s = kScript;
     const Case cases[] = {
         {s, NOERROR, ""},
-        {s + "\n'++LotusScript Development Environment:2:2:Terminate\nSub Terminate\n", ERR_LSCOMPILE,
-         "Line 13: Sub Terminate is not closed"},
+        {s + "\n'++LotusScript Development Environment:2:2:Terminate\nSub Terminate\n",
+         ERR_LSCOMPILE, "Line 13: Sub Terminate is not closed"},
         {s + "End Sub\n", ERR_LSCOMPILE, "Line 11: End Sub without Sub"},
         {s + "Function F(x As Integer)\nEnd Sub\n", ERR_LSCOMPILE,
          "Line 12: End Sub found where End Function was expected"},
         {s + "Sub A\nSub B\nEnd Sub\nEnd Sub\n", ERR_LSCOMPILE, "Line 12: Sub inside Sub A"},
-        {s + "Sub A\n\tPrint \"open\nEnd Sub\n", ERR_LSCOMPILE, "Line 12: String literal is not closed"},
+        {s + "Sub A\n\tPrint \"open\nEnd Sub\n", ERR_LSCOMPILE,
+         "Line 12: String literal is not closed"},
         {s + "Class C\nPublic Sub M\nEnd Sub\nEnd Class\n%REM\nSub X\n%END REM\n", NOERROR, ""},
     };
     for (const auto &c : cases) {

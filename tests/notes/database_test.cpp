@@ -32,7 +32,7 @@ TEST_F(DatabaseTest, OpenShowsTitleReplicaAndAccess)
     EXPECT_EQ(16, target_.GetReplicaID().GetLength());
     EXPECT_EQ(LNACCESSLEVEL_MANAGER, target_.GetAccessLevel());
     EXPECT_NE(nullptr, target_.GetDatabaseHandle(1));
-    EXPECT_EQ(LNNOERROR, target_.Open());   // already open: harmless
+    EXPECT_EQ(LNNOERROR, target_.Open());  // already open: harmless
     target_.Close();
     EXPECT_FALSE(target_.IsOpen());
     EXPECT_EQ(LNERR_DATABASE_NOT_OPEN, ThrownBy([&] { target_.FormExists("Memo"); }));
@@ -44,7 +44,7 @@ TEST_F(DatabaseTest, GetFormsListsFormsOnlyInNoteIdOrder)
 {
     LNFormArray forms;
     ASSERT_EQ(LNNOERROR, template_.GetForms(&forms));
-    ASSERT_EQ(1, forms.GetCount());   // the subform is not a form
+    ASSERT_EQ(1, forms.GetCount());  // the subform is not a form
     LNForm form = forms[0];
     EXPECT_STREQ("Tavo Admin", form.GetName().GetBuf());
     EXPECT_STREQ("TAdmin|TA", form.GetAlias().GetBuf());
@@ -62,12 +62,12 @@ TEST_F(DatabaseTest, LookupsByNameOrAliasIgnoreCase)
         EXPECT_TRUE(template_.FormExists(name));
     }
     LNForm form;
-    EXPECT_EQ(NotFoundStatus, template_.GetFormXYZ("Tavo Client", &form));   // a subform
+    EXPECT_EQ(NotFoundStatus, template_.GetFormXYZ("Tavo Client", &form));  // a subform
     EXPECT_EQ(LNERR_EMPTY_NAME, template_.GetFormXYZ("", &form));
     EXPECT_TRUE(template_.SubformExists("tavo client"));
     EXPECT_FALSE(template_.SubformExists("Tavo Admin"));
     EXPECT_TRUE(template_.AgentExists("Tavo Setup"));
-    EXPECT_FALSE(template_.AgentExists("TavoGlobSprem"));   // a script library
+    EXPECT_FALSE(template_.AgentExists("TavoGlobSprem"));  // a script library
     EXPECT_TRUE(template_.ScriptLibraryExists("TavoGlobSprem", 0));
     LNScriptLibrary lib;
     EXPECT_EQ(LNERR_INVALID_ARGUMENT, template_.GetScriptLibrary("TavoGlobSprem", &lib, 1));
@@ -77,10 +77,10 @@ TEST_F(DatabaseTest, NamesOutsideWindows1252SurviveLookupAndTranslation)
 {
     {
         auto db = admin::Database::Open(data_ / "target.nsf", kUser);
-        AddForm(db, "Na\xC4\x8Drt|\xE6\x97\xA5\xE6\x9C\xAC");   // "Načrt|日本"
+        AddForm(db, "Na\xC4\x8Drt|\xE6\x97\xA5\xE6\x9C\xAC");  // "Načrt|日本"
     }
     LNForm form;
-    ASSERT_EQ(LNNOERROR, target_.GetFormXYZ("NA\xC4\x8CRT", &form));   // upper-case C caron
+    ASSERT_EQ(LNNOERROR, target_.GetFormXYZ("NA\xC4\x8CRT", &form));  // upper-case C caron
     char16_t name[16];
     ASSERT_EQ(LNNOERROR, LNStringTranslate(form.GetName(), 0, 16, name));
     EXPECT_EQ(std::u16string(u"Na\u010Drt"), std::u16string(name));
@@ -209,8 +209,7 @@ TEST_F(DatabaseTest, AccessLevelsAreEnforced)
         LNDatabase db;
         ASSERT_EQ(LNNOERROR, session_.GetDatabase(name.c_str(), &db, ""));
         ASSERT_EQ(c.open, db.Open()) << c.level;
-        if (c.open != LNNOERROR)
-            continue;
+        if (c.open != LNNOERROR) continue;
         EXPECT_EQ(c.level, db.GetAccessLevel());
         EXPECT_EQ(c.designChange, ThrownBy([&] { db.CreateForm(source); })) << c.level;
         EXPECT_EQ(c.designChange, ThrownBy([&] { db.DeleteFormXYZ("Memo"); })) << c.level;
@@ -231,7 +230,7 @@ TEST_F(DatabaseTest, DefaultEntryAppliesToUsersWithoutTheirOwn)
     {
         auto db = MakeDatabase(data_ / "d.nsf", "D");
         db.SetAclEntry({"-Default-", LNACCESSLEVEL_READER});
-        db.RemoveAclEntry("Ana Admin/Acme");   // abbreviated spelling finds the entry
+        db.RemoveAclEntry("Ana Admin/Acme");  // abbreviated spelling finds the entry
     }
     LNDatabase db = OpenLocal("d.nsf");
     EXPECT_EQ(LNACCESSLEVEL_READER, db.GetAccessLevel());

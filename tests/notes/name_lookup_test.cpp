@@ -5,11 +5,16 @@
 
 namespace {
 
-enum class Kind { Form, Subform, Agent, Library };
+enum class Kind {
+    Form,
+    Subform,
+    Agent,
+    Library
+};
 
 struct LookUpResult {
     LNSTATUS status;
-    NOTEID id;   // 0 unless found
+    NOTEID id;  // 0 unless found
     bool exists;
 };
 
@@ -67,10 +72,23 @@ using NameLookupTest = NotesFixture;
 
 // ---- one database of look-up traps, read with the index and without it ----
 
-enum Element { None, MemoSubform, MemoForm, RunLibrary, RunAgent, DbScript, LatinForm,
-               GreekForm, SecondMemoForm, ElementCount };
+enum Element {
+    None,
+    MemoSubform,
+    MemoForm,
+    RunLibrary,
+    RunAgent,
+    DbScript,
+    LatinForm,
+    GreekForm,
+    SecondMemoForm,
+    ElementCount
+};
 
-enum class Mode { Indexed, VersionOneWhileWritten };
+enum class Mode {
+    Indexed,
+    VersionOneWhileWritten
+};
 
 const char *NameOf(Mode mode)
 {
@@ -106,7 +124,7 @@ protected:
             const seams::HeldLock lock(file, seams::LockKind::Writing);
             db_ = OpenLocal("design.nsf");
             admin_ = admin::Database::Open(file, kUser);
-            ASSERT_EQ(1, seams::SchemaVersion(file));   // opened without waiting for the writer
+            ASSERT_EQ(1, seams::SchemaVersion(file));  // opened without waiting for the writer
         } else {
             db_ = OpenLocal("design.nsf");
             admin_ = admin::Database::Open(file, kUser);
@@ -128,14 +146,14 @@ struct LookUpCase {
 const std::vector<LookUpCase> &LookUpCases()
 {
     static const std::vector<LookUpCase> cases = {
-        {Kind::Form, "memo", MemoForm},   // the first form of that name, by note ID
+        {Kind::Form, "memo", MemoForm},  // the first form of that name, by note ID
         {Kind::Form, "NOTE", MemoForm},
-        {Kind::Form, "letter", MemoForm},   // stored with blanks around it
+        {Kind::Form, "letter", MemoForm},  // stored with blanks around it
         {Kind::Form, "  Memo\t", MemoForm},
         {Kind::Form, "other", SecondMemoForm},
         {Kind::Form, "Mem", None},
         {Kind::Form, "Memo|Note", None},
-        {Kind::Form, "shared", None},   // the subform's alias
+        {Kind::Form, "shared", None},  // the subform's alias
         {Kind::Form, "   ", None},
         {Kind::Subform, "MEMO", MemoSubform},
         {Kind::Subform, "shared", MemoSubform},
@@ -146,14 +164,14 @@ const std::vector<LookUpCase> &LookUpCases()
         {Kind::Agent, "Database Script", None},
         {Kind::Library, "RUN", RunLibrary},
         {Kind::Library, "go", None},
-        {Kind::Form, "\xC3\x89T\xC3\x89", LatinForm},   // "ÉTÉ"
-        {Kind::Form, "\xE9t\xE9", LatinForm},           // "été" in Windows-1252
-        {Kind::Form, "\xC4\xB3SSEL", LatinForm},        // "ĳSSEL"
-        {Kind::Form, "\xC3\xBFPRES", LatinForm},        // "ÿPRES"
-        {Kind::Form, "\xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", GreekForm},   // "Σοφία"
-        {Kind::Form, "\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", None},        // "σοφία"
-        {Kind::Form, "\xD0\x94\xD0\xBE\xD0\xBC", GreekForm},                   // "Дом"
-        {Kind::Form, "\xD0\xB4\xD0\xBE\xD0\xBC", None},                        // "дом"
+        {Kind::Form, "\xC3\x89T\xC3\x89", LatinForm},  // "ÉTÉ"
+        {Kind::Form, "\xE9t\xE9", LatinForm},          // "été" in Windows-1252
+        {Kind::Form, "\xC4\xB3SSEL", LatinForm},       // "ĳSSEL"
+        {Kind::Form, "\xC3\xBFPRES", LatinForm},       // "ÿPRES"
+        {Kind::Form, "\xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", GreekForm},  // "Σοφία"
+        {Kind::Form, "\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", None},       // "σοφία"
+        {Kind::Form, "\xD0\x94\xD0\xBE\xD0\xBC", GreekForm},                  // "Дом"
+        {Kind::Form, "\xD0\xB4\xD0\xBE\xD0\xBC", None},                       // "дом"
     };
     return cases;
 }
@@ -161,14 +179,10 @@ const std::vector<LookUpCase> &LookUpCases()
 admin::NoteKind NoteKindOf(Kind kind)
 {
     switch (kind) {
-    case Kind::Form:
-        return admin::NoteKind::Form;
-    case Kind::Subform:
-        return admin::NoteKind::Subform;
-    case Kind::Agent:
-        return admin::NoteKind::Agent;
-    case Kind::Library:
-        break;
+    case Kind::Form: return admin::NoteKind::Form;
+    case Kind::Subform: return admin::NoteKind::Subform;
+    case Kind::Agent: return admin::NoteKind::Agent;
+    case Kind::Library: break;
     }
     return admin::NoteKind::ScriptLibrary;
 }
@@ -190,13 +204,13 @@ TEST_P(NameLookupModes, AdministrationApiFindsWhatGetKindFinds)
 
     struct Case {
         const char *name;
-        std::vector<Element> expected;   // design notes of every kind, by note ID
+        std::vector<Element> expected;  // design notes of every kind, by note ID
     };
     const Case cases[] = {
         {"memo", {MemoSubform, MemoForm, SecondMemoForm}},
         {" RUN ", {RunLibrary, RunAgent}},
         {"database SCRIPT", {DbScript}},
-        {"\xC3\xA9T\xC3\xA9", {LatinForm}},   // "éTÉ"
+        {"\xC3\xA9T\xC3\xA9", {LatinForm}},  // "éTÉ"
         {"letter", {MemoForm}},
         {"Memo|Note", {}},
         {"  ", {}},
@@ -222,7 +236,7 @@ TEST_P(NameLookupModes, FindDesignNoteTakesTheFirstNoteOfTheClassesAsked)
         Element expected;
     };
     const Case cases[] = {
-        {"memo", NOTE_CLASS_FORM, MemoSubform},   // forms and subforms alike
+        {"memo", NOTE_CLASS_FORM, MemoSubform},  // forms and subforms alike
         {"NOTE", NOTE_CLASS_FORM, MemoForm},
         {"run", NOTE_CLASS_FILTER, RunLibrary},
         {"database script", NOTE_CLASS_FILTER, DbScript},
@@ -250,7 +264,7 @@ TEST_F(NameLookupTest, RenameThroughASaveMovesTheNames)
 {
     auto db = MakeDatabase(data_ / "a.nsf", "A");
     const NOTEID memo = AddForm(db, "Memo|Note");
-    LNDatabase other = OpenLocal("a.nsf");   // a second connection, open before the rename
+    LNDatabase other = OpenLocal("a.nsf");  // a second connection, open before the rename
     LNDatabase ln = OpenLocal("a.nsf");
     Rename(ln, "memo", "Letter|L");
     for (LNDatabase *d : {&ln, &other}) {
@@ -260,7 +274,7 @@ TEST_F(NameLookupTest, RenameThroughASaveMovesTheNames)
         EXPECT_EQ(memo, Found(*d, Kind::Form, "l"));
     }
     {
-        LNUnitOfWork unit(ln);   // not committed: the rename is undone, and so are its names
+        LNUnitOfWork unit(ln);  // not committed: the rename is undone, and so are its names
         Rename(ln, "letter", "Gone");
         EXPECT_EQ(memo, Found(ln, Kind::Form, "gone"));
     }
@@ -282,13 +296,13 @@ TEST_F(NameLookupTest, DeleteTakesOnlyThatNotesNames)
     LNDatabase ln = OpenLocal("a.nsf");
     ln.DeleteFormXYZ("NOTE");
     EXPECT_EQ(0u, Found(ln, Kind::Form, "note"));
-    EXPECT_EQ(second, Found(ln, Kind::Form, "memo"));   // the next form of that name
+    EXPECT_EQ(second, Found(ln, Kind::Form, "memo"));  // the next form of that name
     EXPECT_EQ(subform, Found(ln, Kind::Subform, "memo"));
-    db.DeleteNote(second);   // through another connection
+    db.DeleteNote(second);  // through another connection
     EXPECT_EQ(0u, Found(ln, Kind::Form, "memo"));
     EXPECT_EQ(subform, Found(ln, Kind::Subform, "memo"));
     {
-        LNUnitOfWork unit(ln);   // not committed: the subform comes back
+        LNUnitOfWork unit(ln);  // not committed: the subform comes back
         ln.DeleteSubform("memo");
         EXPECT_EQ(0u, Found(ln, Kind::Subform, "memo"));
     }
@@ -379,9 +393,9 @@ TEST_F(NameLookupTest, ConnectionsThatFoundVersionOneKeepTheIndexWhenTheyWrite)
         second = OpenLocal("a.nsf");
     }
     EXPECT_EQ(1, seams::SchemaVersion(file));
-    Rename(first, "old", "New");   // upgrades the file
+    Rename(first, "old", "New");  // upgrades the file
     EXPECT_EQ(2, seams::SchemaVersion(file));
-    second.DeleteFormXYZ("note");   // after the upgrade by the first connection
+    second.DeleteFormXYZ("note");  // after the upgrade by the first connection
     LNDatabase fresh = OpenLocal("a.nsf");
     for (LNDatabase *d : {&first, &second, &fresh}) {
         EXPECT_EQ(0u, Found(*d, Kind::Form, "old"));

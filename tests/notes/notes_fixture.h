@@ -32,9 +32,11 @@ protected:
         fs::create_directories(data_);
         fs::create_directories(mail_);
         ini_ = root_ / "notes.ini";
-        admin::WriteWorkstation({ini_, data_, kUser,
-                                 {{"CN=Mail01/OU=Sales/O=Acme", mail_},
-                                  {"CN=Hub/O=Acme", root_ / "missing-root"}}});
+        admin::WriteWorkstation(
+            {ini_,
+             data_,
+             kUser,
+             {{"CN=Mail01/OU=Sales/O=Acme", mail_}, {"CN=Hub/O=Acme", root_ / "missing-root"}}});
         setenv("NOTES_INI", ini_.c_str(), 1);
         ASSERT_EQ(LNNOERROR, session_.Initialize(210, 0, nullptr, nullptr));
     }
@@ -56,14 +58,12 @@ protected:
     {
         fs::create_directories(file.parent_path());
         auto db = admin::Database::Create(file, {title, "", {}}, kUser);
-        if (level != LNACCESSLEVEL_MANAGER)
-            db.SetAclEntry({kUser, level});
+        if (level != LNACCESSLEVEL_MANAGER) db.SetAclEntry({kUser, level});
         return db;
     }
 
     static NOTEID AddDesign(admin::Database &db, uint16_t noteClass, const std::string &flags,
-                            const std::string &title,
-                            std::vector<admin::RichTextElement> body = {})
+                            const std::string &title, std::vector<admin::RichTextElement> body = {})
     {
         auto note = db.NewNote(noteClass, flags);
         note.SetItem(admin::Item::Text("$TITLE", title));

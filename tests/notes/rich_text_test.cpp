@@ -11,12 +11,11 @@ protected:
     {
         NotesFixture::SetUp();
         auto db = MakeDatabase(data_ / "app.nsf", "App");
-        memo_ = AddForm(db, "Memo", {Element::Paragraph("Subject:"),
-                                     Element::Field("Subject", LNFIELDTYPE_TEXT),
-                                     Element::Field("Body", LNFIELDTYPE_RICH_TEXT),
-                                     Element::Field("Odd", 99),
-                                     Element::Subform("Footer"),
-                                     Element::Paragraph("end")});
+        memo_ =
+            AddForm(db, "Memo",
+                    {Element::Paragraph("Subject:"), Element::Field("Subject", LNFIELDTYPE_TEXT),
+                     Element::Field("Body", LNFIELDTYPE_RICH_TEXT), Element::Field("Odd", 99),
+                     Element::Subform("Footer"), Element::Paragraph("end")});
         AddDesign(db, NOTE_CLASS_FORM, "U", "Tavo Client");
         auto note = db.NewNote(NOTE_CLASS_FORM);
         note.SetItem(admin::Item::Text("$TITLE", "Bare"));
@@ -86,7 +85,7 @@ TEST_F(RichTextTest, SubformInsertedAfterTheLastElementIsStoredAtTheEnd)
     ASSERT_EQ(LNNOERROR, cursor.GotoLast(LNRTTYPE_ELEMENT));
     EXPECT_EQ(5, cursor.GetPosition());
     cursor++;
-    cursor++;   // never past the end
+    cursor++;  // never past the end
     EXPECT_EQ(6, cursor.GetPosition());
     body.InsertSubform(client, &cursor);
     form.Save(0);

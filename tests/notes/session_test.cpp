@@ -7,7 +7,7 @@ using SessionTest = NotesFixture;
 TEST_F(SessionTest, WorkstationFileProblemsAreStatusesWithTexts)
 {
     struct Case {
-        const char *content;   // null: no file at all
+        const char *content;  // null: no file at all
         LNSTATUS expected;
     };
     const std::string dir = "Directory=" + data_.string() + "\n";
@@ -19,10 +19,10 @@ TEST_F(SessionTest, WorkstationFileProblemsAreStatusesWithTexts)
     };
     for (const auto &c : cases) {
         fs::remove(ini_);
-        if (c.content)
-            WriteIni(c.content);
+        if (c.content) WriteIni(c.content);
         LNNotesSession s;
-        EXPECT_EQ(c.expected, s.Initialize(210, 0, nullptr, nullptr)) << (c.content ? c.content : "");
+        EXPECT_EQ(c.expected, s.Initialize(210, 0, nullptr, nullptr))
+            << (c.content ? c.content : "");
         EXPECT_FALSE(s.IsInitialized());
         EXPECT_NE("", Text(c.expected));
     }
@@ -80,8 +80,8 @@ TEST_F(SessionTest, ServerIsAvailableWhenKnownAndItsRootReadable)
 {
     EXPECT_TRUE(session_.IsServerAvailable("CN=Mail01/OU=Sales/O=Acme"));
     EXPECT_TRUE(session_.IsServerAvailable("mail01/sales/acme"));
-    EXPECT_FALSE(session_.IsServerAvailable("Hub/Acme"));       // root missing
-    EXPECT_FALSE(session_.IsServerAvailable("Nobody/Acme"));    // unknown
+    EXPECT_FALSE(session_.IsServerAvailable("Hub/Acme"));     // root missing
+    EXPECT_FALSE(session_.IsServerAvailable("Nobody/Acme"));  // unknown
     EXPECT_TRUE(session_.IsServerAvailable(""));
     LNDatabaseArray dbs;
     EXPECT_EQ(LNERR_SERVER_UNAVAILABLE, session_.GetDatabases(&dbs, "Hub/Acme", "", 7));
@@ -129,14 +129,15 @@ TEST_F(SessionTest, FilenameIsTheLastComponentOfThePath)
     const Case cases[] = {
         {"", "apps\\deep\\orders.nsf", "orders.nsf"},
         {"", "apps/deep/orders.nsf", "orders.nsf"},
-        {"", nullptr, "orders.nsf"},   // absolute
+        {"", nullptr, "orders.nsf"},  // absolute
         {"Mail01/Sales/Acme", "mail.box", "mail.box"},
     };
     for (const auto &c : cases) {
-        const std::string path = c.path ? c.path : (data_ / "apps" / "deep" / "orders.nsf").string();
+        const std::string path =
+            c.path ? c.path : (data_ / "apps" / "deep" / "orders.nsf").string();
         LNDatabase db;
         ASSERT_EQ(LNNOERROR, session_.GetDatabase(path.c_str(), &db, c.server)) << path;
-        EXPECT_STREQ(c.filename, db.GetFilename().GetBuf()) << path;   // bound, not open
+        EXPECT_STREQ(c.filename, db.GetFilename().GetBuf()) << path;  // bound, not open
     }
     LNDatabaseArray listed;
     ASSERT_EQ(LNNOERROR, session_.GetDatabases(&listed, "", "", 7));
@@ -152,19 +153,21 @@ TEST_F(SessionTest, ListingShowsDatabasesAndTemplatesOfAllFolders)
     MakeDatabase(mail_ / "apps" / "deep" / "mail.box", "Mail Box");
     std::ofstream(mail_ / "readme.nsf") << "not a database at all, long enough to hold a header "
                                            "of one hundred bytes.............................";
-    seams::WriteForeignDatabase(mail_ / "foreign.nsf");   // an SQLite file of another program
+    seams::WriteForeignDatabase(mail_ / "foreign.nsf");  // an SQLite file of another program
     struct Case {
         LNINT options;
         std::vector<std::pair<std::string, std::string>> expected;
     };
     const Case cases[] = {
-        {7, {{"apps\\deep\\mail.box", "Mail Box"}, {"apps\\tavo.ntf", "Tavo Template"},
-             {"names.nsf", "Directory"}}},
+        {7,
+         {{"apps\\deep\\mail.box", "Mail Box"},
+          {"apps\\tavo.ntf", "Tavo Template"},
+          {"names.nsf", "Directory"}}},
         {3, {{"names.nsf", "Directory"}}},
         {6, {{"apps\\tavo.ntf", "Tavo Template"}}},
     };
     for (const auto &c : cases) {
-        for (int pass = 0; pass < 2; ++pass) {   // cold, then from the directory cache
+        for (int pass = 0; pass < 2; ++pass) {  // cold, then from the directory cache
             LNDatabaseArray dbs;
             ASSERT_EQ(LNNOERROR, session_.GetDatabases(&dbs, "Mail01/Sales/Acme", "", c.options));
             std::vector<std::pair<std::string, std::string>> got;
@@ -211,12 +214,13 @@ TEST_F(SessionTest, PathsOnAServerNeverLeaveItsRoot)
     };
     for (const auto &c : cases) {
         LNDatabase db;
-        EXPECT_EQ(c.expected, session_.GetDatabase(c.path.c_str(), &db, "CN=Mail01/OU=Sales/O=Acme"))
+        EXPECT_EQ(c.expected,
+                  session_.GetDatabase(c.path.c_str(), &db, "CN=Mail01/OU=Sales/O=Acme"))
             << c.path;
     }
     LNDatabaseArray dbs;
     ASSERT_EQ(LNNOERROR, session_.GetDatabases(&dbs, "Mail01/Sales/Acme", "", 7));
-    ASSERT_EQ(1, dbs.GetCount());   // the link out of the root is not listed
+    ASSERT_EQ(1, dbs.GetCount());  // the link out of the root is not listed
     EXPECT_STREQ("CN=Mail01/OU=Sales/O=Acme", dbs[0].GetServer().GetBuf());
 }
 
@@ -227,7 +231,7 @@ TEST_F(SessionTest, LocalPathsAreRelativeToTheDataDirectoryOrAbsolute)
     fs::create_symlink(root_ / "elsewhere.nsf", data_ / "linked.nsf");
     LNDatabaseArray listed;
     ASSERT_EQ(LNNOERROR, session_.GetDatabases(&listed, "", "", 7));
-    ASSERT_EQ(2, listed.GetCount());   // the user's own links are followed locally
+    ASSERT_EQ(2, listed.GetCount());  // the user's own links are followed locally
     EXPECT_STREQ("Elsewhere", listed[0].GetTitle().GetBuf());
     LNDatabase db;
     ASSERT_EQ(LNNOERROR, session_.GetDatabase("sub\\a.nsf", &db, ""));
@@ -240,8 +244,7 @@ TEST_F(SessionTest, LocalPathsAreRelativeToTheDataDirectoryOrAbsolute)
 
 TEST_F(SessionTest, UnreadableServerRootMakesTheServerUnavailable)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     fs::permissions(mail_, fs::perms::none);
     EXPECT_FALSE(session_.IsServerAvailable("Mail01/Sales/Acme"));
 }

@@ -37,12 +37,12 @@ TEST_F(StorageTest, FilesThatAreNoDatabaseFailToOpenWithAStatus)
     }
     LNDatabase db;
     ASSERT_EQ(LNNOERROR, session_.GetDatabase("noschema.nsf", &db, ""));
-    EXPECT_EQ(LNNOERROR, db.Open());   // opens: the ACL is intact
+    EXPECT_EQ(LNNOERROR, db.Open());  // opens: the ACL is intact
     LNFormArray forms;
     EXPECT_EQ(LNERR_NOT_A_DATABASE, db.GetForms(&forms));
     LNDatabaseArray listed;
     ASSERT_EQ(LNNOERROR, session_.GetDatabases(&listed, "", "", 7));
-    EXPECT_EQ(2, listed.GetCount());   // good.nsf and noschema.nsf
+    EXPECT_EQ(2, listed.GetCount());  // good.nsf and noschema.nsf
 }
 
 TEST_F(StorageTest, DamagedNoteOpensWithAStatus)
@@ -95,7 +95,7 @@ TEST_F(StorageTest, FileLockedLongerThanTheBusyTimeoutIsBusy)
     if (child == 0) {
         seams::HeldLock lock(data_ / "a.nsf", seams::LockKind::Exclusive);
         (void)!write(ready[1], "x", 1);
-        pause();   // holds the lock until killed
+        pause();  // holds the lock until killed
         _exit(0);
     }
     char c;
@@ -130,14 +130,14 @@ TEST_F(StorageTest, KilledProcessLeavesNoHalfWrittenNote)
         for (int i = 0; i < 200; ++i)
             note.SetItem(admin::Item::Text("Filler" + std::to_string(i), std::string(5000, 'x')));
         note.SetItem(admin::Item::RichText("$Body", {admin::RichTextElement::Paragraph("v2")}));
-        while (true) {   // saves over and over until killed, somewhere inside a transaction
+        while (true) {  // saves over and over until killed, somewhere inside a transaction
             note.Save();
             (void)!write(saved[1], "s", 1);
         }
     }
     close(saved[1]);
     char c;
-    const bool oneSaved = read(saved[0], &c, 1) == 1;   // EOF: the child died before a save
+    const bool oneSaved = read(saved[0], &c, 1) == 1;  // EOF: the child died before a save
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(child, SIGKILL);
     int status = 0;
@@ -207,8 +207,7 @@ protected:
         const auto db = admin::Database::Open(data_ / "a.nsf", kUser);
         for (const auto &n : db.Notes()) {
             s.notes.emplace_back(n.title, n.sequence);
-            if (n.id != memo)
-                continue;
+            if (n.id != memo) continue;
             const auto note = db.OpenNote(memo);
             for (const auto &item : note.Items())
                 s.memoItems.push_back(item.name);
@@ -218,8 +217,7 @@ protected:
             s.acl.emplace_back(e.name, e.level);
         LNDatabase ln = OpenLocal("a.nsf");
         LNForm form;
-        if (ln.GetFormXYZ("memo", &form) == LNNOERROR)
-            s.memoByName = form.GetNoteID();
+        if (ln.GetFormXYZ("memo", &form) == LNNOERROR) s.memoByName = form.GetNoteID();
         return s;
     }
 };
@@ -274,9 +272,9 @@ TEST_F(StorageTest, FailingWritesAimedAtOneNoteLeaveOthersAndOtherFilesAlone)
 {
     auto db = MakeDatabase(data_ / "a.nsf", "A");
     auto other = MakeDatabase(data_ / "b.nsf", "B");
-    const seams::FailingWrites failing(data_ / "a.nsf", {seams::WriteKind::Note,
-                                                         seams::WriteFault::DiskFull, "Memo|M", 0});
-    for (int attempt = 0; attempt < 2; ++attempt)   // 0 times: every matching write fails
+    const seams::FailingWrites failing(
+        data_ / "a.nsf", {seams::WriteKind::Note, seams::WriteFault::DiskFull, "Memo|M", 0});
+    for (int attempt = 0; attempt < 2; ++attempt)  // 0 times: every matching write fails
         EXPECT_EQ(LNERR_STORAGE, ThrownBy([&] { AddForm(db, "Memo|M"); }));
     EXPECT_EQ(LNNOERROR, ThrownBy([&] { AddForm(db, "Memo"); }));
     EXPECT_EQ(LNNOERROR, ThrownBy([&] { AddForm(other, "Memo|M"); }));
@@ -309,7 +307,7 @@ TEST_F(StorageTest, HotJournalIsRolledBackByTheNextConnection)
     const auto sizeBefore = fs::file_size(data_ / "a.nsf");
     seams::LeaveHotJournal(data_ / "a.nsf");
     ASSERT_TRUE(fs::exists(data_ / "a.nsf-journal"));
-    EXPECT_GT(fs::file_size(data_ / "a.nsf"), sizeBefore);   // the unfinished write's pages
+    EXPECT_GT(fs::file_size(data_ / "a.nsf"), sizeBefore);  // the unfinished write's pages
 
     auto db = admin::Database::Open(data_ / "a.nsf", kUser);
     EXPECT_EQ("A", db.Title());

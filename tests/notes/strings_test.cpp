@@ -8,7 +8,7 @@
 
 TEST(LNStringTest, KeepsUtf8AndReadsOtherBytesAsWindows1252)
 {
-    EXPECT_STREQ("Ko\xC5\xA1ta", LNString("Ko\xC5\xA1ta").GetBuf());   // UTF-8 kept
+    EXPECT_STREQ("Ko\xC5\xA1ta", LNString("Ko\xC5\xA1ta").GetBuf());  // UTF-8 kept
     // 0x99 (trade mark), 0xE9 (e acute) are ANSI bytes, not UTF-8.
     EXPECT_STREQ("Tavo\xE2\x84\xA2 caf\xC3\xA9", LNString("Tavo\x99 caf\xE9").GetBuf());
     EXPECT_EQ(0, LNString(static_cast<const char *>(nullptr)).GetLength());
@@ -17,7 +17,7 @@ TEST(LNStringTest, KeepsUtf8AndReadsOtherBytesAsWindows1252)
 
 TEST(LNStringTest, FindCountsCharactersFromZero)
 {
-    const LNString s("\xC5\xA0ola\nSub Initialize\n");   // starts with a two-byte letter
+    const LNString s("\xC5\xA0ola\nSub Initialize\n");  // starts with a two-byte letter
     LNINT at = -1;
     EXPECT_EQ(LNNOERROR, s.Find("\n", 0, &at));
     EXPECT_EQ(4, at);
@@ -30,7 +30,8 @@ TEST(LNStringTest, FindCountsCharactersFromZero)
 
 TEST(LNStringTest, InsertPlacesTextBeforeThePosition)
 {
-    LNString s("\xC5\xA0" "ab");
+    LNString s("\xC5\xA0"
+               "ab");
     s.Insert(1, "X");
     EXPECT_STREQ("\xC5\xA0Xab", s.GetBuf());
     s.Insert(s.GetLength(), "!");
@@ -48,7 +49,11 @@ TEST(LNStringTest, CompareIsZeroOnlyForEqualTexts)
 {
     EXPECT_EQ(0, LNStringCompare("abc", "abc", 0));
     EXPECT_NE(0, LNStringCompare("abc", "ABC", 0));
-    EXPECT_EQ(0, LNStringCompare("\xC4\x8C" "abc", "\xC4\x8D" "ABC", LNCOMPARE_IGNORE_CASE));
+    EXPECT_EQ(0, LNStringCompare("\xC4\x8C"
+                                 "abc",
+                                 "\xC4\x8D"
+                                 "ABC",
+                                 LNCOMPARE_IGNORE_CASE));
     EXPECT_LT(LNStringCompare("a", "b", 0), 0);
 }
 
@@ -76,17 +81,40 @@ TEST(LNStringTranslateTest, GivesTerminatedUtf16NeverPastTheSize)
 
 TEST(ErrorTextTest, EveryStatusHasItsOwnText)
 {
-    const LNSTATUS statuses[] = {
-        NotFoundStatus, LNERR_SESSION_NOT_INITIALIZED, LNERR_WORKSTATION_FILE,
-        LNERR_DATA_DIRECTORY, LNERR_WORKSTATION_USER, LNERR_UNKNOWN_SERVER,
-        LNERR_SERVER_UNAVAILABLE, LNERR_FILE_NOT_FOUND, LNERR_NOT_A_DATABASE,
-        LNERR_DATABASE_BUSY, LNERR_PATH_OUTSIDE_ROOT, LNERR_INVALID_PATH,
-        LNERR_DATABASE_NOT_BOUND, LNERR_DATABASE_NOT_OPEN, LNERR_NOTE_NOT_BOUND,
-        LNERR_NOTE_NOT_OPEN, LNERR_INVALID_NOTEID, LNERR_NOTE_DELETED, LNERR_NOTE_DAMAGED,
-        LNERR_WRONG_NOTE_CLASS, LNERR_ITEM_WRONG_TYPE, LNERR_RICHTEXT_DAMAGED, LNERR_EMPTY_NAME,
-        LNERR_INVALID_ARGUMENT, LNERR_INDEX_OUT_OF_RANGE, LNERR_TEXT_TRUNCATED,
-        LNERR_FILE_EXISTS, LNERR_STORAGE, LNERR_NOT_AUTHORIZED, LNERR_LS_COMPILE,
-        ERR_NOT_FOUND, ERR_INVALID_HANDLE, ERR_INVALID_ARGUMENT, ERR_LSCOMPILE};
+    const LNSTATUS statuses[] = {NotFoundStatus,
+                                 LNERR_SESSION_NOT_INITIALIZED,
+                                 LNERR_WORKSTATION_FILE,
+                                 LNERR_DATA_DIRECTORY,
+                                 LNERR_WORKSTATION_USER,
+                                 LNERR_UNKNOWN_SERVER,
+                                 LNERR_SERVER_UNAVAILABLE,
+                                 LNERR_FILE_NOT_FOUND,
+                                 LNERR_NOT_A_DATABASE,
+                                 LNERR_DATABASE_BUSY,
+                                 LNERR_PATH_OUTSIDE_ROOT,
+                                 LNERR_INVALID_PATH,
+                                 LNERR_DATABASE_NOT_BOUND,
+                                 LNERR_DATABASE_NOT_OPEN,
+                                 LNERR_NOTE_NOT_BOUND,
+                                 LNERR_NOTE_NOT_OPEN,
+                                 LNERR_INVALID_NOTEID,
+                                 LNERR_NOTE_DELETED,
+                                 LNERR_NOTE_DAMAGED,
+                                 LNERR_WRONG_NOTE_CLASS,
+                                 LNERR_ITEM_WRONG_TYPE,
+                                 LNERR_RICHTEXT_DAMAGED,
+                                 LNERR_EMPTY_NAME,
+                                 LNERR_INVALID_ARGUMENT,
+                                 LNERR_INDEX_OUT_OF_RANGE,
+                                 LNERR_TEXT_TRUNCATED,
+                                 LNERR_FILE_EXISTS,
+                                 LNERR_STORAGE,
+                                 LNERR_NOT_AUTHORIZED,
+                                 LNERR_LS_COMPILE,
+                                 ERR_NOT_FOUND,
+                                 ERR_INVALID_HANDLE,
+                                 ERR_INVALID_ARGUMENT,
+                                 ERR_LSCOMPILE};
     std::set<std::string> seen;
     for (LNSTATUS s : statuses) {
         char buffer[512];
@@ -95,7 +123,7 @@ TEST(ErrorTextTest, EveryStatusHasItsOwnText)
         EXPECT_EQ(std::string::npos, std::string(buffer).find("Unknown")) << std::hex << s;
         seen.insert(buffer);
     }
-    EXPECT_EQ(std::size(statuses) - 1, seen.size());   // only the invalid-argument pair shares
+    EXPECT_EQ(std::size(statuses) - 1, seen.size());  // only the invalid-argument pair shares
     char buffer[512];
     LNGetErrorMessageText(LNERR_NOT_AUTHORIZED, buffer, 512, 0);
     EXPECT_STREQ("You are not authorized to perform that operation", buffer);

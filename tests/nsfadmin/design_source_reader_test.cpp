@@ -11,9 +11,9 @@ using ::testing::HasSubstr;
 
 namespace {
 
-DesignElement parse(const char* xml) { return readDesignSource(QByteArray(xml), "test.xml"); }
+DesignElement parse(const char *xml) { return readDesignSource(QByteArray(xml), "test.xml"); }
 
-void writeFile(const QString& path, const QByteArray& content)
+void writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -60,20 +60,19 @@ TEST(DesignSourceReader, ReadsFormWithAliasesItemsAndBody)
 
 TEST(DesignSourceReader, KeepsLotusScriptExactlyExceptTheFirstLineFeed)
 {
-    const DesignElement library = parse(
-        "<scriptlibrary name=\"TavoGlobSprem\"><code><lotusscript>\n"
-        "'++LotusScript Development Environment:2:5:(Options):0:74\n"
-        "Option Public\n\n\tx = \"a&amp;b\"\r\nEnd Sub\n\n"
-        "</lotusscript></code></scriptlibrary>");
+    const DesignElement library =
+        parse("<scriptlibrary name=\"TavoGlobSprem\"><code><lotusscript>\n"
+              "'++LotusScript Development Environment:2:5:(Options):0:74\n"
+              "Option Public\n\n\tx = \"a&amp;b\"\r\nEnd Sub\n\n"
+              "</lotusscript></code></scriptlibrary>");
     EXPECT_EQ(library.kind, DesignKind::ScriptLibrary);
     // XML turns CR LF into LF; entities are decoded; trailing empty lines stay.
-    EXPECT_EQ(*library.lotusScript,
-              "'++LotusScript Development Environment:2:5:(Options):0:74\n"
-              "Option Public\n\n\tx = \"a&b\"\nEnd Sub\n\n");
+    EXPECT_EQ(*library.lotusScript, "'++LotusScript Development Environment:2:5:(Options):0:74\n"
+                                    "Option Public\n\n\tx = \"a&b\"\nEnd Sub\n\n");
 
-    const DesignElement script = parse(
-        "<databasescript><code><lotusscript><![CDATA[Sub Initialize\n\tA < B\nEnd Sub]]>"
-        "</lotusscript></code></databasescript>");
+    const DesignElement script =
+        parse("<databasescript><code><lotusscript><![CDATA[Sub Initialize\n\tA < B\nEnd Sub]]>"
+              "</lotusscript></code></databasescript>");
     EXPECT_EQ(script.kind, DesignKind::DatabaseScript);
     EXPECT_EQ(script.name, "");
     EXPECT_EQ(*script.lotusScript, "Sub Initialize\n\tA < B\nEnd Sub");
@@ -81,14 +80,14 @@ TEST(DesignSourceReader, KeepsLotusScriptExactlyExceptTheFirstLineFeed)
 
 TEST(DesignSourceReader, MapsEveryFieldTypeToItsCode)
 {
-    const std::pair<const char*, int> table[] = {
-        {"text", 44},     {"datetime", 45}, {"number", 46},   {"keyword", 47},
-        {"richtext", 48}, {"formula", 49},  {"password", 50}, {"names", 51},
-        {"authors", 52},  {"readers", 53},
+    const std::pair<const char *, int> table[] = {
+        {"text", 44},    {"datetime", 45}, {"number", 46}, {"keyword", 47}, {"richtext", 48},
+        {"formula", 49}, {"password", 50}, {"names", 51},  {"authors", 52}, {"readers", 53},
     };
-    for (const auto& [word, code] : table) {
-        const std::string xml = std::string("<subform name=\"S\"><body><richtext><par><field name=\"F\" type=\"") +
-                                word + "\"/></par></richtext></body></subform>";
+    for (const auto &[word, code] : table) {
+        const std::string xml =
+            std::string("<subform name=\"S\"><body><richtext><par><field name=\"F\" type=\"") +
+            word + "\"/></par></richtext></body></subform>";
         const DesignElement subform = readDesignSource(QByteArray::fromStdString(xml), "t.xml");
         ASSERT_EQ(subform.body.size(), 2u) << word;
         EXPECT_EQ(static_cast<int>(subform.body[1].fieldType), code) << word;
@@ -97,23 +96,23 @@ TEST(DesignSourceReader, MapsEveryFieldTypeToItsCode)
 }
 
 struct BadSource {
-    const char* label;
-    const char* xml;
+    const char *label;
+    const char *xml;
     int line;
-    const char* message;
+    const char *message;
 };
 
-void PrintTo(const BadSource& bad, std::ostream* out) { *out << bad.label; }
+void PrintTo(const BadSource &bad, std::ostream *out) { *out << bad.label; }
 
 class DesignSourceReaderErrors : public ::testing::TestWithParam<BadSource> {};
 
 TEST_P(DesignSourceReaderErrors, ReportFileLineAndCause)
 {
-    const BadSource& bad = GetParam();
+    const BadSource &bad = GetParam();
     try {
         parse(bad.xml);
         FAIL() << "accepted: " << bad.xml;
-    } catch (const DesignSourceError& error) {
+    } catch (const DesignSourceError &error) {
         EXPECT_EQ(error.line(), bad.line) << error.what();
         EXPECT_THAT(error.what(), HasSubstr("test.xml:" + std::to_string(bad.line) + ": "));
         EXPECT_THAT(error.what(), HasSubstr(bad.message));
@@ -123,43 +122,66 @@ TEST_P(DesignSourceReaderErrors, ReportFileLineAndCause)
 INSTANTIATE_TEST_SUITE_P(
     Table, DesignSourceReaderErrors,
     ::testing::Values(
-        BadSource{"unclosed", "<form name=\"F\">\n<body>\n<richtext>\n</body>\n</form>", 4, "malformed XML"},
-        BadSource{"truncated", "<form name=\"F\">\n<item name=\"A\">\n<text>x</text>", 3, "malformed XML"},
-        BadSource{"trailing", "<form name=\"F\"><body><richtext/></body></form>\n<form/>", 2, "malformed XML"},
+        BadSource{"unclosed", "<form name=\"F\">\n<body>\n<richtext>\n</body>\n</form>", 4,
+                  "malformed XML"},
+        BadSource{"truncated", "<form name=\"F\">\n<item name=\"A\">\n<text>x</text>", 3,
+                  "malformed XML"},
+        BadSource{"trailing", "<form name=\"F\"><body><richtext/></body></form>\n<form/>", 2,
+                  "malformed XML"},
         BadSource{"empty", "", 1, "malformed XML"},
-        BadSource{"doctype", "<!DOCTYPE form [<!ENTITY x \"y\">]>\n<form name=\"F\"/>", 1, "document type"},
+        BadSource{"doctype", "<!DOCTYPE form [<!ENTITY x \"y\">]>\n<form name=\"F\"/>", 1,
+                  "document type"},
         BadSource{"unknown root", "\n<view name=\"V\"/>", 2, "unknown design element <view>"},
-        BadSource{"unknown child", "<form name=\"F\">\n\n<action/></form>", 3, "unknown element <action> in <form>"},
-        BadSource{"unknown in par", "<form name=\"F\"><body><richtext>\n<par><table/></par></richtext></body></form>", 2,
-                  "unknown element <table> in <par>"},
-        BadSource{"unknown attribute", "<form name=\"F\">\n<item name=\"A\" sumary=\"true\"><text/></item></form>", 2,
+        BadSource{"unknown child", "<form name=\"F\">\n\n<action/></form>", 3,
+                  "unknown element <action> in <form>"},
+        BadSource{"unknown in par",
+                  "<form name=\"F\"><body><richtext>\n<par><table/></par></richtext></body></form>",
+                  2, "unknown element <table> in <par>"},
+        BadSource{"unknown attribute",
+                  "<form name=\"F\">\n<item name=\"A\" sumary=\"true\"><text/></item></form>", 2,
                   "unknown attribute sumary on <item>"},
-        BadSource{"bad field type", "<form name=\"F\"><body><richtext><par>\n<field name=\"X\" type=\"date\"/></par></richtext></body></form>", 2,
-                  "field X has the unknown type \"date\""},
-        BadSource{"field without type", "<form name=\"F\"><body><richtext><par><field name=\"X\"/></par></richtext></body></form>", 1,
-                  "unknown type \"\""},
-        BadSource{"missing name", "<agent>\n<code><lotusscript/></code></agent>", 1, "<agent> needs a non-empty name"},
+        BadSource{"bad field type",
+                  "<form name=\"F\"><body><richtext><par>\n<field name=\"X\" "
+                  "type=\"date\"/></par></richtext></body></form>",
+                  2, "field X has the unknown type \"date\""},
+        BadSource{"field without type",
+                  "<form name=\"F\"><body><richtext><par><field "
+                  "name=\"X\"/></par></richtext></body></form>",
+                  1, "unknown type \"\""},
+        BadSource{"missing name", "<agent>\n<code><lotusscript/></code></agent>", 1,
+                  "<agent> needs a non-empty name"},
         BadSource{"empty alias", "<form name=\"F\" alias=\"a||b\"/>", 1, "empty alias"},
         BadSource{"agent without code", "<agent name=\"A\">\n</agent>", 2, "needs a <code>"},
-        BadSource{"code in a form", "<form name=\"F\"><code/></form>", 1, "unknown element <code> in <form>"},
-        BadSource{"two bodies", "<form name=\"F\"><body><richtext/></body>\n<body><richtext/></body></form>", 2,
+        BadSource{"code in a form", "<form name=\"F\"><code/></form>", 1,
+                  "unknown element <code> in <form>"},
+        BadSource{"two bodies",
+                  "<form name=\"F\"><body><richtext/></body>\n<body><richtext/></body></form>", 2,
                   "more than one <body>"},
-        BadSource{"bad number", "<form name=\"F\"><item name=\"N\">\n<number>1,5</number></item></form>", 2,
+        BadSource{"bad number",
+                  "<form name=\"F\"><item name=\"N\">\n<number>1,5</number></item></form>", 2,
                   "\"1,5\" is not a number"},
-        BadSource{"bad time", "<form name=\"F\"><item name=\"T\"><datetime>16.12.2026</datetime></item></form>", 1,
-                  "not an ISO 8601"},
-        BadSource{"no value", "<form name=\"F\">\n<item name=\"A\"></item></form>", 2, "item A has no value"},
-        BadSource{"two values", "<form name=\"F\"><item name=\"A\"><text/>\n<text/></item></form>", 2, "more than one value"},
-        BadSource{"duplicate item", "<form name=\"F\"><item name=\"A\"><text/></item>\n<item name=\"a\"><text/></item></form>", 2,
-                  "item a appears twice (first on line 1)"},
-        BadSource{"reserved item", "<form name=\"F\">\n<item name=\"$TITLE\"><text/></item></form>", 2, "cannot be set directly"},
-        BadSource{"stray text", "<form name=\"F\">\nhello<body/></form>", 2, "unexpected text in <form>"},
-        BadSource{"bad flag", "<form name=\"F\"><item name=\"A\" summary=\"yes\"><text/></item></form>", 1, "must be true or false"}),
-    [](const ::testing::TestParamInfo<BadSource>& info) {
+        BadSource{"bad time",
+                  "<form name=\"F\"><item name=\"T\"><datetime>16.12.2026</datetime></item></form>",
+                  1, "not an ISO 8601"},
+        BadSource{"no value", "<form name=\"F\">\n<item name=\"A\"></item></form>", 2,
+                  "item A has no value"},
+        BadSource{"two values", "<form name=\"F\"><item name=\"A\"><text/>\n<text/></item></form>",
+                  2, "more than one value"},
+        BadSource{"duplicate item",
+                  "<form name=\"F\"><item name=\"A\"><text/></item>\n<item "
+                  "name=\"a\"><text/></item></form>",
+                  2, "item a appears twice (first on line 1)"},
+        BadSource{"reserved item", "<form name=\"F\">\n<item name=\"$TITLE\"><text/></item></form>",
+                  2, "cannot be set directly"},
+        BadSource{"stray text", "<form name=\"F\">\nhello<body/></form>", 2,
+                  "unexpected text in <form>"},
+        BadSource{"bad flag",
+                  "<form name=\"F\"><item name=\"A\" summary=\"yes\"><text/></item></form>", 1,
+                  "must be true or false"}),
+    [](const ::testing::TestParamInfo<BadSource> &info) {
         std::string name = info.param.label;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
 
@@ -187,7 +209,7 @@ TEST(DesignSourceFolder, RejectsDuplicatesEmptyAndMissingFolders)
     try {
         readDesignFolder(dir.path());
         FAIL() << "duplicate accepted";
-    } catch (const DesignSourceError& error) {
+    } catch (const DesignSourceError &error) {
         EXPECT_THAT(error.what(), HasSubstr("2.xml:1: the form is already defined in"));
     }
 
@@ -199,7 +221,7 @@ TEST(DesignSourceFolder, RejectsDuplicatesEmptyAndMissingFolders)
     try {
         readDesignFolder(dir.path());
         FAIL() << "bad file accepted";
-    } catch (const DesignSourceError& error) {
+    } catch (const DesignSourceError &error) {
         EXPECT_THAT(error.what(), HasSubstr("3.xml:2: unknown element <oops>"));
     }
 }

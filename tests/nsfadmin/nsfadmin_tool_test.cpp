@@ -37,7 +37,7 @@ protected:
     }
 
     // Runs nsfadmin in the temporary folder with the demo workstation as NOTES_INI.
-    ToolRun nsfadmin(const QStringList& arguments) const
+    ToolRun nsfadmin(const QStringList &arguments) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -47,14 +47,15 @@ protected:
         process.start(NSFADMIN_PATH, arguments);
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
             return {};
-        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        return {process.exitCode(), process.readAllStandardOutput(),
+                process.readAllStandardError()};
     }
 
-    QString path(const QString& relative) const { return dir_.filePath(relative); }
+    QString path(const QString &relative) const { return dir_.filePath(relative); }
 
     // Starts the Notes client on a workstation file and checks its user and server list ("A;B").
-    static void initialize(LNNotesSession& session, const QString& ini, const std::string& user,
-                           const std::string& listedServers)
+    static void initialize(LNNotesSession &session, const QString &ini, const std::string &user,
+                           const std::string &listedServers)
     {
         ASSERT_EQ(session.Initialize(210, 0, nullptr, ini.toUtf8().constData()), LNNOERROR);
         EXPECT_EQ(session.GetUserName().Utf8(), user);
@@ -63,7 +64,7 @@ protected:
         EXPECT_EQ(servers.GetText(";").Utf8(), listedServers);
     }
 
-    void writeFile(const QString& relative, const QByteArray& content) const
+    void writeFile(const QString &relative, const QByteArray &content) const
     {
         QDir().mkpath(QFileInfo(path(relative)).path());
         QFile file(path(relative));
@@ -72,13 +73,13 @@ protected:
     }
 
     // kind -> titles, from `nsfadmin list`; every line must carry a well-formed note ID.
-    std::multimap<std::string, std::string> listed(const QString& database) const
+    std::multimap<std::string, std::string> listed(const QString &database) const
     {
         const ToolRun list = nsfadmin({"list", database});
         EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
         std::multimap<std::string, std::string> result;
         static const QRegularExpression line("^(\\S+) +NT[0-9A-F]{8}  (.+)$");
-        for (const QString& text : QString::fromUtf8(list.out).split('\n', Qt::SkipEmptyParts)) {
+        for (const QString &text : QString::fromUtf8(list.out).split('\n', Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch match = line.match(text);
             EXPECT_TRUE(match.hasMatch()) << text.toStdString();
             result.emplace(match.captured(1).toStdString(), match.captured(2).toStdString());
@@ -93,25 +94,19 @@ protected:
 TEST_F(NsfadminTool, WorkstationTemplateListsTheElevenElementsAndTheDatabaseScript)
 {
     const std::multimap<std::string, std::string> expected{
-        {"agent", "Tavo Setup|TavoSetup"},
-        {"databasescript", "Database Script"},
-        {"form", "Tavo Admin|TavoAdmin"},
-        {"form", "Tavo Desc|TavoDesc|Desc|TD"},
-        {"form", "Tavo NoWin Select"},
-        {"form", "Tavo Send|TavoSend"},
-        {"form", "Tavo UN|TavoUN"},
-        {"scriptlibrary", "TavoGlobSprem"},
-        {"scriptlibrary", "TavoMultiLang"},
-        {"subform", "Tavo Client|TavoClient"},
-        {"subform", "Tavo OCR Server ENG"},
-        {"subform", "Tavo OCR Server LOC"},
+        {"agent", "Tavo Setup|TavoSetup"},  {"databasescript", "Database Script"},
+        {"form", "Tavo Admin|TavoAdmin"},   {"form", "Tavo Desc|TavoDesc|Desc|TD"},
+        {"form", "Tavo NoWin Select"},      {"form", "Tavo Send|TavoSend"},
+        {"form", "Tavo UN|TavoUN"},         {"scriptlibrary", "TavoGlobSprem"},
+        {"scriptlibrary", "TavoMultiLang"}, {"subform", "Tavo Client|TavoClient"},
+        {"subform", "Tavo OCR Server ENG"}, {"subform", "Tavo OCR Server LOC"},
     };
     EXPECT_EQ(listed("ws/data/tavo.ntf"), expected);
 
     const ToolRun ids = nsfadmin({"list", "ws/data/tavo.ntf"});
     const QStringList lines = QString::fromUtf8(ids.out).split('\n', Qt::SkipEmptyParts);
     std::set<QString> distinct;
-    for (const QString& text : lines)
+    for (const QString &text : lines)
         distinct.insert(text.mid(16, 10));
     EXPECT_EQ(distinct.size(), lines.size());
 }
@@ -137,7 +132,7 @@ TEST_F(NsfadminTool, WorkstationHoldsTheSampleTargetsAndServers)
     EXPECT_EQ(orders.count("form"), 3u);
     EXPECT_EQ(orders.count("databasescript"), 1u);
     const std::set<std::string> formTitles{"Order|Ord|PO", "Customer", "Invoice|Inv"};
-    for (const auto& [kind, title] : orders)
+    for (const auto &[kind, title] : orders)
         EXPECT_TRUE(kind != "form" || formTitles.count(title)) << title;
     const ToolRun ordersScript = nsfadmin({"script", "ws/data/apps/orders.nsf"});
     EXPECT_THAT(ordersScript.out.toStdString(), HasSubstr(":(Forward):0:1\n\n"));
@@ -150,16 +145,19 @@ TEST_F(NsfadminTool, WorkstationHoldsTheSampleTargetsAndServers)
     EXPECT_EQ(listed("ws/data/mail.box").size(), 0u);
 
     const ToolRun budgetAcl = nsfadmin({"acl", "ws/data/finance/budget.nsf"});
-    EXPECT_THAT(budgetAcl.out.toStdString(), HasSubstr("current user: CN=Ana Admin/O=Acme, Designer (5)"));
+    EXPECT_THAT(budgetAcl.out.toStdString(),
+                HasSubstr("current user: CN=Ana Admin/O=Acme, Designer (5)"));
 
-    for (const char* serverDatabase : {"names.nsf", "mail.box", "mail/aadmin.nsf", "apps/helpdesk.nsf",
-                                       "apps/archive/helpdesk2025.nsf"})
-        EXPECT_EQ(nsfadmin({"list", path("ws/servers/mail01/") + serverDatabase}).exitCode, 0) << serverDatabase;
+    for (const char *serverDatabase : {"names.nsf", "mail.box", "mail/aadmin.nsf",
+                                       "apps/helpdesk.nsf", "apps/archive/helpdesk2025.nsf"})
+        EXPECT_EQ(nsfadmin({"list", path("ws/servers/mail01/") + serverDatabase}).exitCode, 0)
+            << serverDatabase;
 
     const ToolRun profile = nsfadmin({"profile", "ws/data/apps/orders.nsf", "Order Settings"});
     EXPECT_EQ(profile.exitCode, 0) << profile.err.toStdString();
     EXPECT_THAT(profile.out.toStdString(), HasSubstr("NextOrderNo (number): 1042\n"));
-    EXPECT_THAT(profile.out.toStdString(), HasSubstr("Warehouses (text list): \"Ljubljana\", \"Maribor\"\n"));
+    EXPECT_THAT(profile.out.toStdString(),
+                HasSubstr("Warehouses (text list): \"Ljubljana\", \"Maribor\"\n"));
 }
 
 // The suite's own Notes client reads the workstation: its user, the two listed servers (one
@@ -168,11 +166,12 @@ TEST_F(NsfadminTool, WorkstationHoldsTheSampleTargetsAndServers)
 TEST_F(NsfadminTool, WorkstationServesTheNotesClient)
 {
     LNNotesSession session;
-    ASSERT_NO_FATAL_FAILURE(initialize(session, ini_, "CN=Ana Admin/O=Acme", "CN=Mail01/O=Acme;CN=Archive/O=Acme"));
+    ASSERT_NO_FATAL_FAILURE(
+        initialize(session, ini_, "CN=Ana Admin/O=Acme", "CN=Mail01/O=Acme;CN=Archive/O=Acme"));
     EXPECT_TRUE(session.IsServerAvailable("CN=Mail01/O=Acme"));
     EXPECT_FALSE(session.IsServerAvailable("CN=Archive/O=Acme"));
 
-    const auto paths = [&](const char* server) {
+    const auto paths = [&](const char *server) {
         LNDatabaseArray databases;
         EXPECT_EQ(session.GetDatabases(&databases, server, "", 7), LNNOERROR);
         std::set<std::string> result;
@@ -180,11 +179,13 @@ TEST_F(NsfadminTool, WorkstationServesTheNotesClient)
             result.insert(databases[i].GetFilepath().Utf8());
         return result;
     };
-    EXPECT_EQ(paths(""), (std::set<std::string>{"tavo.ntf", "apps\\orders.nsf", "apps\\contacts.nsf",
-                                                "finance\\budget.nsf", "archive\\journal.nsf", "mail.box"}));
-    EXPECT_EQ(paths("CN=Mail01/O=Acme"),
-              (std::set<std::string>{"names.nsf", "mail.box", "mail\\aadmin.nsf", "mail\\mnovak.nsf",
-                                     "apps\\helpdesk.nsf", "apps\\archive\\helpdesk2025.nsf"}));
+    EXPECT_EQ(paths(""),
+              (std::set<std::string>{"tavo.ntf", "apps\\orders.nsf", "apps\\contacts.nsf",
+                                     "finance\\budget.nsf", "archive\\journal.nsf", "mail.box"}));
+    EXPECT_EQ(
+        paths("CN=Mail01/O=Acme"),
+        (std::set<std::string>{"names.nsf", "mail.box", "mail\\aadmin.nsf", "mail\\mnovak.nsf",
+                               "apps\\helpdesk.nsf", "apps\\archive\\helpdesk2025.nsf"}));
 
     EXPECT_TRUE(session.IsServerAvailable("CN=Hub/O=Acme"));
     EXPECT_EQ(paths("Hub/Acme"), (std::set<std::string>{"names.nsf", "apps\\orders2026.nsf"}));
@@ -204,14 +205,16 @@ TEST_F(NsfadminTool, IniWritesAWorkstationFileForTheNotesClient)
 {
     QDir().mkpath(path("own/data"));
     QDir().mkpath(path("own/hub"));
-    const ToolRun written = nsfadmin({"ini", "own/notes.ini", "--directory", "data", "--user", "CN=Bo Bell/O=Acme",
-                                      "--server", "CN=Mail01/O=Acme;" + path("ws/servers/mail01"),
-                                      "--unlisted-server", "CN=Hub/O=Acme;hub"});
+    const ToolRun written =
+        nsfadmin({"ini", "own/notes.ini", "--directory", "data", "--user", "CN=Bo Bell/O=Acme",
+                  "--server", "CN=Mail01/O=Acme;" + path("ws/servers/mail01"), "--unlisted-server",
+                  "CN=Hub/O=Acme;hub"});
     ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
     EXPECT_TRUE(written.out.isEmpty());
 
     LNNotesSession session;
-    ASSERT_NO_FATAL_FAILURE(initialize(session, path("own/notes.ini"), "CN=Bo Bell/O=Acme", "CN=Mail01/O=Acme"));
+    ASSERT_NO_FATAL_FAILURE(
+        initialize(session, path("own/notes.ini"), "CN=Bo Bell/O=Acme", "CN=Mail01/O=Acme"));
     EXPECT_TRUE(session.IsServerAvailable("Mail01/Acme"));
     EXPECT_TRUE(session.IsServerAvailable("Hub/Acme"));
     LNDatabase names;
@@ -226,7 +229,8 @@ TEST_F(NsfadminTool, ShowFindsAccentedNamesInAnyCaseAsTheNotesClientDoes)
     ASSERT_EQ(nsfadmin({"create", "accents.nsf", "--title", "Accents"}).exitCode, 0);
     // "Črka" alias "Šola", and "Ärger" alias "Über".
     writeFile("src/a.xml", "<form name=\"\xC4\x8Crka\" alias=\"\xC5\xA0ola\"/>");
-    writeFile("src/b.xml", "<form name=\"\xC3\x84rger\" alias=\"\xC3\x9C" "ber\"/>");
+    writeFile("src/b.xml", "<form name=\"\xC3\x84rger\" alias=\"\xC3\x9C"
+                           "ber\"/>");
     const ToolRun imported = nsfadmin({"import", "accents.nsf", "src"});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
 
@@ -237,28 +241,29 @@ TEST_F(NsfadminTool, ShowFindsAccentedNamesInAnyCaseAsTheNotesClientDoes)
     ASSERT_EQ(database.Open(), LNNOERROR);
 
     const struct {
-        const char* name;
+        const char *name;
         bool found;
     } cases[] = {
-        {"\xC4\x8Drka", true},          // "črka"
-        {"\xC4\x8CRKA", true},          // "ČRKA"
-        {"  \xC4\x8Crka ", true},       // blanks around it
-        {"\xC5\xA1OLA", true},          // "šOLA", the alias
-        {"\xC3\xA4RGER", true},         // "äRGER"
-        {"\xC3\xBC" "ber", true},       // "über"
-        {"crka", false},                 // without the caron it is another name
+        {"\xC4\x8Drka", true},     // "črka"
+        {"\xC4\x8CRKA", true},     // "ČRKA"
+        {"  \xC4\x8Crka ", true},  // blanks around it
+        {"\xC5\xA1OLA", true},     // "šOLA", the alias
+        {"\xC3\xA4RGER", true},    // "äRGER"
+        {"\xC3\xBC"
+         "ber",
+         true},           // "über"
+        {"crka", false},  // without the caron it is another name
         {"\xC4\x8Crk", false},
         {"\xC4\x8Crka|\xC5\xA0ola", false},
     };
     static const QRegularExpression idLine("note      NT([0-9A-F]{8}) ");
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         LNForm form;
         const LNSTATUS status = database.GetFormXYZ(c.name, &form);
         EXPECT_EQ(status == LNNOERROR, c.found) << c.name;
         const ToolRun shown = nsfadmin({"show", "accents.nsf", QString::fromUtf8(c.name)});
         EXPECT_EQ(shown.exitCode, c.found ? 0 : 1) << c.name << ": " << shown.err.toStdString();
-        if (status != LNNOERROR || shown.exitCode != 0)
-            continue;
+        if (status != LNNOERROR || shown.exitCode != 0) continue;
         const QRegularExpressionMatch id = idLine.match(QString::fromUtf8(shown.out));
         ASSERT_TRUE(id.hasMatch()) << shown.out.toStdString();
         EXPECT_EQ(id.captured(1).toUInt(nullptr, 16), form.GetNoteID()) << c.name;
@@ -272,20 +277,22 @@ TEST_F(NsfadminTool, TemplateAndSampleScriptsCompile)
 {
     LNNotesSession session;
     ASSERT_EQ(session.Initialize(210, 0, nullptr, ini_.toUtf8().constData()), LNNOERROR);
-    for (const char* file : {"tavo.ntf", "apps/orders.nsf"}) {
+    for (const char *file : {"tavo.ntf", "apps/orders.nsf"}) {
         LNDatabase database;
         ASSERT_EQ(session.GetDatabase(file, &database), LNNOERROR) << file;
         ASSERT_EQ(database.Open(), LNNOERROR) << file;
         const ToolRun list = nsfadmin({"list", QString("ws/data/") + file});
         int scripts = 0;
-        for (const QString& line : QString::fromUtf8(list.out).split('\n', Qt::SkipEmptyParts)) {
-            if (!line.startsWith("agent") && !line.startsWith("scriptlibrary") && !line.startsWith("databasescript"))
+        for (const QString &line : QString::fromUtf8(list.out).split('\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith("agent") && !line.startsWith("scriptlibrary") &&
+                !line.startsWith("databasescript"))
                 continue;
             ++scripts;
             LNNote note;
             ASSERT_EQ(database.GetNote(line.mid(18, 8).toUInt(nullptr, 16), &note), LNNOERROR);
             ASSERT_EQ(note.Open(0), LNNOERROR);
-            const STATUS status = NSFNoteLSCompile(database.GetDatabaseHandle(1), note.GetNoteHandle(1), 0);
+            const STATUS status =
+                NSFNoteLSCompile(database.GetDatabaseHandle(1), note.GetNoteHandle(1), 0);
             char text[512] = {};
             LNGetErrorMessageText(status, text, sizeof text, 0);
             EXPECT_EQ(status, NOERROR) << file << " " << line.toStdString() << ": " << text;
@@ -309,7 +316,7 @@ TEST_F(NsfadminTool, ScriptSetThenScriptReturnsTheFileByteForByte)
     const QByteArray script = "'++LotusScript Development Environment:2:5:(Options):0:74\r\n"
                               "Option Public\n\n\tx = \"\xC5\xA1\xE2\x82\xAC \\ ;\"\n\n\n";
     writeFile("new.lss", script);
-    for (const char* database : {"ws/data/apps/contacts.nsf", "ws/data/apps/orders.nsf"}) {
+    for (const char *database : {"ws/data/apps/contacts.nsf", "ws/data/apps/orders.nsf"}) {
         const ToolRun set = nsfadmin({"script", database, "--set", "new.lss"});
         ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
         const ToolRun get = nsfadmin({"script", database});
@@ -340,14 +347,17 @@ TEST_F(NsfadminTool, ShowFindsNotesByIdNameOrAliasAndShowsRichText)
     EXPECT_EQ(nsfadmin({"show", "ws/data/tavo.ntf", ids.captured(2)}).out, byAlias.out);
 
     const ToolRun library = nsfadmin({"show", "ws/data/tavo.ntf", "TavoGlobSprem"});
-    EXPECT_THAT(library.out.toStdString(),
-                HasSubstr("$ScriptLib (text): \"'++LotusScript Development Environment:2:5:(Options):0:74\\n"));
+    EXPECT_THAT(
+        library.out.toStdString(),
+        HasSubstr(
+            "$ScriptLib (text): \"'++LotusScript Development Environment:2:5:(Options):0:74\\n"));
 }
 
 TEST_F(NsfadminTool, CreateAndImportAddThenReplaceKeepingNoteIds)
 {
-    const ToolRun created = nsfadmin({"create", "mine.nsf", "--title", "Mine", "--replica-id", "0123456789ABCDEF",
-                                  "--acl", "CN=Bo Bell/O=Acme=Editor", "--acl=-Default-=2"});
+    const ToolRun created =
+        nsfadmin({"create", "mine.nsf", "--title", "Mine", "--replica-id", "0123456789ABCDEF",
+                  "--acl", "CN=Bo Bell/O=Acme=Editor", "--acl=-Default-=2"});
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
     EXPECT_THAT(created.out.toStdString(), HasSubstr("replica ID 0123456789ABCDEF"));
     const std::string acl = nsfadmin({"acl", "mine.nsf"}).out.toStdString();
@@ -355,14 +365,16 @@ TEST_F(NsfadminTool, CreateAndImportAddThenReplaceKeepingNoteIds)
     EXPECT_THAT(acl, HasSubstr("Reader     (2)  -Default-\n"));
     EXPECT_THAT(acl, HasSubstr("Manager    (6)  CN=Ana Admin/O=Acme\n"));
 
-    writeFile("src/a.xml", "<form name=\"Main\" alias=\"M\"><item name=\"Old\"><text>x</text></item>"
-                           "<body><richtext><par>One</par></richtext></body></form>");
+    writeFile("src/a.xml",
+              "<form name=\"Main\" alias=\"M\"><item name=\"Old\"><text>x</text></item>"
+              "<body><richtext><par>One</par></richtext></body></form>");
     const ToolRun first = nsfadmin({"import", "mine.nsf", "src"});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_THAT(first.out.toStdString(), HasSubstr("  Main|M  (added)\n"));
 
-    writeFile("src/a.xml", "<form name=\"main\" alias=\"M|N\"><item name=\"New\"><number>7</number></item>"
-                           "<body><richtext><par>Two</par></richtext></body></form>");
+    writeFile("src/a.xml",
+              "<form name=\"main\" alias=\"M|N\"><item name=\"New\"><number>7</number></item>"
+              "<body><richtext><par>Two</par></richtext></body></form>");
     const ToolRun second = nsfadmin({"import", "mine.nsf", "src"});
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_THAT(second.out.toStdString(), HasSubstr("  main|M|N  (replaced)\n"));
@@ -389,13 +401,14 @@ TEST_F(NsfadminTool, ImportNeedsDesignerAccessAndChangesNothingWithout)
 
 TEST_F(NsfadminTool, AclLevelsAreDigitsOrNamesInAnySpelling)
 {
-    const std::pair<const char*, const char*> table[] = {
+    const std::pair<const char *, const char *> table[] = {
         {"0", "No Access  (0)"}, {"no access", "No Access  (0)"}, {"NOACCESS", "No Access  (0)"},
         {"1", "Depositor  (1)"}, {"author", "Author     (3)"},    {"Editor", "Editor     (4)"},
         {"5", "Designer   (5)"}, {"manager", "Manager    (6)"},
     };
-    for (const auto& [level, shown] : table) {
-        const ToolRun set = nsfadmin({"acl", "ws/data/apps/contacts.nsf", "CN=Bo Bell/O=Acme", level});
+    for (const auto &[level, shown] : table) {
+        const ToolRun set =
+            nsfadmin({"acl", "ws/data/apps/contacts.nsf", "CN=Bo Bell/O=Acme", level});
         EXPECT_EQ(set.exitCode, 0) << level << ": " << set.err.toStdString();
         EXPECT_EQ(set.out.toStdString(), std::string(shown) + "  CN=Bo Bell/O=Acme\n") << level;
         EXPECT_THAT(nsfadmin({"acl", "ws/data/apps/contacts.nsf"}).out.toStdString(),
@@ -408,29 +421,31 @@ TEST_F(NsfadminTool, HelpNamesEveryCommand)
     const ToolRun help = nsfadmin({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.err.isEmpty());
-    for (const char* command : {"create FILE --title TITLE", "import FILE SOURCE_DIR", "list FILE", "show FILE NOTE",
-                                "script FILE", "profile FILE NAME", "acl FILE [NAME LEVEL]", "workstation DIR",
-                                "ini FILE --directory DIR --user NAME"})
+    for (const char *command :
+         {"create FILE --title TITLE", "import FILE SOURCE_DIR", "list FILE", "show FILE NOTE",
+          "script FILE", "profile FILE NAME", "acl FILE [NAME LEVEL]", "workstation DIR",
+          "ini FILE --directory DIR --user NAME"})
         EXPECT_THAT(help.out.toStdString(), HasSubstr(command));
 }
 
 struct BadCall {
-    const char* label;
-    std::vector<const char*> arguments;
+    const char *label;
+    std::vector<const char *> arguments;
     int exitCode;
-    const char* message;
+    const char *message;
 };
 
-void PrintTo(const BadCall& call, std::ostream* out) { *out << call.label; }
+void PrintTo(const BadCall &call, std::ostream *out) { *out << call.label; }
 
 class NsfadminBadCalls : public NsfadminTool, public ::testing::WithParamInterface<BadCall> {};
 
 TEST_P(NsfadminBadCalls, GiveOneLineAndTheirExitCode)
 {
-    writeFile("broken/form.xml", "<form name=\"F\">\n  <body>\n    <richtext>\n  </body>\n</form>\n");
+    writeFile("broken/form.xml",
+              "<form name=\"F\">\n  <body>\n    <richtext>\n  </body>\n</form>\n");
     writeFile("binary.lss", "Sub X\n\xFF\xFE\n");
     QStringList arguments;
-    for (const char* argument : GetParam().arguments)
+    for (const char *argument : GetParam().arguments)
         arguments << argument;
     const ToolRun run = nsfadmin(arguments);
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
@@ -445,33 +460,90 @@ INSTANTIATE_TEST_SUITE_P(
     Table, NsfadminBadCalls,
     ::testing::Values(
         BadCall{"missing_file", {"list", "ws/data/none.nsf"}, 1, "ws/data/none.nsf: "},
-        BadCall{"not_a_database", {"list", "ws/data/apps/damaged.nsf"}, 1, "ws/data/apps/damaged.nsf: "},
-        BadCall{"unknown_note_id", {"show", "ws/data/tavo.ntf", "NT00FFFFF2"}, 1, "has no note NT00FFFFF2"},
-        BadCall{"unknown_note_name", {"show", "ws/data/tavo.ntf", "Tavo Nothing"}, 1, "has no note Tavo Nothing"},
-        BadCall{"malformed_xml", {"import", "ws/data/apps/contacts.nsf", "broken"}, 1, "form.xml:4: malformed XML"},
-        BadCall{"missing_source_dir", {"import", "ws/data/apps/contacts.nsf", "nowhere"}, 1, "nowhere:0: no such folder"},
-        BadCall{"level_out_of_range", {"acl", "ws/data/apps/contacts.nsf", "CN=X/O=Acme", "7"}, 1, "\"7\" is out of range"},
-        BadCall{"level_name_unknown", {"create", "x.nsf", "--title", "X", "--acl", "CN=X/O=Acme=Boss"}, 1, "\"Boss\" is out of range"},
-        BadCall{"bad_replica_id", {"create", "x.nsf", "--title", "X", "--replica-id", "12345"}, 1, "not 16 hexadecimal digits"},
-        BadCall{"create_existing", {"create", "ws/data/tavo.ntf", "--title", "X"}, 1, "ws/data/tavo.ntf: "},
+        BadCall{"not_a_database",
+                {"list", "ws/data/apps/damaged.nsf"},
+                1,
+                "ws/data/apps/damaged.nsf: "},
+        BadCall{"unknown_note_id",
+                {"show", "ws/data/tavo.ntf", "NT00FFFFF2"},
+                1,
+                "has no note NT00FFFFF2"},
+        BadCall{"unknown_note_name",
+                {"show", "ws/data/tavo.ntf", "Tavo Nothing"},
+                1,
+                "has no note Tavo Nothing"},
+        BadCall{"malformed_xml",
+                {"import", "ws/data/apps/contacts.nsf", "broken"},
+                1,
+                "form.xml:4: malformed XML"},
+        BadCall{"missing_source_dir",
+                {"import", "ws/data/apps/contacts.nsf", "nowhere"},
+                1,
+                "nowhere:0: no such folder"},
+        BadCall{"level_out_of_range",
+                {"acl", "ws/data/apps/contacts.nsf", "CN=X/O=Acme", "7"},
+                1,
+                "\"7\" is out of range"},
+        BadCall{"level_name_unknown",
+                {"create", "x.nsf", "--title", "X", "--acl", "CN=X/O=Acme=Boss"},
+                1,
+                "\"Boss\" is out of range"},
+        BadCall{"bad_replica_id",
+                {"create", "x.nsf", "--title", "X", "--replica-id", "12345"},
+                1,
+                "not 16 hexadecimal digits"},
+        BadCall{"create_existing",
+                {"create", "ws/data/tavo.ntf", "--title", "X"},
+                1,
+                "ws/data/tavo.ntf: "},
         BadCall{"no_script", {"script", "ws/data/apps/contacts.nsf"}, 1, "has no database script"},
-        BadCall{"script_not_utf8", {"script", "ws/data/apps/contacts.nsf", "--set", "binary.lss"}, 1, "is not UTF-8 text"},
-        BadCall{"script_file_missing", {"script", "ws/data/apps/contacts.nsf", "--set", "none.lss"}, 1, "cannot be read"},
-        BadCall{"no_profile", {"profile", "ws/data/apps/orders.nsf", "Nope"}, 1, "has no profile document Nope"},
-        BadCall{"acl_needs_manager", {"acl", "ws/data/finance/budget.nsf", "-Default-", "Reader"}, 1, "not authorized"},
+        BadCall{"script_not_utf8",
+                {"script", "ws/data/apps/contacts.nsf", "--set", "binary.lss"},
+                1,
+                "is not UTF-8 text"},
+        BadCall{"script_file_missing",
+                {"script", "ws/data/apps/contacts.nsf", "--set", "none.lss"},
+                1,
+                "cannot be read"},
+        BadCall{"no_profile",
+                {"profile", "ws/data/apps/orders.nsf", "Nope"},
+                1,
+                "has no profile document Nope"},
+        BadCall{"acl_needs_manager",
+                {"acl", "ws/data/finance/budget.nsf", "-Default-", "Reader"},
+                1,
+                "not authorized"},
         BadCall{"no_command", {}, 2, "no command given"},
         BadCall{"unknown_command", {"frobnicate"}, 2, "unknown command \"frobnicate\""},
         BadCall{"missing_argument", {"show", "ws/data/tavo.ntf"}, 2, "missing arguments"},
         BadCall{"too_many_arguments", {"list", "a.nsf", "b.nsf"}, 2, "too many arguments"},
         BadCall{"unknown_option", {"list", "--all", "ws/data/tavo.ntf"}, 2, "unknown option --all"},
-        BadCall{"option_without_value", {"script", "ws/data/tavo.ntf", "--set"}, 2, "--set needs a value"},
-        BadCall{"set_and_remove", {"script", "ws/data/tavo.ntf", "--set", "a", "--remove"}, 2, "not both"},
+        BadCall{"option_without_value",
+                {"script", "ws/data/tavo.ntf", "--set"},
+                2,
+                "--set needs a value"},
+        BadCall{"set_and_remove",
+                {"script", "ws/data/tavo.ntf", "--set", "a", "--remove"},
+                2,
+                "not both"},
         BadCall{"create_without_title", {"create", "x.nsf"}, 2, "needs --title"},
         BadCall{"acl_half_entry", {"acl", "ws/data/tavo.ntf", "CN=X/O=Acme"}, 2, "FILE NAME LEVEL"},
-        BadCall{"ini_without_user", {"ini", "w.ini", "--directory", "d"}, 2, "needs --directory DIR and --user NAME"},
-        BadCall{"ini_server_without_root", {"ini", "w.ini", "--directory", "d", "--user", "CN=A/O=B", "--server", "CN=S/O=B"}, 2, "is not NAME;ROOT"},
-        BadCall{"ini_folder_missing", {"ini", "none/w.ini", "--directory", "d", "--user", "CN=A/O=B"}, 1, "none/w.ini: "},
-        BadCall{"ini_line_break_in_user", {"ini", "w.ini", "--directory", "d", "--user", "CN=A\nDirectory=/"}, 1, "w.ini: "}),
-    [](const ::testing::TestParamInfo<BadCall>& info) { return std::string(info.param.label); });
+        BadCall{"ini_without_user",
+                {"ini", "w.ini", "--directory", "d"},
+                2,
+                "needs --directory DIR and --user NAME"},
+        BadCall{"ini_server_without_root",
+                {"ini", "w.ini", "--directory", "d", "--user", "CN=A/O=B", "--server", "CN=S/O=B"},
+                2,
+                "is not NAME;ROOT"},
+        BadCall{"ini_folder_missing",
+                {"ini", "none/w.ini", "--directory", "d", "--user", "CN=A/O=B"},
+                1,
+                "none/w.ini: "},
+        BadCall{"ini_line_break_in_user",
+                {"ini", "w.ini", "--directory", "d", "--user", "CN=A\nDirectory=/"},
+                1,
+                "w.ini: "}),
+    [](const ::testing::TestParamInfo<BadCall> &info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -45,13 +45,20 @@ inline constexpr ByteText kByteTexts[] = {
      u"\u00F4\u0090\u20AC\u20AC"sv, "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"sv, "????"sv},
     {"truncated at the end", "a\xE2\x84"sv, u"a\uFFFD"sv, false, u"a\u00E2\u201E"sv,
      "a\xC3\xA2\xE2\x80\x9E"sv, "a?"sv},
-    {"truncated before ASCII", "\xF0\x9F\x98" "A"sv, u"\uFFFDA"sv, false,
-     u"\u00F0\u0178\u02DC" u"A"sv, "\xC3\xB0\xC5\xB8\xCB\x9C" "A"sv, "?A"sv},
+    {"truncated before ASCII",
+     "\xF0\x9F\x98"
+     "A"sv,
+     u"\uFFFDA"sv, false,
+     u"\u00F0\u0178\u02DC"
+     u"A"sv,
+     "\xC3\xB0\xC5\xB8\xCB\x9C"
+     "A"sv,
+     "?A"sv},
     {"lone continuation and 0xFF", "\x80\xFF"sv, u"\uFFFD\uFFFD"sv, false, u"\u20AC\u00FF"sv,
      "\xE2\x82\xAC\xC3\xBF"sv, "??"sv},
-    {"the five undefined 1252 bytes", "\x81\x8D\x8F\x90\x9D"sv,
-     u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"sv, false, u"\u0081\u008D\u008F\u0090\u009D"sv,
-     "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"sv, "?????"sv},
+    {"the five undefined 1252 bytes", "\x81\x8D\x8F\x90\x9D"sv, u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"sv,
+     false, u"\u0081\u008D\u008F\u0090\u009D"sv, "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"sv,
+     "?????"sv},
 };
 
 struct WideText {
@@ -67,13 +74,19 @@ inline constexpr WideText kWideTexts[] = {
     {"embedded NUL", u"a\0b"sv, "a\0b"sv, true, "a\0b"sv},
     {"surrogate pair", u"\xD83D\xDE00"sv, "\xF0\x9F\x98\x80"sv, true, "?"sv},
     {"lone high surrogate at the end", u"a\xD800"sv, "a\xEF\xBF\xBD"sv, false, "a?"sv},
-    {"high surrogate before ASCII", u"\xD83D" u"A"sv, "\xEF\xBF\xBD" "A"sv, false, "?A"sv},
+    {"high surrogate before ASCII",
+     u"\xD83D"
+     u"A"sv,
+     "\xEF\xBF\xBD"
+     "A"sv,
+     false, "?A"sv},
     {"lone low surrogate", u"\xDC00z"sv, "\xEF\xBF\xBDz"sv, false, "?z"sv},
     {"reversed pair", u"\xDE00\xD83D"sv, "\xEF\xBF\xBD\xEF\xBF\xBD"sv, false, "??"sv},
     {"C1 controls of the undefined bytes", u"\x0081\x008D\x008F\x0090\x009D"sv,
      "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"sv, true, "\x81\x8D\x8F\x90\x9D"sv},
     {"trade mark sign", u"Tavo\x2122"sv, "Tavo\xE2\x84\xA2"sv, true, "Tavo\x99"sv},
-    {"Latin-1 letter and euro sign", u"\x00E9\x20AC"sv, "\xC3\xA9\xE2\x82\xAC"sv, true, "\xE9\x80"sv},
+    {"Latin-1 letter and euro sign", u"\x00E9\x20AC"sv, "\xC3\xA9\xE2\x82\xAC"sv, true,
+     "\xE9\x80"sv},
     {"outside the code page", u"\x03A9\x010C"sv, "\xCE\xA9\xC4\x8C"sv, true, "??"sv},
     {"replacement character itself", u"\xFFFD"sv, "\xEF\xBF\xBD"sv, true, "?"sv},
     {"noncharacter U+FFFF", u"\xFFFF"sv, "\xEF\xBF\xBF"sv, true, "?"sv},

@@ -23,7 +23,7 @@ TEST_F(AnsiTextTest, TradeMarkByteIsTheTradeMarkSignForQt)
 TEST_F(AnsiTextTest, TypedTextComesBackAsAnsi)
 {
     auto dialog = CreateForm<TSampleDlg>();
-    auto* edit = new TEdit(dialog.get());
+    auto *edit = new TEdit(dialog.get());
     edit->SetName("Typed");
     ModalHook::Next().Type("Typed", "Tavo\x99 \x80").Click("OkBtn");
     dialog->ShowModal();

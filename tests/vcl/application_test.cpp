@@ -12,7 +12,7 @@ using namespace vcl;
 
 namespace {
 
-void WithoutDisplay(const char* platform)
+void WithoutDisplay(const char *platform)
 {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -31,7 +31,7 @@ int TryToShowAWindow()
     try {
         TForm form;
         return 2;
-    } catch (const ENoDisplay&) {
+    } catch (const ENoDisplay &) {
         return 3;
     }
 }
@@ -39,7 +39,7 @@ int TryToShowAWindow()
 TEST(ApplicationDeathTest, WithoutADisplayTheFrameworkSaysSoInsteadOfCrashing)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const char* platform : {static_cast<const char*>(nullptr), "xcb", "wayland"}) {
+    for (const char *platform : {static_cast<const char *>(nullptr), "xcb", "wayland"}) {
         EXPECT_EXIT(
             {
                 WithoutDisplay(platform);
@@ -74,7 +74,7 @@ TEST(ApplicationDeathTest, TerminateBeforeRunEndsTheProgramWithoutShowingTheMain
             Application->Initialize();
             auto main = CreateForm<TSampleDlg>();
             bool shown = false;
-            main->OnShow = [&](TObject*) { shown = true; };
+            main->OnShow = [&](TObject *) { shown = true; };
             Application->Terminate();
             Application->Run(*main);
             std::exit(shown ? 1 : 0);
@@ -91,7 +91,7 @@ TEST(ApplicationDeathTest, RunEndsWhenTheMainWindowCloses)
             Application->Initialize();
             Application->SetTitle("DbOutfitter");
             auto main = CreateForm<TSampleDlg>();
-            main->OnShow = [&](TObject*) { main->Close(); };
+            main->OnShow = [&](TObject *) { main->Close(); };
             Application->Run(*main);
             std::exit(Application->Terminated() && !main->Visible() ? 0 : 1);
         },

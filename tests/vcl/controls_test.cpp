@@ -32,12 +32,12 @@ protected:
 
 TEST_F(ControlsTest, CheckListTicksReadBackAndOnlyUserTicksAreReported)
 {
-    TCheckListBox& list = *dialog->FormListBox;
-    for (const char* line : {"Form: Main", "Form: Memo", "Form: Reply"}) {
+    TCheckListBox &list = *dialog->FormListBox;
+    for (const char *line : {"Form: Main", "Form: Memo", "Form: Reply"}) {
         list.Items().Add(line);
     }
     int reported = 0;
-    list.OnClickCheck = [&](TObject*) { ++reported; };
+    list.OnClickCheck = [&](TObject *) { ++reported; };
     list.SetChecked(1, true);
     list.SetChecked(1, false);
     EXPECT_EQ(reported, 0) << "SetChecked is no user tick";
@@ -53,21 +53,21 @@ TEST_F(ControlsTest, CheckListTicksReadBackAndOnlyUserTicksAreReported)
 
 TEST_F(ControlsTest, GridRowSelectionReadsBackAndDoubleClickActsAsOk)
 {
-    TStringGrid& grid = *dialog->stringgridFormList;
+    TStringGrid &grid = *dialog->stringgridFormList;
     grid.SetRowCount(4);
     grid.SetCells(0, 0, "Form name:");
     grid.SetCells(1, 0, "Aliases:");
-    const char* rows[][2] = {{"Main", "main|m"}, {"Memo", ""}, {"Reply", "re"}};
+    const char *rows[][2] = {{"Main", "main|m"}, {"Memo", ""}, {"Reply", "re"}};
     for (int r = 0; r < 3; ++r) {
         grid.SetCells(0, r + 1, rows[r][0]);
         grid.SetCells(1, r + 1, rows[r][1]);
     }
     grid.SetRow(1);
-    grid.OnDblClick = [this](TObject*) { dialog->OkBtn->Click(); };
+    grid.OnDblClick = [this](TObject *) { dialog->OkBtn->Click(); };
 
     ModalHook::Next()
         .Select("stringgridFormList", 2)
-        .Inspect([&](TForm&) {
+        .Inspect([&](TForm &) {
             EXPECT_EQ(grid.Row(), 2);
             EXPECT_EQ(grid.Selection(), (TGridRect{0, 2, 1, 2}));
         })
@@ -84,9 +84,9 @@ TEST_F(ControlsTest, GridRowSelectionReadsBackAndDoubleClickActsAsOk)
 
 TEST_F(ControlsTest, ListAndComboSelectionsFireOnlyForTheUser)
 {
-    TListBox& list = *dialog->SrvListBox;
-    TComboBox& combo = *dialog->comboSrvNames;
-    for (const char* name : {"Local", "Mars/Acme", "Venus/Acme"}) {
+    TListBox &list = *dialog->SrvListBox;
+    TComboBox &combo = *dialog->comboSrvNames;
+    for (const char *name : {"Local", "Mars/Acme", "Venus/Acme"}) {
         list.Items().Add(name);
         combo.Items().Add(name);
     }
@@ -94,8 +94,8 @@ TEST_F(ControlsTest, ListAndComboSelectionsFireOnlyForTheUser)
     EXPECT_EQ(combo.ItemIndex(), -1);
     int listClicks = 0;
     int comboChanges = 0;
-    list.OnClick = [&](TObject*) { ++listClicks; };
-    combo.OnChange = [&](TObject*) { ++comboChanges; };
+    list.OnClick = [&](TObject *) { ++listClicks; };
+    combo.OnChange = [&](TObject *) { ++comboChanges; };
     list.SetItemIndex(0);
     combo.SetItemIndex(0);
     EXPECT_EQ(listClicks + comboChanges, 0);
@@ -114,14 +114,14 @@ TEST_F(ControlsTest, ListAndComboSelectionsFireOnlyForTheUser)
 TEST_F(ControlsTest, EditsChecksAndRadiosFireTheirEvents)
 {
     std::vector<std::string> events;
-    auto* address = new TEdit(dialog.get());
+    auto *address = new TEdit(dialog.get());
     address->SetName("SrvAddress");
     address->SetBounds(8, 0, 100, 21);
-    address->OnChange = [&](TObject*) { events.push_back("edit:" + address->Text()); };
-    dialog->checkEnable->OnClick = [&](TObject*) {
+    address->OnChange = [&](TObject *) { events.push_back("edit:" + address->Text()); };
+    dialog->checkEnable->OnClick = [&](TObject *) {
         events.push_back(dialog->checkEnable->Checked() ? "ticked" : "unticked");
     };
-    dialog->radioTavoObjects->OnClick = [&](TObject*) { events.push_back("objects"); };
+    dialog->radioTavoObjects->OnClick = [&](TObject *) { events.push_back("objects"); };
 
     ModalHook::Next()
         .Type("SrvAddress", "notes.acme.example")
@@ -132,20 +132,21 @@ TEST_F(ControlsTest, EditsChecksAndRadiosFireTheirEvents)
     ASSERT_EQ(dialog->ShowModal(), mrOk);
     EXPECT_EQ(events, (std::vector<std::string>{"edit:notes.acme.example", "ticked", "objects",
                                                 "unticked"}));
-    EXPECT_FALSE(dialog->radioImages->Checked()) << "radio buttons of one parent exclude each other";
+    EXPECT_FALSE(dialog->radioImages->Checked())
+        << "radio buttons of one parent exclude each other";
     EXPECT_TRUE(dialog->radioTavoObjects->Checked());
 }
 
 TEST_F(ControlsTest, ControlsInsideAPanelGoWithIt)
 {
-    auto* panel = new TPanel(dialog.get());
+    auto *panel = new TPanel(dialog.get());
     panel->SetBevelOuter(bvLowered);
     panel->SetBounds(6, 5, 151, 201);
-    auto* picture = new TImage(panel);
+    auto *picture = new TImage(panel);
     picture->SetName("Picture");
     picture->SetAutoSize(true);
     picture->SetPicture(art::WizardPicture);
-    auto* caption = new TLabel(panel);
+    auto *caption = new TLabel(panel);
     caption->SetCaption("inside");
     EXPECT_EQ(panel->ControlCount(), 2);
     EXPECT_EQ(dialog->FindComponent("picture"), picture) << "found below the panel, any case";
@@ -168,8 +169,8 @@ TEST_F(ControlsTest, DisabledControlsKeepTheirText)
 }
 
 struct MemoCase {
-    const char* what;
-    std::function<void(TStrings&)> edit;
+    const char *what;
+    std::function<void(TStrings &)> edit;
     std::vector<std::string> lines;
     std::string text;
 };
@@ -177,20 +178,45 @@ struct MemoCase {
 TEST_F(ControlsTest, MemoLinesBehaveLikeAStringList)
 {
     const MemoCase cases[] = {
-        {"empty", [](TStrings&) {}, {}, ""},
-        {"added lines", [](TStrings& l) { l.Add("one"); l.Add("two"); }, {"one", "two"},
+        {"empty", [](TStrings &) {}, {}, ""},
+        {"added lines",
+         [](TStrings &l) {
+             l.Add("one");
+             l.Add("two");
+         },
+         {"one", "two"},
          "one\r\ntwo\r\n"},
-        {"an empty line added", [](TStrings& l) { l.Add(""); l.Add("x"); }, {"", "x"}, "\r\nx\r\n"},
+        {"an empty line added",
+         [](TStrings &l) {
+             l.Add("");
+             l.Add("x");
+         },
+         {"", "x"},
+         "\r\nx\r\n"},
         {"text with a final line break",
-         [](TStrings& l) { l.SetText("a\r\nb\r\n"); l.Add("c"); },
-         {"a", "b", "c"}, "a\r\nb\r\nc\r\n"},
+         [](TStrings &l) {
+             l.SetText("a\r\nb\r\n");
+             l.Add("c");
+         },
+         {"a", "b", "c"},
+         "a\r\nb\r\nc\r\n"},
         {"insert and delete",
-         [](TStrings& l) { l.SetText("a\nc"); l.Insert(1, "b"); l.Delete(0); },
-         {"b", "c"}, "b\r\nc\r\n"},
-        {"replace a line", [](TStrings& l) { l.SetText("a\rb"); l.SetStrings(1, "B"); },
-         {"a", "B"}, "a\r\nB\r\n"},
+         [](TStrings &l) {
+             l.SetText("a\nc");
+             l.Insert(1, "b");
+             l.Delete(0);
+         },
+         {"b", "c"},
+         "b\r\nc\r\n"},
+        {"replace a line",
+         [](TStrings &l) {
+             l.SetText("a\rb");
+             l.SetStrings(1, "B");
+         },
+         {"a", "B"},
+         "a\r\nB\r\n"},
     };
-    for (const MemoCase& c : cases) {
+    for (const MemoCase &c : cases) {
         dialog->Descriptions->Lines().Clear();
         c.edit(dialog->Descriptions->Lines());
         EXPECT_EQ(dialog->Descriptions->Lines().ToVector(), c.lines) << c.what;
@@ -204,7 +230,7 @@ TEST_F(ControlsTest, MemoLinesBehaveLikeAStringList)
 
 TEST_F(ControlsTest, LabelsFitTheirTextAndRightAlignedOnesKeepTheirRightEdge)
 {
-    auto* left = new TLabel(dialog.get());
+    auto *left = new TLabel(dialog.get());
     left->SetBounds(20, 10, 0, 0);
     left->SetCaption("Domino server:");
     const int narrow = left->Width();
@@ -218,7 +244,7 @@ TEST_F(ControlsTest, LabelsFitTheirTextAndRightAlignedOnesKeepTheirRightEdge)
     EXPECT_EQ(left->Font().Size(), 16);
     dialog->SetFont(TFont("MS Sans Serif", 8));
 
-    auto* version = new TLabel(dialog.get());
+    auto *version = new TLabel(dialog.get());
     version->SetAlignment(taRightJustify);
     version->SetBounds(300, 137, 27, 13);
     version->SetCaption("Version 1.93");
@@ -227,7 +253,7 @@ TEST_F(ControlsTest, LabelsFitTheirTextAndRightAlignedOnesKeepTheirRightEdge)
     EXPECT_EQ(version->Left() + version->Width(), 327);
 
     int clicks = 0;
-    left->OnClick = [&](TObject*) { ++clicks; };
+    left->OnClick = [&](TObject *) { ++clicks; };
     left->SetName("ClickMe");
     ModalHook::Next().Click("ClickMe").Click("OkBtn");
     dialog->ShowModal();
@@ -237,15 +263,18 @@ TEST_F(ControlsTest, LabelsFitTheirTextAndRightAlignedOnesKeepTheirRightEdge)
 TEST_F(ControlsTest, ArtworkHasItsDesignedSizes)
 {
     const struct {
-        const char* name;
+        const char *name;
         int width;
         int height;
     } pictures[] = {
-        {art::AboutPicture, 320, 125}, {art::WizardPicture, 149, 199}, {art::Step1Icon, 32, 32},
-        {art::ComputerGlyph, 18, 18},  {art::OpenFolderGlyph, 16, 16}, {art::TreeNone, 16, 16},
-        {art::TreeServer, 16, 16},     {art::TreeFolder, 16, 16},      {art::TreeTemplate, 16, 16},
-        {art::TreeDatabase, 16, 16},   {art::TreeOther, 16, 16},       {art::ErrorIcon, 32, 32},
-        {art::WarningIcon, 32, 32},    {art::QuestionIcon, 32, 32},    {art::InformationIcon, 32, 32},
+        {art::AboutPicture, 320, 125},  {art::WizardPicture, 149, 199},
+        {art::Step1Icon, 32, 32},       {art::ComputerGlyph, 18, 18},
+        {art::OpenFolderGlyph, 16, 16}, {art::TreeNone, 16, 16},
+        {art::TreeServer, 16, 16},      {art::TreeFolder, 16, 16},
+        {art::TreeTemplate, 16, 16},    {art::TreeDatabase, 16, 16},
+        {art::TreeOther, 16, 16},       {art::ErrorIcon, 32, 32},
+        {art::WarningIcon, 32, 32},     {art::QuestionIcon, 32, 32},
+        {art::InformationIcon, 32, 32},
     };
     // Laid out side by side on a form of their own, so a screenshot shows them all.
     auto gallery = CreateForm<TForm>();
@@ -253,8 +282,8 @@ TEST_F(ControlsTest, ArtworkHasItsDesignedSizes)
     gallery->SetClientSize(520, 260);
     int left = 6;
     int top = 6;
-    for (const auto& picture : pictures) {
-        auto* image = new TImage(gallery.get());
+    for (const auto &picture : pictures) {
+        auto *image = new TImage(gallery.get());
         image->SetAutoSize(true);
         image->SetBounds(left, top, 0, 0);
         image->SetPicture(picture.name);
@@ -283,7 +312,7 @@ TEST(StringListTest, SetTextSplitsAtEveryKindOfLineBreak)
         {"a\r\n", {"a"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
     };
-    for (const auto& [text, lines] : cases) {
+    for (const auto &[text, lines] : cases) {
         TStringList list;
         list.SetText(text);
         EXPECT_EQ(list.ToVector(), lines) << text;
@@ -309,9 +338,9 @@ const ShownText kShownTexts[] = {
 };
 
 template <class Widget>
-Widget& ShownBy(const TControl& control)
+Widget &ShownBy(const TControl &control)
 {
-    auto* widget = qobject_cast<Widget*>(detail::Access::Widget(control));
+    auto *widget = qobject_cast<Widget *>(detail::Access::Widget(control));
     if (widget == nullptr) {
         throw std::logic_error(control.Name() + " is not drawn by the expected widget");
     }
@@ -320,9 +349,9 @@ Widget& ShownBy(const TControl& control)
 
 TEST_F(ControlsTest, WidgetsShowAnsiTextsAsTheirCharacters)
 {
-    auto* button = new TButton(dialog.get());
+    auto *button = new TButton(dialog.get());
     dialog->stringgridFormList->SetRowCount(2);
-    for (const auto& [ansi, shown] : kShownTexts) {
+    for (const auto &[ansi, shown] : kShownTexts) {
         SCOPED_TRACE(shown.toStdString());
         dialog->SetCaption(ansi);
         EXPECT_EQ(detail::Access::Widget(*dialog)->windowTitle(), shown);
@@ -352,15 +381,15 @@ TEST_F(ControlsTest, WidgetsShowAnsiTextsAsTheirCharacters)
         EXPECT_EQ(dialog->comboSrvNames->Text(), ansi);
         dialog->stringgridFormList->SetCells(0, 0, ansi);
         dialog->stringgridFormList->SetCells(1, 1, ansi);
-        auto& grid = ShownBy<QTableWidget>(*dialog->stringgridFormList);
+        auto &grid = ShownBy<QTableWidget>(*dialog->stringgridFormList);
         ASSERT_EQ(dialog->stringgridFormList->FixedRows(), 1);
         EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), shown) << "the heading row";
         EXPECT_EQ(grid.item(0, 1)->text(), shown) << "the first data row";
         EXPECT_EQ(dialog->stringgridFormList->Cells(0, 0), ansi);
         EXPECT_EQ(dialog->stringgridFormList->Cells(1, 1), ansi);
-        const TTreeNode* node = dialog->DBTreeCtrl->Items().AddChild(nullptr, ansi);
+        const TTreeNode *node = dialog->DBTreeCtrl->Items().AddChild(nullptr, ansi);
         EXPECT_EQ(node->Text(), ansi);
-        auto& tree = ShownBy<QTreeWidget>(*dialog->DBTreeCtrl);
+        auto &tree = ShownBy<QTreeWidget>(*dialog->DBTreeCtrl);
         EXPECT_EQ(tree.topLevelItem(tree.topLevelItemCount() - 1)->text(0), shown);
     }
 }

@@ -18,9 +18,9 @@ class DialogsTest : public VclTest {};
 TEST_F(DialogsTest, InputBoxReturnsTheTypedText)
 {
     ModalHook::Next()
-        .Inspect([](TForm& box) {
+        .Inspect([](TForm &box) {
             EXPECT_EQ(box.Caption(), "Enter new server name:");
-            auto* prompt = dynamic_cast<TLabel*>(box.FindComponent("PromptLabel"));
+            auto *prompt = dynamic_cast<TLabel *>(box.FindComponent("PromptLabel"));
             ASSERT_NE(prompt, nullptr);
             EXPECT_EQ(prompt->Caption(), "Server access...");
         })
@@ -53,31 +53,32 @@ TEST_F(DialogsTest, InputBoxAnswersEnterAndEscape)
 
 struct BoxCase {
     unsigned type;
-    std::function<void(ModalScript&)> answer;
+    std::function<void(ModalScript &)> answer;
     int expected;
 };
 
 TEST_F(DialogsTest, MessageBoxesAnswerThroughTheHook)
 {
     const BoxCase cases[] = {
-        {MB_OK | MB_ICONERROR, [](ModalScript& s) { s.Click("OkBtn"); }, IDOK},
-        {MB_OK, [](ModalScript& s) { s.PressKey(VK_ESCAPE); }, IDOK},
-        {MB_OK, [](ModalScript& s) { s.Close(); }, IDOK},
-        {MB_OKCANCEL, [](ModalScript& s) { s.Close(); }, IDCANCEL},
-        {MB_YESNOCANCEL | MB_ICONQUESTION, [](ModalScript& s) { s.Click("NoBtn"); }, IDNO},
+        {MB_OK | MB_ICONERROR, [](ModalScript &s) { s.Click("OkBtn"); }, IDOK},
+        {MB_OK, [](ModalScript &s) { s.PressKey(VK_ESCAPE); }, IDOK},
+        {MB_OK, [](ModalScript &s) { s.Close(); }, IDOK},
+        {MB_OKCANCEL, [](ModalScript &s) { s.Close(); }, IDCANCEL},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, [](ModalScript &s) { s.Click("NoBtn"); }, IDNO},
         {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND,
-         [](ModalScript& s) { s.PressKey(VK_RETURN); }, IDNO},
-        {MB_YESNO, [](ModalScript& s) { s.PressKey(VK_RETURN); }, IDYES},
+         [](ModalScript &s) { s.PressKey(VK_RETURN); }, IDNO},
+        {MB_YESNO, [](ModalScript &s) { s.PressKey(VK_RETURN); }, IDYES},
         {MB_YESNO,
-         [](ModalScript& s) {
+         [](ModalScript &s) {
              // No close box and no Escape on a Yes/No question.
-             s.Close().PressKey(VK_ESCAPE).Inspect([](TForm& box) {
-                 EXPECT_EQ(box.ModalResult(), mrNone);
-             }).Click("YesBtn");
+             s.Close()
+                 .PressKey(VK_ESCAPE)
+                 .Inspect([](TForm &box) { EXPECT_EQ(box.ModalResult(), mrNone); })
+                 .Click("YesBtn");
          },
          IDYES},
     };
-    for (const BoxCase& c : cases) {
+    for (const BoxCase &c : cases) {
         c.answer(ModalHook::Next());
         EXPECT_EQ(MessageBoxA(nullptr, "Are you sure?", "Question...", c.type), c.expected)
             << "type " << c.type;
@@ -96,14 +97,14 @@ struct DrawnButtons {
     bool closeBox = false;
 };
 
-DrawnButtons DrawnButtonsOf(TForm& box)
+DrawnButtons DrawnButtonsOf(TForm &box)
 {
-    QWidget* window = detail::Access::Widget(box);
-    QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    QWidget *window = detail::Access::Widget(box);
+    QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
     std::sort(buttons.begin(), buttons.end(),
-              [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
+              [](const QPushButton *a, const QPushButton *b) { return a->x() < b->x(); });
     DrawnButtons drawn;
-    for (const QPushButton* button : buttons) {
+    for (const QPushButton *button : buttons) {
         drawn.texts << button->text();
         if (button->isDefault()) {
             drawn.defaultText = button->text();
@@ -116,36 +117,48 @@ DrawnButtons DrawnButtonsOf(TForm& box)
 struct ButtonSetCase {
     unsigned set;
     QStringList texts;
-    std::vector<int> answers;    // what each button answers, left to right
-    QString defaults[3];         // the default button for MB_DEFBUTTON1, 2 and 3
-    int escapeAnswer;            // 0: Escape and the close box leave the box open
+    std::vector<int> answers;  // what each button answers, left to right
+    QString defaults[3];       // the default button for MB_DEFBUTTON1, 2 and 3
+    int escapeAnswer;          // 0: Escape and the close box leave the box open
 };
 
 const ButtonSetCase kButtonSets[] = {
     {MB_OK, {"OK"}, {IDOK}, {"OK", "OK", "OK"}, IDOK},
     {MB_OKCANCEL, {"OK", "Cancel"}, {IDOK, IDCANCEL}, {"OK", "Cancel", "OK"}, IDCANCEL},
-    {MB_ABORTRETRYIGNORE, {"&Abort", "&Retry", "&Ignore"}, {IDABORT, IDRETRY, IDIGNORE},
-     {"&Abort", "&Retry", "&Ignore"}, 0},
-    {MB_YESNOCANCEL, {"&Yes", "&No", "Cancel"}, {IDYES, IDNO, IDCANCEL},
-     {"&Yes", "&No", "Cancel"}, IDCANCEL},
-    {MB_YESNO, {"&Yes", "&No"}, {IDYES, IDNO}, {"&Yes", "&No", "&Yes"}, 0},
-    {MB_RETRYCANCEL, {"&Retry", "Cancel"}, {IDRETRY, IDCANCEL}, {"&Retry", "Cancel", "&Retry"},
+    {MB_ABORTRETRYIGNORE,
+     {"&Abort", "&Retry", "&Ignore"},
+     {IDABORT, IDRETRY, IDIGNORE},
+     {"&Abort", "&Retry", "&Ignore"},
+     0},
+    {MB_YESNOCANCEL,
+     {"&Yes", "&No", "Cancel"},
+     {IDYES, IDNO, IDCANCEL},
+     {"&Yes", "&No", "Cancel"},
      IDCANCEL},
-    {MB_CANCELTRYCONTINUE, {"Cancel", "&Try Again", "&Continue"},
-     {IDCANCEL, IDTRYAGAIN, IDCONTINUE}, {"Cancel", "&Try Again", "&Continue"}, IDCANCEL},
+    {MB_YESNO, {"&Yes", "&No"}, {IDYES, IDNO}, {"&Yes", "&No", "&Yes"}, 0},
+    {MB_RETRYCANCEL,
+     {"&Retry", "Cancel"},
+     {IDRETRY, IDCANCEL},
+     {"&Retry", "Cancel", "&Retry"},
+     IDCANCEL},
+    {MB_CANCELTRYCONTINUE,
+     {"Cancel", "&Try Again", "&Continue"},
+     {IDCANCEL, IDTRYAGAIN, IDCONTINUE},
+     {"Cancel", "&Try Again", "&Continue"},
+     IDCANCEL},
 };
 
 TEST_F(DialogsTest, EveryButtonSetIsDrawnWithItsDefaultAndAnswersEachButton)
 {
     namespace recorder = win::message_box_recorder;
     const unsigned defaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
-    for (const ButtonSetCase& c : kButtonSets) {
+    for (const ButtonSetCase &c : kButtonSets) {
         for (int n = 0; n < 3; ++n) {
             const unsigned type = c.set | defaults[n] | MB_ICONQUESTION;
             SCOPED_TRACE(testing::Message() << "type 0x" << std::hex << type);
             DrawnButtons drawn;
             ModalHook::Next()
-                .Inspect([&drawn](TForm& box) { drawn = DrawnButtonsOf(box); })
+                .Inspect([&drawn](TForm &box) { drawn = DrawnButtonsOf(box); })
                 .PressKey(VK_RETURN);
             EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question...", type),
                       c.answers[c.texts.indexOf(c.defaults[n])])
@@ -162,10 +175,11 @@ TEST_F(DialogsTest, EveryButtonSetIsDrawnWithItsDefaultAndAnswersEachButton)
                 EXPECT_EQ(recorder::Records().back().answer, answer);
             }
 
-            ModalScript& closing = ModalHook::Next().PressKey(VK_ESCAPE);
+            ModalScript &closing = ModalHook::Next().PressKey(VK_ESCAPE);
             if (c.escapeAnswer == 0) {
-                closing.Close().Inspect([&c](TForm& box) {
-                    EXPECT_EQ(box.ModalResult(), mrNone) << "Escape and the close box leave it open";
+                closing.Close().Inspect([&c](TForm &box) {
+                    EXPECT_EQ(box.ModalResult(), mrNone)
+                        << "Escape and the close box leave it open";
                     box.SetModalResult(c.answers[0]);
                 });
             }
@@ -177,17 +191,17 @@ TEST_F(DialogsTest, EveryButtonSetIsDrawnWithItsDefaultAndAnswersEachButton)
 
 TEST_F(DialogsTest, MessageBoxShowsTheIconOfItsType)
 {
-    const std::pair<unsigned, const char*> cases[] = {
+    const std::pair<unsigned, const char *> cases[] = {
         {MB_OK, nullptr},
         {MB_OK | MB_ICONERROR, art::ErrorIcon},
         {MB_OKCANCEL | MB_ICONQUESTION, art::QuestionIcon},
         {MB_OK | MB_ICONWARNING, art::WarningIcon},
         {MB_OK | MB_ICONINFORMATION, art::InformationIcon},
     };
-    for (const auto& [type, expected] : cases) {
+    for (const auto &[type, expected] : cases) {
         ModalHook::Next()
-            .Inspect([expected](TForm& box) {
-                auto* icon = dynamic_cast<TImage*>(box.FindComponent("Icon"));
+            .Inspect([expected](TForm &box) {
+                auto *icon = dynamic_cast<TImage *>(box.FindComponent("Icon"));
                 if (expected == nullptr) {
                     EXPECT_EQ(icon, nullptr);
                 } else {
@@ -223,7 +237,7 @@ TEST_F(DialogsTest, TheRecordIsTheSameForTheConsoleAndTheWindowPresenter)
 
     const auto records = recorder::Records();
     ASSERT_EQ(records.size(), 2u);
-    for (const recorder::Record& record : records) {
+    for (const recorder::Record &record : records) {
         EXPECT_EQ(record.owner, nullptr);
         EXPECT_EQ(record.text, "Save the changes?");
         EXPECT_EQ(record.caption, "DbOutfitter");
@@ -249,7 +263,7 @@ TEST_F(DialogsTest, OpenDialogChoosesAFileOrIsCancelled)
     const auto file = TempDir() / "target.nsf";
     std::ofstream(file) << "x";
     auto dialog = CreateForm<TSampleDlg>();
-    TOpenDialog& open = *dialog->OpenDlg;
+    TOpenDialog &open = *dialog->OpenDlg;
 
     ModalHook::ChooseFile(file.string());
     ASSERT_TRUE(open.Execute());

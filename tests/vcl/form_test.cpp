@@ -13,12 +13,12 @@ namespace {
 
 class FormTest : public VclTest {};
 
-void ExpectDesignedGeometry(TForm& form)
+void ExpectDesignedGeometry(TForm &form)
 {
     EXPECT_EQ(form.ClientWidth(), TSampleDlg::kClientWidth);
     EXPECT_EQ(form.ClientHeight(), TSampleDlg::kClientHeight);
-    for (const DesignedBounds& designed : TSampleDlg::Design()) {
-        auto* control = dynamic_cast<TControl*>(form.FindComponent(designed.name));
+    for (const DesignedBounds &designed : TSampleDlg::Design()) {
+        auto *control = dynamic_cast<TControl *>(form.FindComponent(designed.name));
         ASSERT_NE(control, nullptr) << designed.name;
         EXPECT_EQ(control->BoundsRect(),
                   Bounds(designed.left, designed.top, designed.width, designed.height))
@@ -33,7 +33,7 @@ TEST_F(FormTest, ControlsKeepTheirDesignedGeometryWhileShown)
     ExpectDesignedGeometry(*dialog);
     const auto shot = TempDir() / "sample.png";
     ModalHook::Next()
-        .Inspect([&](TForm& form) {
+        .Inspect([&](TForm &form) {
             ExpectDesignedGeometry(form);
             ASSERT_TRUE(form.SaveScreenshot(shot.string()));
         })
@@ -44,22 +44,19 @@ TEST_F(FormTest, ControlsKeepTheirDesignedGeometryWhileShown)
 }
 
 struct ModalCase {
-    const char* what;
-    std::function<void(TSampleDlg&)> prepare;
-    std::function<void(ModalScript&)> script;
+    const char *what;
+    std::function<void(TSampleDlg &)> prepare;
+    std::function<void(ModalScript &)> script;
     TModalResult expected;
 };
 
-void PrintTo(const ModalCase& c, std::ostream* out)
-{
-    *out << c.what;
-}
+void PrintTo(const ModalCase &c, std::ostream *out) { *out << c.what; }
 
 class ModalResultTest : public VclTest, public ::testing::WithParamInterface<ModalCase> {};
 
 TEST_P(ModalResultTest, ComesOutOfShowModal)
 {
-    const ModalCase& c = GetParam();
+    const ModalCase &c = GetParam();
     auto dialog = CreateForm<TSampleDlg>();
     dialog->SrvListBox->Items().Add("Local");
     if (c.prepare) {
@@ -71,12 +68,12 @@ TEST_P(ModalResultTest, ComesOutOfShowModal)
     EXPECT_FALSE(dialog->Visible()) << "ShowModal hides the form again";
 }
 
-void FocusList(TForm& form)
+void FocusList(TForm &form)
 {
-    dynamic_cast<TWinControl&>(*form.FindComponent("SrvListBox")).SetFocus();
+    dynamic_cast<TWinControl &>(*form.FindComponent("SrvListBox")).SetFocus();
 }
 
-void ExpectStillOpen(TForm& form)
+void ExpectStillOpen(TForm &form)
 {
     EXPECT_TRUE(form.Modal());
     EXPECT_EQ(form.ModalResult(), mrNone);
@@ -85,54 +82,49 @@ void ExpectStillOpen(TForm& form)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModalResultTest,
     ::testing::Values(
-        ModalCase{"OK button", nullptr, [](ModalScript& s) { s.Click("OkBtn"); }, mrOk},
-        ModalCase{"Cancel button", nullptr, [](ModalScript& s) { s.Click("CancelBtn"); },
-                  mrCancel},
-        ModalCase{"close box", nullptr, [](ModalScript& s) { s.Close(); }, mrCancel},
+        ModalCase{"OK button", nullptr, [](ModalScript &s) { s.Click("OkBtn"); }, mrOk},
+        ModalCase{"Cancel button", nullptr, [](ModalScript &s) { s.Click("CancelBtn"); }, mrCancel},
+        ModalCase{"close box", nullptr, [](ModalScript &s) { s.Close(); }, mrCancel},
         ModalCase{"Enter clicks the default button", nullptr,
-                  [](ModalScript& s) { s.Inspect(FocusList).PressKey(VK_RETURN); }, mrOk},
-        ModalCase{"Enter clicks the focused button",
-                  nullptr,
-                  [](ModalScript& s) {
-                      s.Inspect([](TForm& f) {
-                           dynamic_cast<TWinControl&>(*f.FindComponent("CancelBtn")).SetFocus();
+                  [](ModalScript &s) { s.Inspect(FocusList).PressKey(VK_RETURN); }, mrOk},
+        ModalCase{"Enter clicks the focused button", nullptr,
+                  [](ModalScript &s) {
+                      s.Inspect([](TForm &f) {
+                           dynamic_cast<TWinControl &>(*f.FindComponent("CancelBtn")).SetFocus();
                        }).PressKey(VK_RETURN);
                   },
                   mrCancel},
-        ModalCase{"Enter does nothing without a default button",
-                  [](TSampleDlg& d) { d.OkBtn->SetDefault(false); },
-                  [](ModalScript& s) {
-                      s.Inspect(FocusList).PressKey(VK_RETURN).Inspect(ExpectStillOpen).Click(
-                          "OkBtn");
-                  },
-                  mrOk},
-        ModalCase{"Escape does nothing without a cancel button", nullptr,
-                  [](ModalScript& s) {
-                      s.PressKey(VK_ESCAPE).Inspect(ExpectStillOpen).Click("OkBtn");
-                  },
-                  mrOk},
+        ModalCase{
+            "Enter does nothing without a default button",
+            [](TSampleDlg &d) { d.OkBtn->SetDefault(false); },
+            [](ModalScript &s) {
+                s.Inspect(FocusList).PressKey(VK_RETURN).Inspect(ExpectStillOpen).Click("OkBtn");
+            },
+            mrOk},
+        ModalCase{
+            "Escape does nothing without a cancel button", nullptr,
+            [](ModalScript &s) { s.PressKey(VK_ESCAPE).Inspect(ExpectStillOpen).Click("OkBtn"); },
+            mrOk},
         ModalCase{"Escape clicks the cancel button",
-                  [](TSampleDlg& d) { d.CancelBtn->SetCancel(true); },
-                  [](ModalScript& s) { s.PressKey(VK_ESCAPE); }, mrCancel},
-        ModalCase{"a button without a modal result leaves the form open", nullptr,
-                  [](ModalScript& s) {
-                      s.Click("AddNewBtn").Inspect(ExpectStillOpen).Click("OkBtn");
-                  },
-                  mrOk},
+                  [](TSampleDlg &d) { d.CancelBtn->SetCancel(true); },
+                  [](ModalScript &s) { s.PressKey(VK_ESCAPE); }, mrCancel},
+        ModalCase{
+            "a button without a modal result leaves the form open", nullptr,
+            [](ModalScript &s) { s.Click("AddNewBtn").Inspect(ExpectStillOpen).Click("OkBtn"); },
+            mrOk},
         ModalCase{"OnCloseQuery keeps the form open against the close box",
-                  [](TSampleDlg& d) {
-                      d.OnCloseQuery = [&d](TObject*, bool& canClose) {
+                  [](TSampleDlg &d) {
+                      d.OnCloseQuery = [&d](TObject *, bool &canClose) {
                           canClose = d.ModalResult() != mrCancel;
                       };
                   },
-                  [](ModalScript& s) { s.Close().Inspect(ExpectStillOpen).Click("OkBtn"); },
-                  mrOk},
+                  [](ModalScript &s) { s.Close().Inspect(ExpectStillOpen).Click("OkBtn"); }, mrOk},
         ModalCase{"a handler may set the modal result",
-                  [](TSampleDlg& d) {
-                      d.AddNewBtn->OnClick = [&d](TObject*) { d.SetModalResult(mrYes); };
+                  [](TSampleDlg &d) {
+                      d.AddNewBtn->OnClick = [&d](TObject *) { d.SetModalResult(mrYes); };
                   },
-                  [](ModalScript& s) { s.Click("AddNewBtn"); }, mrYes}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+                  [](ModalScript &s) { s.Click("AddNewBtn"); }, mrYes}),
+    [](const auto &info) { return "case" + std::to_string(info.index); });
 
 TEST_F(FormTest, EveryShowModalStartsWithoutAResult)
 {
@@ -154,13 +146,13 @@ TEST_F(FormTest, ShowModalOfAVisibleFormIsRefused)
 TEST_F(FormTest, FormEventsRun)
 {
     auto dialog = CreateForm<TSampleDlg>();
-    TForm* const form = dialog.get();
+    TForm *const form = dialog.get();
     bool destroyed = false;
-    dialog->OnDestroy = [&](TObject* sender) {
+    dialog->OnDestroy = [&](TObject *sender) {
         destroyed = true;
         EXPECT_EQ(sender, form);
     };
-    ModalHook::Next().Inspect([](TForm& f) { f.Repaint(); }).Click("OkBtn");
+    ModalHook::Next().Inspect([](TForm &f) { f.Repaint(); }).Click("OkBtn");
     dialog->ShowModal();
     EXPECT_GT(dialog->paints, 0) << "OnPaint runs when the form paints";
     dialog.reset();
@@ -172,16 +164,16 @@ TEST_F(FormTest, HookStepsThatCannotBeDoneCloseTheDialogAndAreReported)
     auto dialog = CreateForm<TSampleDlg>();
     dialog->OkBtn->SetEnabled(false);
     const struct {
-        std::function<void(ModalScript&)> script;
-        const char* error;
+        std::function<void(ModalScript &)> script;
+        const char *error;
     } cases[] = {
-        {[](ModalScript& s) { s.Click("NoSuchBtn"); }, "no control named NoSuchBtn"},
-        {[](ModalScript& s) { s.Click("OkBtn"); }, "OkBtn is disabled"},
-        {[](ModalScript& s) { s.Tick("FormListBox", 5); }, "out of bounds"},
-        {[](ModalScript& s) { s.Type("editFilename", "x"); }, "read-only"},
-        {[](ModalScript&) {}, "still open after its script"},
+        {[](ModalScript &s) { s.Click("NoSuchBtn"); }, "no control named NoSuchBtn"},
+        {[](ModalScript &s) { s.Click("OkBtn"); }, "OkBtn is disabled"},
+        {[](ModalScript &s) { s.Tick("FormListBox", 5); }, "out of bounds"},
+        {[](ModalScript &s) { s.Type("editFilename", "x"); }, "read-only"},
+        {[](ModalScript &) {}, "still open after its script"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         c.script(ModalHook::Next());
         EXPECT_EQ(dialog->ShowModal(), mrCancel) << c.error;
         const auto errors = ModalHook::TakeErrors();
@@ -203,7 +195,7 @@ TEST_F(FormTest, AnExceptionFromAHandlerGoesToTheStandardErrorBox)
 {
     Application->SetTitle("DbOutfitter");
     auto dialog = CreateForm<TSampleDlg>();
-    dialog->AddNewBtn->OnClick = [](TObject*) { throw std::runtime_error("Database is gone"); };
+    dialog->AddNewBtn->OnClick = [](TObject *) { throw std::runtime_error("Database is gone"); };
     ModalHook::Next().Click("AddNewBtn").Inspect(ExpectStillOpen).Click("CancelBtn");
     ModalHook::AnswerMessageBox(IDOK);
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
@@ -216,13 +208,13 @@ TEST_F(FormTest, AnExceptionFromAHandlerGoesToTheStandardErrorBox)
 
 TEST_F(FormTest, TheStandardErrorBoxEndsTheTextWithAFullStopOnlyWhenNeeded)
 {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<const char *, const char *> cases[] = {
         {"Database is gone", "Database is gone."},
         {"Done.", "Done."},
         {"Really?", "Really?"},
         {"Stop!", "Stop!"},
     };
-    for (const auto& [message, shown] : cases) {
+    for (const auto &[message, shown] : cases) {
         ModalHook::AnswerMessageBox(IDOK);
         Application->ShowException(message);
         EXPECT_EQ(win::message_box_recorder::Records().back().text, shown);

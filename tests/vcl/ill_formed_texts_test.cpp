@@ -17,7 +17,7 @@ QString Qt(std::u16string_view text) { return QString::fromStdU16String(std::u16
 
 TEST(IllFormedTexts, AnsiTextsReachQtAsTheCodePage)
 {
-    for (const auto& row : kByteTexts) {
+    for (const auto &row : kByteTexts) {
         SCOPED_TRACE(row.name);
         const QString shown = vcl::detail::ToQt(std::string(row.bytes));
         EXPECT_EQ(shown.toStdU16String(), row.fromAnsi);
@@ -26,7 +26,7 @@ TEST(IllFormedTexts, AnsiTextsReachQtAsTheCodePage)
 
 TEST(IllFormedTexts, QtTextsComeBackInTheCodePage)
 {
-    for (const auto& row : kWideTexts) {
+    for (const auto &row : kWideTexts) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(vcl::detail::FromQt(Qt(row.text)), row.toAnsi);
     }

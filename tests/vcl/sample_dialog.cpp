@@ -5,9 +5,9 @@ using namespace vcl;
 namespace {
 
 template <class T>
-T* Place(TWinControl* parent, const char* name, int left, int top, int width, int height)
+T *Place(TWinControl *parent, const char *name, int left, int top, int width, int height)
 {
-    auto* control = new T(parent);
+    auto *control = new T(parent);
     control->SetName(name);
     control->SetBounds(left, top, width, height);
     return control;
@@ -15,18 +15,27 @@ T* Place(TWinControl* parent, const char* name, int left, int top, int width, in
 
 }  // namespace
 
-const std::vector<DesignedBounds>& TSampleDlg::Design()
+const std::vector<DesignedBounds> &TSampleDlg::Design()
 {
     static const std::vector<DesignedBounds> design = {
-        {"HeadingPanel", 8, 4, 177, 15},       {"Separator", 8, 22, 300, 2},
-        {"comboSrvNames", 8, 44, 277, 21},     {"NewSrvBtn", 288, 43, 24, 24},
-        {"DBTreeCtrl", 8, 72, 305, 200},       {"editFilename", 8, 278, 281, 21},
-        {"BitBtn1", 292, 278, 22, 22},         {"OkBtn", 330, 8, 75, 25},
-        {"CancelBtn", 330, 36, 75, 25},        {"AddNewBtn", 412, 8, 75, 25},
-        {"FormListBox", 330, 68, 182, 80},     {"SrvListBox", 330, 154, 182, 60},
-        {"stringgridFormList", 8, 306, 305, 88}, {"checkEnable", 330, 222, 182, 17},
-        {"radioImages", 330, 242, 90, 17},     {"radioTavoObjects", 420, 242, 90, 17},
-        {"Descriptions", 330, 264, 182, 80},   {"Shadow", 334, 356, 32, 32},
+        {"HeadingPanel", 8, 4, 177, 15},
+        {"Separator", 8, 22, 300, 2},
+        {"comboSrvNames", 8, 44, 277, 21},
+        {"NewSrvBtn", 288, 43, 24, 24},
+        {"DBTreeCtrl", 8, 72, 305, 200},
+        {"editFilename", 8, 278, 281, 21},
+        {"BitBtn1", 292, 278, 22, 22},
+        {"OkBtn", 330, 8, 75, 25},
+        {"CancelBtn", 330, 36, 75, 25},
+        {"AddNewBtn", 412, 8, 75, 25},
+        {"FormListBox", 330, 68, 182, 80},
+        {"SrvListBox", 330, 154, 182, 60},
+        {"stringgridFormList", 8, 306, 305, 88},
+        {"checkEnable", 330, 222, 182, 17},
+        {"radioImages", 330, 242, 90, 17},
+        {"radioTavoObjects", 420, 242, 90, 17},
+        {"Descriptions", 330, 264, 182, 80},
+        {"Shadow", 334, 356, 32, 32},
         {"Icon", 330, 352, 32, 32},
     };
     return design;
@@ -63,7 +72,7 @@ TSampleDlg::TSampleDlg()
     NameLabel->SetFont(TFont("Tahoma", 8, fsBold, clYellow));
     NameLabel->SetCaption("Tavo/Administration toolkit");
 
-    auto* serverLabel = new TLabel(this);
+    auto *serverLabel = new TLabel(this);
     serverLabel->SetName("Label1");
     serverLabel->SetBounds(4, 28, 63, 13);
     serverLabel->SetCaption("Server name:");
@@ -75,7 +84,7 @@ TSampleDlg::TSampleDlg()
 
     IconLibrary = new TImageList(this);
     IconLibrary->SetName("IconLibrary");
-    for (const char* icon : {art::TreeNone, art::TreeServer, art::TreeFolder, art::TreeTemplate,
+    for (const char *icon : {art::TreeNone, art::TreeServer, art::TreeFolder, art::TreeTemplate,
                              art::TreeDatabase, art::TreeOther}) {
         IconLibrary->Add(icon);
     }
@@ -139,6 +148,6 @@ TSampleDlg::TSampleDlg()
     OpenDlg->SetFilter("Lotus Notes Database (*.nsf)|*.NSF|Lotus Notes Template (*.ntf)|*.NTF|"
                        "All files (*.*)|*.*");
 
-    OnCreate = [this](TObject*) { created = true; };
-    OnPaint = [this](TObject*) { ++paints; };
+    OnCreate = [this](TObject *) { created = true; };
+    OnPaint = [this](TObject *) { ++paints; };
 }

@@ -19,7 +19,7 @@ protected:
     {
         VclTest::SetUp();
         dialog = CreateForm<TSampleDlg>();
-        TTreeNodes& items = dialog->DBTreeCtrl->Items();
+        TTreeNodes &items = dialog->DBTreeCtrl->Items();
         root = items.AddChild(nullptr, "Local");
         SetImage(root, 1);
         folder = items.AddChildObject(root, "mail", &folderEntry);
@@ -31,7 +31,7 @@ protected:
         root->Expand(false);
     }
 
-    static void SetImage(TTreeNode* node, int index)
+    static void SetImage(TTreeNode *node, int index)
     {
         node->SetImageIndex(index);
         node->SetSelectedIndex(index);
@@ -40,18 +40,18 @@ protected:
     // What the picker dialogs do on a mouse move: show an entry's hint at once.
     void ShowEntryHints()
     {
-        TTreeView* tree = dialog->DBTreeCtrl;
-        tree->OnMouseMove = [this, tree](TObject*, TShiftState, int x, int y) {
+        TTreeView *tree = dialog->DBTreeCtrl;
+        tree->OnMouseMove = [this, tree](TObject *, TShiftState, int x, int y) {
             if ((tree->GetHitTestInfoAt(x, y) & (htOnIcon | htOnLabel)) == 0) {
                 Application->CancelHint();
                 return;
             }
-            TTreeNode* node = tree->GetNodeAt(x, y);
+            TTreeNode *node = tree->GetNodeAt(x, y);
             if (node == nullptr || node == lastHintNode) {
                 return;
             }
             lastHintNode = node;
-            auto* entry = static_cast<Entry*>(node->Data());
+            auto *entry = static_cast<Entry *>(node->Data());
             if (entry == nullptr) {
                 return;
             }
@@ -76,16 +76,16 @@ protected:
     Entry mailEntry{"Size: N/A\nName: Mail box\nFilename: mail\\box.nsf"};
     Entry templateEntry{"Size: N/A\nName: Tavo template\nFilename: tavo.ntf"};
     FormPtr<TSampleDlg> dialog;
-    TTreeNode* root = nullptr;
-    TTreeNode* folder = nullptr;
-    TTreeNode* mailbox = nullptr;
-    TTreeNode* tmpl = nullptr;
-    TTreeNode* lastHintNode = nullptr;
+    TTreeNode *root = nullptr;
+    TTreeNode *folder = nullptr;
+    TTreeNode *mailbox = nullptr;
+    TTreeNode *tmpl = nullptr;
+    TTreeNode *lastHintNode = nullptr;
 };
 
 TEST_F(TreeViewTest, NodesKeepStructureDataAndImages)
 {
-    const TTreeNodes& items = dialog->DBTreeCtrl->Items();
+    const TTreeNodes &items = dialog->DBTreeCtrl->Items();
     EXPECT_EQ(items.Count(), 4);
     EXPECT_EQ(items.GetFirstNode(), root);
     EXPECT_EQ(root->Count(), 2);
@@ -103,7 +103,7 @@ TEST_F(TreeViewTest, NodesKeepStructureDataAndImages)
 TEST_F(TreeViewTest, SelectingANodeFiresOnChangeAndReadsBack)
 {
     std::vector<std::string> changes;
-    dialog->DBTreeCtrl->OnChange = [&](TObject*, TTreeNode* node) {
+    dialog->DBTreeCtrl->OnChange = [&](TObject *, TTreeNode *node) {
         changes.push_back(node->Text());
     };
     ModalHook::Next().SelectNode("DBTreeCtrl", {"Local", "mail", "Mail box"}).Click("OkBtn");
@@ -119,8 +119,8 @@ TEST_F(TreeViewTest, SelectingANodeFiresOnChangeAndReadsBack)
 TEST_F(TreeViewTest, HitTestsTellIconLabelAndEmptySpaceApart)
 {
     ModalHook::Next()
-        .Inspect([&](TForm&) {
-            TTreeView& tree = *dialog->DBTreeCtrl;
+        .Inspect([&](TForm &) {
+            TTreeView &tree = *dialog->DBTreeCtrl;
             const TRect rect = tmpl->DisplayRect();
             ASSERT_GT(rect.Height(), 0);
             const int middle = (rect.Top + rect.Bottom) / 2;
@@ -144,15 +144,15 @@ TEST_F(TreeViewTest, EntryHintShowsAtOnceAndTheApplicationPausesAreRestored)
     ShowEntryHints();
     Application->SetHintPause(500);
     Application->SetHintHidePause(2500);
-    TTreeView* tree = dialog->DBTreeCtrl;
+    TTreeView *tree = dialog->DBTreeCtrl;
     ModalHook::Next()
         .MouseMoveToNode("DBTreeCtrl", {"Local", "mail"})
-        .Inspect([&](TForm&) {
+        .Inspect([&](TForm &) {
             EXPECT_FALSE(Application->HintShowing()) << "folders have no hint";
             EXPECT_FALSE(tree->ShowHint());
         })
         .MouseMoveToNode("DBTreeCtrl", {"Local", "Tavo template"})
-        .Inspect([&](TForm&) {
+        .Inspect([&](TForm &) {
             EXPECT_TRUE(Application->HintShowing());
             EXPECT_EQ(Application->CurrentHint(), templateEntry.hint);
             EXPECT_EQ(Application->HintControl(), tree);
@@ -160,7 +160,7 @@ TEST_F(TreeViewTest, EntryHintShowsAtOnceAndTheApplicationPausesAreRestored)
             EXPECT_EQ(Application->HintHidePause(), 2500);
         })
         .MouseMove("DBTreeCtrl", 5, 190)
-        .Inspect([&](TForm&) { EXPECT_FALSE(Application->HintShowing()); })
+        .Inspect([&](TForm &) { EXPECT_FALSE(Application->HintShowing()); })
         .Click("CancelBtn");
     dialog->ShowModal();
 }
@@ -173,7 +173,7 @@ TEST_F(TreeViewTest, AControlHintHidesAfterTheHidePauseAndWaitsForTheMouseToLeav
     Application->SetHintHidePause(300);
     ModalHook::Next()
         .MouseMove("OkBtn", 5, 5)
-        .Inspect([&](TForm&) {
+        .Inspect([&](TForm &) {
             EXPECT_TRUE(Application->HintShowing());
             EXPECT_EQ(Application->CurrentHint(), "Accept the choice");
             for (int i = 0; i < 500 && Application->HintShowing(); ++i) {
@@ -183,9 +183,8 @@ TEST_F(TreeViewTest, AControlHintHidesAfterTheHidePauseAndWaitsForTheMouseToLeav
             EXPECT_FALSE(Application->HintShowing());
         })
         .MouseMove("OkBtn", 6, 6)
-        .Inspect([&](TForm&) {
-            EXPECT_FALSE(Application->HintShowing()) << "shown once per visit";
-        })
+        .Inspect(
+            [&](TForm &) { EXPECT_FALSE(Application->HintShowing()) << "shown once per visit"; })
         .Click("CancelBtn");
     dialog->ShowModal();
     Application->SetHintPause(500);

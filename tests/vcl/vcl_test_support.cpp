@@ -20,7 +20,7 @@ void VclTest::SetUp()
 void VclTest::TearDown()
 {
     EXPECT_EQ(vcl::ModalHook::Pending(), 0) << "queued modal steps were never used";
-    for (const std::string& error : vcl::ModalHook::TakeErrors()) {
+    for (const std::string &error : vcl::ModalHook::TakeErrors()) {
         ADD_FAILURE() << "modal hook: " << error;
     }
     vcl::ModalHook::Reset();
@@ -34,8 +34,8 @@ std::filesystem::path VclTest::TempDir()
 {
     if (tempDir_.empty()) {
         std::random_device random;
-        tempDir_ = std::filesystem::temp_directory_path() /
-                   ("vcl-test-" + std::to_string(random()));
+        tempDir_ =
+            std::filesystem::temp_directory_path() / ("vcl-test-" + std::to_string(random()));
         std::filesystem::create_directories(tempDir_);
     }
     return tempDir_;
@@ -43,7 +43,7 @@ std::filesystem::path VclTest::TempDir()
 
 // LeakSanitizer: fontconfig keeps its caches for the life of the process by design; that is
 // no leak of the suite. (Read by LeakSanitizer builds only.)
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
+extern "C" __attribute__((used)) const char *__lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
 }

@@ -12,14 +12,15 @@ namespace {
 using win::text::CompareIgnoringCase;
 using win::text::FoldCase;
 
-TEST(CaseFolding, LettersWithAPartnerFoldToTheSmallLetter) {
+TEST(CaseFolding, LettersWithAPartnerFoldToTheSmallLetter)
+{
     const struct {
         char32_t capital, small;
     } pairs[] = {
-        {U'A', U'a'},       {U'Z', U'z'},       {0xC0, 0xE0} /* À */, {0xDE, 0xFE} /* Þ */,
-        {0x100, 0x101} /* Ā */, {0x132, 0x133} /* Ĳ */, {0x139, 0x13A} /* Ĺ */,
-        {0x10C, 0x10D} /* Č */, {0x14A, 0x14B} /* Ŋ */, {0x178, 0xFF} /* Ÿ */,
-        {0x17D, 0x17E} /* Ž */,
+        {U'A', U'a'},           {U'Z', U'z'},           {0xC0, 0xE0} /* À */,
+        {0xDE, 0xFE} /* Þ */,   {0x100, 0x101} /* Ā */, {0x132, 0x133} /* Ĳ */,
+        {0x139, 0x13A} /* Ĺ */, {0x10C, 0x10D} /* Č */, {0x14A, 0x14B} /* Ŋ */,
+        {0x178, 0xFF} /* Ÿ */,  {0x17D, 0x17E} /* Ž */,
     };
     for (const auto &p : pairs) {
         EXPECT_EQ(FoldCase(p.capital), p.small) << std::hex << std::uint32_t(p.capital);
@@ -27,18 +28,22 @@ TEST(CaseFolding, LettersWithAPartnerFoldToTheSmallLetter) {
     }
 }
 
-TEST(CaseFolding, OtherCharactersAreOnlyTheirOwnCase) {
+TEST(CaseFolding, OtherCharactersAreOnlyTheirOwnCase)
+{
     const char32_t unchanged[] = {
-        0xD7 /* × */, 0xDF /* ß */, 0x130 /* İ */, 0x131 /* ı */, 0x138 /* ĸ */, 0x149 /* ŉ */,
-        0x17F /* ſ */, 0x3A3 /* Σ */, 0x414 /* Д */, U'@', U'[', U'_', 0xD800, 0x1F600,
+        0xD7 /* × */,  0xDF /* ß */,  0x130 /* İ */, 0x131 /* ı */, 0x138 /* ĸ */,
+        0x149 /* ŉ */, 0x17F /* ſ */, 0x3A3 /* Σ */, 0x414 /* Д */, U'@',
+        U'[',          U'_',          0xD800,        0x1F600,
     };
-    for (char32_t c : unchanged) EXPECT_EQ(FoldCase(c), c) << std::hex << std::uint32_t(c);
+    for (char32_t c : unchanged)
+        EXPECT_EQ(FoldCase(c), c) << std::hex << std::uint32_t(c);
 }
 
 // Database files of the Notes client keep names folded by this rule. The digest covers the
 // folded value of every code point; it was taken from the rule those files were written with,
 // so a different result means the files' name index would have to be rebuilt.
-TEST(CaseFolding, EveryCodePointFoldsAsStoredNameIndexesExpect) {
+TEST(CaseFolding, EveryCodePointFoldsAsStoredNameIndexesExpect)
+{
     std::uint64_t digest = 0xcbf29ce484222325ull;  // FNV-1a
     int folded = 0;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
@@ -53,14 +58,17 @@ TEST(CaseFolding, EveryCodePointFoldsAsStoredNameIndexesExpect) {
     EXPECT_EQ(digest, 0x35AC055E94C45A4Aull);
 }
 
-TEST(CaseFolding, Utf8TextsFoldAndKeepIllFormedBytes) {
-    EXPECT_EQ(FoldCase(std::string_view("\xC4\x8Crka \xC3\x89T\xC3\x89")), "\xC4\x8Drka \xC3\xA9t\xC3\xA9");
+TEST(CaseFolding, Utf8TextsFoldAndKeepIllFormedBytes)
+{
+    EXPECT_EQ(FoldCase(std::string_view("\xC4\x8Crka \xC3\x89T\xC3\x89")),
+              "\xC4\x8Drka \xC3\xA9t\xC3\xA9");
     EXPECT_EQ(FoldCase(std::string_view("A\xED\xA0\x80Z\xFF")), "a\xED\xA0\x80z\xFF");
     EXPECT_EQ(FoldCase(std::string_view("\xC5\xB8")), "\xC3\xBF");  // Ÿ to ÿ changes the length
     EXPECT_EQ(FoldCase(std::string_view("")), "");
 }
 
-TEST(CaseFolding, ComparisonIgnoresCaseAndOrdersByCapitals) {
+TEST(CaseFolding, ComparisonIgnoresCaseAndOrdersByCapitals)
+{
     EXPECT_EQ(CompareIgnoringCase(u"CLSID", u"clsid"), 0);
     EXPECT_EQ(CompareIgnoringCase(u"\u010Crka", u"\u010Drka"), 0);
     EXPECT_EQ(CompareIgnoringCase(u"\u0178", u"\u00FF"), 0);

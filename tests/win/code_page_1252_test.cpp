@@ -18,12 +18,14 @@ const std::map<unsigned, char16_t> kHighBytes = {
     {0x9E, 0x017E}, {0x9F, 0x0178},
 };
 
-char16_t Expected(unsigned byte) {
+char16_t Expected(unsigned byte)
+{
     auto high = kHighBytes.find(byte);
     return high == kHighBytes.end() ? static_cast<char16_t>(byte) : high->second;
 }
 
-TEST(WinCodePage1252, EveryByteBecomesWindowsCharacter) {
+TEST(WinCodePage1252, EveryByteBecomesWindowsCharacter)
+{
     for (unsigned byte = 0; byte < 256; ++byte) {
         const char in = static_cast<char>(byte);
         WCHAR out = 0xFFFF;
@@ -32,7 +34,8 @@ TEST(WinCodePage1252, EveryByteBecomesWindowsCharacter) {
     }
 }
 
-TEST(WinCodePage1252, EveryCharacterOfTheTableMapsBackToItsByte) {
+TEST(WinCodePage1252, EveryCharacterOfTheTableMapsBackToItsByte)
+{
     for (unsigned byte = 0; byte < 256; ++byte) {
         const WCHAR in = Expected(byte);
         char out = 0;
@@ -43,9 +46,11 @@ TEST(WinCodePage1252, EveryCharacterOfTheTableMapsBackToItsByte) {
     }
 }
 
-TEST(WinCodePage1252, NoOtherCodeUnitHasAByte) {
+TEST(WinCodePage1252, NoOtherCodeUnitHasAByte)
+{
     std::map<char16_t, bool> inTable;
-    for (unsigned byte = 0; byte < 256; ++byte) inTable[Expected(byte)] = true;
+    for (unsigned byte = 0; byte < 256; ++byte)
+        inTable[Expected(byte)] = true;
     for (unsigned unit = 0; unit <= 0xFFFF; ++unit) {
         if (inTable.count(static_cast<char16_t>(unit))) continue;
         const WCHAR in = static_cast<WCHAR>(unit);
@@ -57,16 +62,19 @@ TEST(WinCodePage1252, NoOtherCodeUnitHasAByte) {
     }
 }
 
-TEST(WinCodePage1252, AnsiCodePageIs1252) {
+TEST(WinCodePage1252, AnsiCodePageIs1252)
+{
     EXPECT_EQ(GetACP(), 1252u);
     const std::string tradeMark = "\x99";
     EXPECT_EQ(win_test::ToWide(CP_ACP, 0, tradeMark), std::u16string(u"\u2122"));
     EXPECT_EQ(win_test::ToNarrow(CP_ACP, 0, u"\u2122")->bytes, tradeMark);
 }
 
-TEST(WinCodePage1252, AllBytesRoundTrip) {
+TEST(WinCodePage1252, AllBytesRoundTrip)
+{
     std::string all;
-    for (unsigned byte = 1; byte < 256; ++byte) all += static_cast<char>(byte);
+    for (unsigned byte = 1; byte < 256; ++byte)
+        all += static_cast<char>(byte);
     const auto wide = win_test::ToWide(1252, 0, all);
     ASSERT_TRUE(wide);
     const auto back = win_test::ToNarrow(1252, 0, *wide);
@@ -79,21 +87,26 @@ TEST(WinCodePage1252, AllBytesRoundTrip) {
     EXPECT_EQ(win_test::ToWide(CP_UTF8, 0, utf8->bytes), wide);
 }
 
-TEST(WinCodePage1252, DefaultCharacterIsTheCallersFirstByte) {
+TEST(WinCodePage1252, DefaultCharacterIsTheCallersFirstByte)
+{
     const auto converted = win_test::ToNarrow(1252, 0, u"a\u0100b\u4E00", "*");
     ASSERT_TRUE(converted);
     EXPECT_EQ(converted->bytes, "a*b*");
     EXPECT_TRUE(converted->usedDefault);
 }
 
-TEST(WinCodePage1252, SurrogatesHaveNoByte) {
+TEST(WinCodePage1252, SurrogatesHaveNoByte)
+{
     // One default character per supplementary character, one per unpaired surrogate.
-    const auto converted = win_test::ToNarrow(1252, 0, u"a\U0001F600b\xD800" u"c");
+    const auto converted = win_test::ToNarrow(1252, 0,
+                                              u"a\U0001F600b\xD800"
+                                              u"c");
     ASSERT_TRUE(converted);
     EXPECT_EQ(converted->bytes, "a?b?c");
 }
 
-TEST(WinCodePage1252, MbErrInvalidCharsNeverFailsBecauseEveryByteIsDefined) {
+TEST(WinCodePage1252, MbErrInvalidCharsNeverFailsBecauseEveryByteIsDefined)
+{
     EXPECT_EQ(win_test::ToWide(1252, MB_ERR_INVALID_CHARS, "\x81\x8D\x8F\x90\x9D"),
               std::u16string(u"\u0081\u008D\u008F\u0090\u009D"));
 }

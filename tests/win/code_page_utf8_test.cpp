@@ -19,7 +19,8 @@ struct DecodeCase {
 
 class WinUtf8Decode : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(WinUtf8Decode, ReplacesOrRejects) {
+TEST_P(WinUtf8Decode, ReplacesOrRejects)
+{
     const DecodeCase &c = GetParam();
     EXPECT_EQ(ToWide(CP_UTF8, 0, c.utf8), c.expected);
     SetLastError(0);
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WinUtf8Decode,
     testing::Values(
         DecodeCase{"Ascii", "Local", u"Local", true},
-        DecodeCase{"TwoThreeFourBytes", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u00E4\u20AC\U0001F600", true},
+        DecodeCase{"TwoThreeFourBytes", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80",
+                   u"\u00E4\u20AC\U0001F600", true},
         DecodeCase{"LargestCodePoint", "\xF4\x8F\xBF\xBF", u"\U0010FFFF", true},
         DecodeCase{"LoneContinuation", "a\x80z", u"a\uFFFDz", false},
         DecodeCase{"TruncatedSequenceIsOneReplacement", "a\xE2\x82z", u"a\uFFFDz", false},
@@ -47,19 +49,25 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"InvalidLeadByte", "\xFF", u"\uFFFD", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(WinUtf8Encode, SurrogatePairsBecomeFourBytes) {
-    EXPECT_EQ(ToNarrow(CP_UTF8, 0, u"\u00E4\u20AC\U0001F600")->bytes, "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80");
+TEST(WinUtf8Encode, SurrogatePairsBecomeFourBytes)
+{
+    EXPECT_EQ(ToNarrow(CP_UTF8, 0, u"\u00E4\u20AC\U0001F600")->bytes,
+              "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
-TEST(WinUtf8Encode, UnpairedSurrogatesBecomeReplacementOrFailWhenStrict) {
-    const std::u16string text = u"a\xDC00" u"b\xD800";
-    EXPECT_EQ(ToNarrow(CP_UTF8, 0, text)->bytes, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+TEST(WinUtf8Encode, UnpairedSurrogatesBecomeReplacementOrFailWhenStrict)
+{
+    const std::u16string text = u"a\xDC00"
+                                u"b\xD800";
+    EXPECT_EQ(ToNarrow(CP_UTF8, 0, text)->bytes, "a\xEF\xBF\xBD"
+                                                 "b\xEF\xBF\xBD");
     SetLastError(0);
     EXPECT_FALSE(ToNarrow(CP_UTF8, WC_ERR_INVALID_CHARS, text));
     EXPECT_EQ(GetLastError(), DWORD{ERROR_NO_UNICODE_TRANSLATION});
 }
 
-TEST(WinUtf8Encode, DefaultCharacterArgumentsAreInvalidParameters) {
+TEST(WinUtf8Encode, DefaultCharacterArgumentsAreInvalidParameters)
+{
     char out[8];
     BOOL used = FALSE;
     SetLastError(0);
@@ -70,10 +78,12 @@ TEST(WinUtf8Encode, DefaultCharacterArgumentsAreInvalidParameters) {
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
 }
 
-TEST(WinUtf8Encode, FlagsOfTheAnsiCodePageAreInvalidFlags) {
+TEST(WinUtf8Encode, FlagsOfTheAnsiCodePageAreInvalidFlags)
+{
     char out[8];
     SetLastError(0);
-    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_COMPOSITECHECK, u"a", 1, out, 8, nullptr, nullptr), 0);
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_COMPOSITECHECK, u"a", 1, out, 8, nullptr, nullptr),
+              0);
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_FLAGS});
     WCHAR wide[8];
     SetLastError(0);

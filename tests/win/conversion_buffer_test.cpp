@@ -10,7 +10,8 @@ namespace {
 
 class WinConversionBuffers : public testing::TestWithParam<UINT> {};
 
-TEST_P(WinConversionBuffers, MinusOneIncludesTheTerminator) {
+TEST_P(WinConversionBuffers, MinusOneIncludesTheTerminator)
+{
     WCHAR wide[8];
     std::memset(wide, 0xFF, sizeof wide);
     EXPECT_EQ(MultiByteToWideChar(GetParam(), 0, "abc", -1, nullptr, 0), 4);
@@ -25,14 +26,17 @@ TEST_P(WinConversionBuffers, MinusOneIncludesTheTerminator) {
     EXPECT_EQ(std::string(narrow, 5), std::string("abc\0x", 5));
 }
 
-TEST_P(WinConversionBuffers, ExplicitLengthHasNoTerminator) {
+TEST_P(WinConversionBuffers, ExplicitLengthHasNoTerminator)
+{
     WCHAR wide[8] = {};
     EXPECT_EQ(MultiByteToWideChar(GetParam(), 0, "abcdef", 3, wide, 8), 3);
     EXPECT_EQ(std::u16string(wide), u"abc");
-    EXPECT_EQ(MultiByteToWideChar(GetParam(), 0, "", -1, wide, 8), 1) << "an empty text is its terminator";
+    EXPECT_EQ(MultiByteToWideChar(GetParam(), 0, "", -1, wide, 8), 1)
+        << "an empty text is its terminator";
 }
 
-TEST_P(WinConversionBuffers, ExactFitSucceedsOneShortFails) {
+TEST_P(WinConversionBuffers, ExactFitSucceedsOneShortFails)
+{
     WCHAR wide[4];
     EXPECT_EQ(MultiByteToWideChar(GetParam(), 0, "abc", -1, wide, 4), 4);
     SetLastError(0);
@@ -46,7 +50,8 @@ TEST_P(WinConversionBuffers, ExactFitSucceedsOneShortFails) {
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INSUFFICIENT_BUFFER});
 }
 
-TEST_P(WinConversionBuffers, InvalidParametersFail) {
+TEST_P(WinConversionBuffers, InvalidParametersFail)
+{
     WCHAR wide[4];
     char narrow[4];
     struct Call {
@@ -61,10 +66,13 @@ TEST_P(WinConversionBuffers, InvalidParametersFail) {
         {"negative output size", MultiByteToWideChar(cp, 0, "abc", 3, wide, -1)},
         {"null output with a size", MultiByteToWideChar(cp, 0, "abc", 3, nullptr, 4)},
         {"wide null input", WideCharToMultiByte(cp, 0, nullptr, 3, narrow, 4, nullptr, nullptr)},
-        {"wide zero-length input", WideCharToMultiByte(cp, 0, u"abc", 0, narrow, 4, nullptr, nullptr)},
-        {"wide null output with a size", WideCharToMultiByte(cp, 0, u"abc", 3, nullptr, 4, nullptr, nullptr)},
+        {"wide zero-length input",
+         WideCharToMultiByte(cp, 0, u"abc", 0, narrow, 4, nullptr, nullptr)},
+        {"wide null output with a size",
+         WideCharToMultiByte(cp, 0, u"abc", 3, nullptr, 4, nullptr, nullptr)},
     };
-    for (const Call &call : calls) EXPECT_EQ(call.result, 0) << call.what;
+    for (const Call &call : calls)
+        EXPECT_EQ(call.result, 0) << call.what;
     SetLastError(0);
     EXPECT_EQ(MultiByteToWideChar(cp, 0, nullptr, 3, wide, 4), 0);
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
@@ -73,14 +81,16 @@ TEST_P(WinConversionBuffers, InvalidParametersFail) {
 INSTANTIATE_TEST_SUITE_P(CodePages, WinConversionBuffers, testing::Values(CP_ACP, 1252u, CP_UTF8),
                          [](const auto &info) { return "CodePage" + std::to_string(info.param); });
 
-TEST(WinConversionParameters, UnknownCodePageIsInvalid) {
+TEST(WinConversionParameters, UnknownCodePageIsInvalid)
+{
     WCHAR wide[4];
     SetLastError(0);
     EXPECT_EQ(MultiByteToWideChar(437, 0, "a", 1, wide, 4), 0);
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
 }
 
-TEST(WinConversionParameters, CountsSupplementaryCharactersAsTwoUnits) {
+TEST(WinConversionParameters, CountsSupplementaryCharactersAsTwoUnits)
+{
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "\xF0\x9F\x98\x80", 4, nullptr, 0), 2);
     WCHAR one[1];
     SetLastError(0);

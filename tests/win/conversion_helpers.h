@@ -8,11 +8,14 @@
 
 namespace win_test {
 
-inline std::optional<std::u16string> ToWide(UINT codePage, DWORD flags, const std::string &bytes) {
-    const int needed = MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+inline std::optional<std::u16string> ToWide(UINT codePage, DWORD flags, const std::string &bytes)
+{
+    const int needed = MultiByteToWideChar(codePage, flags, bytes.data(),
+                                           static_cast<int>(bytes.size()), nullptr, 0);
     if (needed == 0) return std::nullopt;
     std::u16string out(static_cast<std::size_t>(needed), u'\0');
-    if (MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), out.data(), needed) != needed) {
+    if (MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()),
+                            out.data(), needed) != needed) {
         return std::nullopt;
     }
     return out;
@@ -24,14 +27,17 @@ struct Narrow {
 };
 
 inline std::optional<Narrow> ToNarrow(UINT codePage, DWORD flags, const std::u16string &text,
-                                      const char *defaultChar = nullptr) {
+                                      const char *defaultChar = nullptr)
+{
     BOOL used = 2;  // neither TRUE nor FALSE, so a missing write shows
     BOOL *usedOut = codePage == CP_UTF8 ? nullptr : &used;
     const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, defaultChar, usedOut);
+    const int needed =
+        WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, defaultChar, usedOut);
     if (needed == 0) return std::nullopt;
     std::string out(static_cast<std::size_t>(needed), '\0');
-    if (WideCharToMultiByte(codePage, flags, text.data(), length, out.data(), needed, defaultChar, usedOut) != needed) {
+    if (WideCharToMultiByte(codePage, flags, text.data(), length, out.data(), needed, defaultChar,
+                            usedOut) != needed) {
         return std::nullopt;
     }
     return Narrow{out, used};

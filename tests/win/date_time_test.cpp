@@ -15,7 +15,8 @@ namespace {
 constexpr SYSTEMTIME kAfternoon{2026, 3, 0, 5, 13, 7, 9, 250};
 
 std::optional<std::string> Date(DWORD flags, const SYSTEMTIME &when, const char *picture = nullptr,
-                                LCID locale = LOCALE_USER_DEFAULT) {
+                                LCID locale = LOCALE_USER_DEFAULT)
+{
     char buffer[128];
     const int length = GetDateFormatA(locale, flags, &when, picture, buffer, sizeof buffer);
     if (length == 0) return std::nullopt;
@@ -23,7 +24,8 @@ std::optional<std::string> Date(DWORD flags, const SYSTEMTIME &when, const char 
 }
 
 std::optional<std::string> Time(DWORD flags, const SYSTEMTIME &when, const char *picture = nullptr,
-                                LCID locale = LOCALE_USER_DEFAULT) {
+                                LCID locale = LOCALE_USER_DEFAULT)
+{
     char buffer[128];
     const int length = GetTimeFormatA(locale, flags, &when, picture, buffer, sizeof buffer);
     if (length == 0) return std::nullopt;
@@ -33,12 +35,14 @@ std::optional<std::string> Time(DWORD flags, const SYSTEMTIME &when, const char 
 // Sets the locale variables for one test and puts the previous values back.
 class LocaleEnvironment {
 public:
-    LocaleEnvironment(const char *lcAll, const char *lcTime, const char *lang) {
+    LocaleEnvironment(const char *lcAll, const char *lcTime, const char *lang)
+    {
         Set("LC_ALL", lcAll);
         Set("LC_TIME", lcTime);
         Set("LANG", lang);
     }
-    ~LocaleEnvironment() {
+    ~LocaleEnvironment()
+    {
         for (const auto &[name, value] : saved_) {
             if (value) {
                 setenv(name, value->c_str(), 1);
@@ -49,7 +53,8 @@ public:
     }
 
 private:
-    void Set(const char *name, const char *value) {
+    void Set(const char *name, const char *value)
+    {
         const char *old = std::getenv(name);
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         if (value) {
@@ -71,7 +76,8 @@ struct RegionalCase {
 
 class WinRegionalFormats : public testing::TestWithParam<RegionalCase> {};
 
-TEST_P(WinRegionalFormats, UserDefaultFollowsTheEnvironment) {
+TEST_P(WinRegionalFormats, UserDefaultFollowsTheEnvironment)
+{
     const RegionalCase &c = GetParam();
     LocaleEnvironment environment(nullptr, nullptr, c.locale);
     EXPECT_EQ(Date(DATE_SHORTDATE, kAfternoon), c.shortDate);
@@ -86,17 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
         RegionalCase{"C", "C", "3/5/2026", "1:07:09 PM", "Thursday, March 5, 2026"},
         RegionalCase{"POSIX", "POSIX", "3/5/2026", "1:07:09 PM", "Thursday, March 5, 2026"},
         RegionalCase{"Unset", nullptr, "3/5/2026", "1:07:09 PM", "Thursday, March 5, 2026"},
-        RegionalCase{"UnitedStates", "en_US.UTF-8", "3/5/2026", "1:07:09 PM", "Thursday, March 5, 2026"},
+        RegionalCase{"UnitedStates", "en_US.UTF-8", "3/5/2026", "1:07:09 PM",
+                     "Thursday, March 5, 2026"},
         RegionalCase{"Britain", "en_GB.UTF-8", "05/03/2026", "13:07:09", "05 March 2026"},
-        RegionalCase{"Germany", "de_DE.UTF-8", "05.03.2026", "13:07:09", "Donnerstag, 5. M\xE4rz 2026"},
+        RegionalCase{"Germany", "de_DE.UTF-8", "05.03.2026", "13:07:09",
+                     "Donnerstag, 5. M\xE4rz 2026"},
         RegionalCase{"GermanOfAnotherTerritory", "de_LU.UTF-8@euro", "05.03.2026", "13:07:09",
                      "Donnerstag, 5. M\xE4rz 2026"},
         // Letters outside the ANSI code page come out as '?', as Windows gives them.
-        RegionalCase{"Slovenia", "sl_SI.UTF-8", "5. 03. 2026", "13:07:09", "?etrtek, 5. marec 2026"},
-        RegionalCase{"UnknownLanguage", "xx_YY", "3/5/2026", "1:07:09 PM", "Thursday, March 5, 2026"}),
+        RegionalCase{"Slovenia", "sl_SI.UTF-8", "5. 03. 2026", "13:07:09",
+                     "?etrtek, 5. marec 2026"},
+        RegionalCase{"UnknownLanguage", "xx_YY", "3/5/2026", "1:07:09 PM",
+                     "Thursday, March 5, 2026"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(WinLocaleEnvironment, LcAllThenLcTimeThenLang) {
+TEST(WinLocaleEnvironment, LcAllThenLcTimeThenLang)
+{
     {
         LocaleEnvironment environment("de_DE", "en_GB", "en_US");
         EXPECT_EQ(Date(0, kAfternoon), "05.03.2026");
@@ -117,7 +128,8 @@ struct PictureCase {
     const char *expected;
 };
 
-TEST(WinDatePictures, AllPictureLettersAndLiterals) {
+TEST(WinDatePictures, AllPictureLettersAndLiterals)
+{
     LocaleEnvironment environment(nullptr, nullptr, "C");
     const SYSTEMTIME early{2005, 1, 0, 7, 0, 4, 5, 0};
     const PictureCase cases[] = {
@@ -131,10 +143,12 @@ TEST(WinDatePictures, AllPictureLettersAndLiterals) {
         {"yyyy-MM-dd hh:mm", "2005-01-07 hh:mm"},  // time letters are no date pictures
         {"g yyyy", "A.D. 2005"},
     };
-    for (const PictureCase &c : cases) EXPECT_EQ(Date(0, early, c.picture), c.expected) << c.picture;
+    for (const PictureCase &c : cases)
+        EXPECT_EQ(Date(0, early, c.picture), c.expected) << c.picture;
 }
 
-TEST(WinTimePictures, AllPictureLettersAndLiterals) {
+TEST(WinTimePictures, AllPictureLettersAndLiterals)
+{
     LocaleEnvironment environment(nullptr, nullptr, "C");
     const SYSTEMTIME midnight{2005, 1, 0, 7, 0, 4, 5, 0};
     const SYSTEMTIME noon{2005, 1, 0, 7, 12, 30, 0, 0};
@@ -142,12 +156,14 @@ TEST(WinTimePictures, AllPictureLettersAndLiterals) {
     EXPECT_EQ(Time(0, noon), "12:30:00 PM");
     const PictureCase cases[] = {
         {"h:m:s t", "12:4:5 A"}, {"hh:mm:ss tt", "12:04:05 AM"}, {"H:mm", "0:04"},
-        {"HH'h'mm", "00h04"},     {"'at' HH:mm", "at 00:04"},      {"dd HH", "dd 00"},
+        {"HH'h'mm", "00h04"},    {"'at' HH:mm", "at 00:04"},     {"dd HH", "dd 00"},
     };
-    for (const PictureCase &c : cases) EXPECT_EQ(Time(0, midnight, c.picture), c.expected) << c.picture;
+    for (const PictureCase &c : cases)
+        EXPECT_EQ(Time(0, midnight, c.picture), c.expected) << c.picture;
 }
 
-TEST(WinTimeFlags, DroppedPicturesTakeTheirSeparators) {
+TEST(WinTimeFlags, DroppedPicturesTakeTheirSeparators)
+{
     LocaleEnvironment environment(nullptr, nullptr, "en_US");
     EXPECT_EQ(Time(TIME_NOSECONDS, kAfternoon), "1:07 PM");
     EXPECT_EQ(Time(TIME_NOMINUTESORSECONDS, kAfternoon), "1 PM");
@@ -156,16 +172,19 @@ TEST(WinTimeFlags, DroppedPicturesTakeTheirSeparators) {
     EXPECT_EQ(Time(TIME_NOTIMEMARKER, kAfternoon, "tt hh:mm"), "01:07");
 }
 
-TEST(WinDateTimeBuffers, SizeQueryExactFitAndShortBuffer) {
+TEST(WinDateTimeBuffers, SizeQueryExactFitAndShortBuffer)
+{
     LocaleEnvironment environment(nullptr, nullptr, "en_US");
-    EXPECT_EQ(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &kAfternoon, nullptr, nullptr, 0), 9);  // "3/5/2026"
+    EXPECT_EQ(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &kAfternoon, nullptr, nullptr, 0),
+              9);  // "3/5/2026"
     char exact[9];
     EXPECT_EQ(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &kAfternoon, nullptr, exact, 9), 9);
     EXPECT_STREQ(exact, "3/5/2026");
     SetLastError(0);
     EXPECT_EQ(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &kAfternoon, nullptr, exact, 8), 0);
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INSUFFICIENT_BUFFER});
-    EXPECT_EQ(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &kAfternoon, nullptr, nullptr, 0), 11);  // "1:07:09 PM"
+    EXPECT_EQ(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &kAfternoon, nullptr, nullptr, 0),
+              11);  // "1:07:09 PM"
     SetLastError(0);
     EXPECT_EQ(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &kAfternoon, nullptr, exact, -1), 0);
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
@@ -179,7 +198,8 @@ struct Outcome {
 // Reads the last error right after the call whose result it is given.
 Outcome WithLastError(int result) { return {result, GetLastError()}; }
 
-TEST(WinDateTimeArguments, InvalidDatesTimesFlagsAndLocalesFail) {
+TEST(WinDateTimeArguments, InvalidDatesTimesFlagsAndLocalesFail)
+{
     char buffer[64];
     const SYSTEMTIME month13{2026, 13, 0, 1, 0, 0, 0, 0};
     const SYSTEMTIME february29{2025, 2, 0, 29, 0, 0, 0, 0};
@@ -191,18 +211,25 @@ TEST(WinDateTimeArguments, InvalidDatesTimesFlagsAndLocalesFail) {
         DWORD expected;
     };
     const Named cases[] = {
-        {"month 13", call(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &month13, nullptr, buffer, 64)), ERROR_INVALID_PARAMETER},
-        {"29 February 2025", call(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &february29, nullptr, buffer, 64)),
+        {"month 13", call(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &month13, nullptr, buffer, 64)),
          ERROR_INVALID_PARAMETER},
-        {"hour 24", call(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &hour24, nullptr, buffer, 64)), ERROR_INVALID_PARAMETER},
+        {"29 February 2025",
+         call(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &february29, nullptr, buffer, 64)),
+         ERROR_INVALID_PARAMETER},
+        {"hour 24", call(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &hour24, nullptr, buffer, 64)),
+         ERROR_INVALID_PARAMETER},
         {"picture with a format flag",
-         call(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &kAfternoon, "d", buffer, 64)), ERROR_INVALID_FLAGS},
-        {"short and long", call(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE | DATE_LONGDATE, &kAfternoon,
-                                               nullptr, buffer, 64)),
+         call(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &kAfternoon, "d", buffer, 64)),
          ERROR_INVALID_FLAGS},
-        {"unknown time flag", call(GetTimeFormatA(LOCALE_USER_DEFAULT, 0x100, &kAfternoon, nullptr, buffer, 64)),
+        {"short and long",
+         call(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE | DATE_LONGDATE, &kAfternoon,
+                             nullptr, buffer, 64)),
          ERROR_INVALID_FLAGS},
-        {"unknown locale", call(GetDateFormatA(0x0411, 0, &kAfternoon, nullptr, buffer, 64)), ERROR_INVALID_PARAMETER},
+        {"unknown time flag",
+         call(GetTimeFormatA(LOCALE_USER_DEFAULT, 0x100, &kAfternoon, nullptr, buffer, 64)),
+         ERROR_INVALID_FLAGS},
+        {"unknown locale", call(GetDateFormatA(0x0411, 0, &kAfternoon, nullptr, buffer, 64)),
+         ERROR_INVALID_PARAMETER},
     };
     for (const Named &c : cases) {
         EXPECT_EQ(c.outcome.result, 0) << c.what;
@@ -212,7 +239,8 @@ TEST(WinDateTimeArguments, InvalidDatesTimesFlagsAndLocalesFail) {
     EXPECT_TRUE(Date(0, leapDay));
 }
 
-std::time_t ToTime(const SYSTEMTIME &local) {
+std::time_t ToTime(const SYSTEMTIME &local)
+{
     std::tm fields{};
     fields.tm_year = local.wYear - 1900;
     fields.tm_mon = local.wMonth - 1;
@@ -224,7 +252,8 @@ std::time_t ToTime(const SYSTEMTIME &local) {
     return std::mktime(&fields);
 }
 
-TEST(WinLocalTime, IsTheCurrentLocalTime) {
+TEST(WinLocalTime, IsTheCurrentLocalTime)
+{
     const std::time_t before = std::time(nullptr);
     SYSTEMTIME now{};
     GetLocalTime(&now);
@@ -238,7 +267,8 @@ TEST(WinLocalTime, IsTheCurrentLocalTime) {
     EXPECT_EQ(now.wDayOfWeek, fields.tm_wday);
 }
 
-TEST(WinLocalTime, NullTimeMeansNow) {
+TEST(WinLocalTime, NullTimeMeansNow)
+{
     LocaleEnvironment environment(nullptr, nullptr, "C");
     SYSTEMTIME now{};
     GetLocalTime(&now);

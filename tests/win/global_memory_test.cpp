@@ -9,7 +9,8 @@
 
 namespace {
 
-bool AllZero(const void *block, SIZE_T size) {
+bool AllZero(const void *block, SIZE_T size)
+{
     const auto *bytes = static_cast<const unsigned char *>(block);
     for (SIZE_T i = 0; i < size; ++i) {
         if (bytes[i] != 0) return false;
@@ -17,7 +18,8 @@ bool AllZero(const void *block, SIZE_T size) {
     return true;
 }
 
-TEST(WinGlobalMemory, GptrBlocksAreZeroFilledAndSized) {
+TEST(WinGlobalMemory, GptrBlocksAreZeroFilledAndSized)
+{
     // Dirty blocks of the same sizes first, so reused memory would show if it were not cleared.
     for (SIZE_T size : {SIZE_T{1026}, SIZE_T{3076}, SIZE_T{1}}) {
         for (int round = 0; round < 4; ++round) {
@@ -36,7 +38,8 @@ TEST(WinGlobalMemory, GptrBlocksAreZeroFilledAndSized) {
     }
 }
 
-TEST(WinGlobalMemory, ZeroByteBlockIsARealBlock) {
+TEST(WinGlobalMemory, ZeroByteBlockIsARealBlock)
+{
     HGLOBAL first = GlobalAlloc(GPTR, 0);
     HGLOBAL second = GlobalAlloc(GPTR, 0);
     ASSERT_NE(first, nullptr);
@@ -48,7 +51,8 @@ TEST(WinGlobalMemory, ZeroByteBlockIsARealBlock) {
 
 TEST(WinGlobalMemory, FreeOfNullIsNull) { EXPECT_EQ(GlobalFree(nullptr), nullptr); }
 
-TEST(WinGlobalMemory, BadHandlesFailWithoutTouchingTheHeap) {
+TEST(WinGlobalMemory, BadHandlesFailWithoutTouchingTheHeap)
+{
     std::vector<char> notOurs(64);
     int onStack = 0;
     HGLOBAL block = GlobalAlloc(GPTR, 16);
@@ -69,7 +73,8 @@ TEST(WinGlobalMemory, BadHandlesFailWithoutTouchingTheHeap) {
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
 }
 
-TEST(WinGlobalMemory, ImpossibleSizeFailsWithNotEnoughMemory) {
+TEST(WinGlobalMemory, ImpossibleSizeFailsWithNotEnoughMemory)
+{
     SetLastError(0);
     EXPECT_EQ(GlobalAlloc(GPTR, SIZE_MAX), nullptr);
     EXPECT_EQ(GetLastError(), DWORD{ERROR_NOT_ENOUGH_MEMORY});

@@ -17,7 +17,8 @@ using win_test::ToNarrow;
 using win_test::ToWide;
 
 // Windows refuses an empty input (count 0) instead of converting it to nothing.
-void ExpectEmptyInputRefused(UINT codePage) {
+void ExpectEmptyInputRefused(UINT codePage)
+{
     char16_t wide[4];
     char bytes[4];
     SetLastError(0);
@@ -28,7 +29,8 @@ void ExpectEmptyInputRefused(UINT codePage) {
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
 }
 
-TEST(IllFormedTexts, MultiByteToWideCharReadsEveryByteText) {
+TEST(IllFormedTexts, MultiByteToWideCharReadsEveryByteText)
+{
     for (const auto &row : kByteTexts) {
         SCOPED_TRACE(row.name);
         const std::string bytes(row.bytes);
@@ -48,11 +50,13 @@ TEST(IllFormedTexts, MultiByteToWideCharReadsEveryByteText) {
         }
         EXPECT_EQ(ToWide(CP_WINDOWS_1252, 0, bytes), std::u16string(row.fromAnsi));
         // Every byte of the code page has a character, so the strict flag changes nothing.
-        EXPECT_EQ(ToWide(CP_WINDOWS_1252, MB_ERR_INVALID_CHARS, bytes), std::u16string(row.fromAnsi));
+        EXPECT_EQ(ToWide(CP_WINDOWS_1252, MB_ERR_INVALID_CHARS, bytes),
+                  std::u16string(row.fromAnsi));
     }
 }
 
-TEST(IllFormedTexts, WideCharToMultiByteWritesEveryWideText) {
+TEST(IllFormedTexts, WideCharToMultiByteWritesEveryWideText)
+{
     for (const auto &row : kWideTexts) {
         SCOPED_TRACE(row.name);
         const std::u16string text(row.text);
@@ -76,7 +80,8 @@ TEST(IllFormedTexts, WideCharToMultiByteWritesEveryWideText) {
     }
 }
 
-TEST(IllFormedTexts, TextHelpersReadEveryByteText) {
+TEST(IllFormedTexts, TextHelpersReadEveryByteText)
+{
     for (const auto &row : kByteTexts) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(win::text::Utf8ToUtf16(row.bytes), std::u16string(row.fromUtf8));
@@ -88,7 +93,8 @@ TEST(IllFormedTexts, TextHelpersReadEveryByteText) {
     }
 }
 
-TEST(IllFormedTexts, TextHelpersWriteEveryWideText) {
+TEST(IllFormedTexts, TextHelpersWriteEveryWideText)
+{
     for (const auto &row : kWideTexts) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(win::text::Utf16ToUtf8(row.text), std::string(row.toUtf8));

@@ -15,7 +15,8 @@ namespace recorder = win::message_box_recorder;
 
 class WinMessageBox : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SetMessageBoxPresenter(nullptr, nullptr);
         recorder::Clear();
     }
@@ -27,7 +28,8 @@ struct DefaultCase {
     int answer;
 };
 
-TEST_F(WinMessageBox, UnansweredBoxesGetTheirDefaultButton) {
+TEST_F(WinMessageBox, UnansweredBoxesGetTheirDefaultButton)
+{
     const DefaultCase cases[] = {
         {MB_OK | MB_ICONERROR, IDOK},
         {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
@@ -47,14 +49,17 @@ TEST_F(WinMessageBox, UnansweredBoxesGetTheirDefaultButton) {
     }
 }
 
-TEST_F(WinMessageBox, RecordsEveryBoxWithItsAnswer) {
+TEST_F(WinMessageBox, RecordsEveryBoxWithItsAnswer)
+{
     const UINT question = MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND;
     recorder::QueueAnswer(IDYES);
     recorder::QueueAnswer(IDNO);
     EXPECT_EQ(MessageBoxA(nullptr, "Abort?", "Question...", question), IDYES);
     EXPECT_EQ(MessageBoxA(nullptr, "Really?", "Question...", question), IDNO);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(MessageBoxA(nullptr, "Current ACL level is too low.", "Error...", MB_OK | MB_ICONERROR), IDOK);
+    EXPECT_EQ(
+        MessageBoxA(nullptr, "Current ACL level is too low.", "Error...", MB_OK | MB_ICONERROR),
+        IDOK);
     testing::internal::GetCapturedStderr();
 
     const auto records = recorder::Records();
@@ -69,18 +74,26 @@ TEST_F(WinMessageBox, RecordsEveryBoxWithItsAnswer) {
     EXPECT_EQ(records[2].answer, IDOK);
 }
 
-TEST_F(WinMessageBox, UnansweredBoxIsPrintedForTheConsole) {
+TEST_F(WinMessageBox, UnansweredBoxIsPrintedForTheConsole)
+{
     testing::internal::CaptureStderr();
-    MessageBoxA(nullptr, "Gr\xFC\xDF" "e", "Critical error...", MB_YESNO | MB_DEFBUTTON2);
+    MessageBoxA(nullptr,
+                "Gr\xFC\xDF"
+                "e",
+                "Critical error...", MB_YESNO | MB_DEFBUTTON2);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("Critical error..."), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Gr\xC3\xBC\xC3\x9F" "e"), std::string::npos) << "ANSI text shown as UTF-8: " << printed;
+    EXPECT_NE(printed.find("Gr\xC3\xBC\xC3\x9F"
+                           "e"),
+              std::string::npos)
+        << "ANSI text shown as UTF-8: " << printed;
     EXPECT_NE(printed.find("(Yes, No) -> No"), std::string::npos) << printed;
 
     testing::internal::CaptureStderr();
     MessageBoxA(nullptr, "Server not responding", "Retry?", MB_CANCELTRYCONTINUE | MB_DEFBUTTON2);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("(Cancel, Try Again, Continue) -> Try Again"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("(Cancel, Try Again, Continue) -> Try Again"),
+        std::string::npos);
 
     recorder::QueueAnswer(IDYES);
     testing::internal::CaptureStderr();
@@ -88,7 +101,8 @@ TEST_F(WinMessageBox, UnansweredBoxIsPrintedForTheConsole) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a queued answer prints nothing";
 }
 
-TEST_F(WinMessageBox, ClearForgetsRecordsAndQueuedAnswers) {
+TEST_F(WinMessageBox, ClearForgetsRecordsAndQueuedAnswers)
+{
     recorder::QueueAnswer(IDNO);
     recorder::QueueAnswer(IDNO);
     EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_YESNO), IDNO);
@@ -99,7 +113,8 @@ TEST_F(WinMessageBox, ClearForgetsRecordsAndQueuedAnswers) {
     testing::internal::GetCapturedStderr();
 }
 
-TEST_F(WinMessageBox, NullTextsAreEmptyTextAndTheErrorCaption) {
+TEST_F(WinMessageBox, NullTextsAreEmptyTextAndTheErrorCaption)
+{
     recorder::QueueAnswer(IDOK);
     MessageBoxA(nullptr, nullptr, nullptr, MB_OK);
     ASSERT_EQ(recorder::Records().size(), 1u);
@@ -107,7 +122,8 @@ TEST_F(WinMessageBox, NullTextsAreEmptyTextAndTheErrorCaption) {
     EXPECT_EQ(recorder::Records()[0].caption, "Error");
 }
 
-TEST_F(WinMessageBox, UnknownButtonSetFails) {
+TEST_F(WinMessageBox, UnknownButtonSetFails)
+{
     SetLastError(0);
     EXPECT_EQ(MessageBoxA(nullptr, "a", "b", 0x7), 0);
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
@@ -125,17 +141,31 @@ struct LayoutCase {
 const LayoutCase kLayouts[] = {
     {MB_OK, {"OK"}, {IDOK}, {"OK", "OK", "OK"}, IDOK},
     {MB_OKCANCEL, {"OK", "Cancel"}, {IDOK, IDCANCEL}, {"OK", "Cancel", "OK"}, IDCANCEL},
-    {MB_ABORTRETRYIGNORE, {"&Abort", "&Retry", "&Ignore"}, {IDABORT, IDRETRY, IDIGNORE},
-     {"&Abort", "&Retry", "&Ignore"}, 0},
-    {MB_YESNOCANCEL, {"&Yes", "&No", "Cancel"}, {IDYES, IDNO, IDCANCEL}, {"&Yes", "&No", "Cancel"},
+    {MB_ABORTRETRYIGNORE,
+     {"&Abort", "&Retry", "&Ignore"},
+     {IDABORT, IDRETRY, IDIGNORE},
+     {"&Abort", "&Retry", "&Ignore"},
+     0},
+    {MB_YESNOCANCEL,
+     {"&Yes", "&No", "Cancel"},
+     {IDYES, IDNO, IDCANCEL},
+     {"&Yes", "&No", "Cancel"},
      IDCANCEL},
     {MB_YESNO, {"&Yes", "&No"}, {IDYES, IDNO}, {"&Yes", "&No", "&Yes"}, 0},
-    {MB_RETRYCANCEL, {"&Retry", "Cancel"}, {IDRETRY, IDCANCEL}, {"&Retry", "Cancel", "&Retry"}, IDCANCEL},
-    {MB_CANCELTRYCONTINUE, {"Cancel", "&Try Again", "&Continue"}, {IDCANCEL, IDTRYAGAIN, IDCONTINUE},
-     {"Cancel", "&Try Again", "&Continue"}, IDCANCEL},
+    {MB_RETRYCANCEL,
+     {"&Retry", "Cancel"},
+     {IDRETRY, IDCANCEL},
+     {"&Retry", "Cancel", "&Retry"},
+     IDCANCEL},
+    {MB_CANCELTRYCONTINUE,
+     {"Cancel", "&Try Again", "&Continue"},
+     {IDCANCEL, IDTRYAGAIN, IDCONTINUE},
+     {"Cancel", "&Try Again", "&Continue"},
+     IDCANCEL},
 };
 
-TEST_F(WinMessageBox, EveryButtonSetHasItsButtonsDefaultAndCloseAnswer) {
+TEST_F(WinMessageBox, EveryButtonSetHasItsButtonsDefaultAndCloseAnswer)
+{
     const UINT defaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
     for (const LayoutCase &c : kLayouts) {
         for (int n = 0; n < 3; ++n) {
@@ -150,7 +180,8 @@ TEST_F(WinMessageBox, EveryButtonSetHasItsButtonsDefaultAndCloseAnswer) {
             }
             EXPECT_EQ(labels, c.labels) << std::hex << type;
             EXPECT_EQ(ids, c.ids) << std::hex << type;
-            EXPECT_EQ(layout->buttons[layout->defaultIndex].label, c.defaults[n]) << std::hex << type;
+            EXPECT_EQ(layout->buttons[layout->defaultIndex].label, c.defaults[n])
+                << std::hex << type;
             EXPECT_EQ(layout->closeAnswer, c.closeAnswer) << std::hex << type;
         }
     }
@@ -158,11 +189,12 @@ TEST_F(WinMessageBox, EveryButtonSetHasItsButtonsDefaultAndCloseAnswer) {
     EXPECT_FALSE(win::message_box::LayoutOf(MB_TYPEMASK));
 }
 
-TEST_F(WinMessageBox, EveryAnswerNamesOneButton) {
+TEST_F(WinMessageBox, EveryAnswerNamesOneButton)
+{
     const std::pair<int, const char *> answers[] = {
-        {IDOK, "Ok"},   {IDCANCEL, "Cancel"}, {IDABORT, "Abort"},       {IDRETRY, "Retry"},
-        {IDIGNORE, "Ignore"}, {IDYES, "Yes"}, {IDNO, "No"}, {IDTRYAGAIN, "TryAgain"},
-        {IDCONTINUE, "Continue"},
+        {IDOK, "Ok"},       {IDCANCEL, "Cancel"},     {IDABORT, "Abort"},
+        {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"},     {IDYES, "Yes"},
+        {IDNO, "No"},       {IDTRYAGAIN, "TryAgain"}, {IDCONTINUE, "Continue"},
     };
     for (const auto &[id, name] : answers) {
         const win::message_box::Button *button = win::message_box::ButtonAnswering(id);
@@ -181,13 +213,15 @@ struct SeenBox {
     UINT type = 0;
 };
 
-int RememberingPresenter(void *context, HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+int RememberingPresenter(void *context, HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
     auto *seen = static_cast<SeenBox *>(context);
     *seen = {context, owner, text, caption, type};
     return IDCANCEL;
 }
 
-TEST_F(WinMessageBox, InstalledPresenterShowsTheBoxesUntilReset) {
+TEST_F(WinMessageBox, InstalledPresenterShowsTheBoxesUntilReset)
+{
     SeenBox seen;
     SetMessageBoxPresenter(RememberingPresenter, &seen);
     HWND owner = reinterpret_cast<HWND>(std::uintptr_t{0x1234});

@@ -20,7 +20,8 @@ std::string ExecutableFolder() { return fs::read_symlink("/proc/self/exe").paren
 // working directory by accident.
 class WinModuleLoading : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         previous_ = fs::current_path();
         std::string pattern = (fs::temp_directory_path() / "win-modules-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -28,7 +29,8 @@ protected:
         fs::current_path(folder_);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         fs::current_path(previous_);
         fs::remove_all(folder_);
     }
@@ -37,7 +39,8 @@ protected:
     fs::path folder_;
 };
 
-TEST_F(WinModuleLoading, BareNameIsFoundNextToTheExecutable) {
+TEST_F(WinModuleLoading, BareNameIsFoundNextToTheExecutable)
+{
     HMODULE module = LoadLibraryA(WIN_TEST_MODULE);
     ASSERT_NE(module, nullptr) << "last error " << GetLastError();
 
@@ -53,19 +56,22 @@ TEST_F(WinModuleLoading, BareNameIsFoundNextToTheExecutable) {
     EXPECT_TRUE(FreeLibrary(module));
 }
 
-TEST_F(WinModuleLoading, WideNameLoadsTheSameModule) {
+TEST_F(WinModuleLoading, WideNameLoadsTheSameModule)
+{
     HMODULE narrow = LoadLibraryA(WIN_TEST_MODULE);
     HMODULE wide = LoadLibraryW(u"" WIN_TEST_MODULE);
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide, narrow);
     WCHAR path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(wide, path, MAX_PATH);
-    EXPECT_EQ(length, ExecutableFolder().size() + 1 + std::char_traits<char>::length(WIN_TEST_MODULE));
+    EXPECT_EQ(length,
+              ExecutableFolder().size() + 1 + std::char_traits<char>::length(WIN_TEST_MODULE));
     EXPECT_TRUE(FreeLibrary(wide));
     EXPECT_TRUE(FreeLibrary(narrow));
 }
 
-TEST_F(WinModuleLoading, MissingExportFailsWithProcNotFound) {
+TEST_F(WinModuleLoading, MissingExportFailsWithProcNotFound)
+{
     HMODULE module = LoadLibraryA(WIN_TEST_MODULE);
     ASSERT_NE(module, nullptr);
     // "malloc" is reachable through the module's dependencies but is not its export.
@@ -75,13 +81,16 @@ TEST_F(WinModuleLoading, MissingExportFailsWithProcNotFound) {
         EXPECT_EQ(GetLastError(), DWORD{ERROR_PROC_NOT_FOUND}) << name;
     }
     SetLastError(0);
-    EXPECT_EQ(GetProcAddress(module, reinterpret_cast<LPCSTR>(std::uintptr_t{1})), nullptr) << "an ordinal";
+    EXPECT_EQ(GetProcAddress(module, reinterpret_cast<LPCSTR>(std::uintptr_t{1})), nullptr)
+        << "an ordinal";
     EXPECT_EQ(GetLastError(), DWORD{ERROR_PROC_NOT_FOUND});
     FreeLibrary(module);
 }
 
-TEST_F(WinModuleLoading, MissingModuleFailsWithModNotFound) {
-    for (const char *name : {"NoSuchModule.dll", "/nonexistent/NoSuchModule.dll", "./NoSuchModule.dll", ""}) {
+TEST_F(WinModuleLoading, MissingModuleFailsWithModNotFound)
+{
+    for (const char *name :
+         {"NoSuchModule.dll", "/nonexistent/NoSuchModule.dll", "./NoSuchModule.dll", ""}) {
         SetLastError(0);
         EXPECT_EQ(LoadLibraryA(name), nullptr) << name;
         EXPECT_EQ(GetLastError(), DWORD{ERROR_MOD_NOT_FOUND}) << name;
@@ -91,26 +100,31 @@ TEST_F(WinModuleLoading, MissingModuleFailsWithModNotFound) {
     EXPECT_EQ(GetLastError(), DWORD{ERROR_MOD_NOT_FOUND});
 }
 
-TEST_F(WinModuleLoading, FileThatIsNoModuleFailsWithBadFormat) {
+TEST_F(WinModuleLoading, FileThatIsNoModuleFailsWithBadFormat)
+{
     std::ofstream("Broken.dll") << "not an executable module\n";
     SetLastError(0);
     EXPECT_EQ(LoadLibraryA("./Broken.dll"), nullptr);
     EXPECT_EQ(GetLastError(), DWORD{ERROR_BAD_EXE_FORMAT});
 }
 
-TEST_F(WinModuleLoading, PathsWithAFolderAreUsedAsGiven) {
+TEST_F(WinModuleLoading, PathsWithAFolderAreUsedAsGiven)
+{
     fs::copy_file(ExecutableFolder() + "/" WIN_TEST_MODULE, folder_ / "Copy.dll");
     HMODULE module = LoadLibraryA("./Copy.dll");
     ASSERT_NE(module, nullptr) << GetLastError();
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
-    EXPECT_EQ(std::string(path, length), (fs::current_path() / "Copy.dll").string()) << "an absolute path";
+    EXPECT_EQ(std::string(path, length), (fs::current_path() / "Copy.dll").string())
+        << "an absolute path";
     SetLastError(0);
-    EXPECT_EQ(LoadLibraryA("Copy.dll"), nullptr) << "bare names never look in the working directory";
+    EXPECT_EQ(LoadLibraryA("Copy.dll"), nullptr)
+        << "bare names never look in the working directory";
     FreeLibrary(module);
 }
 
-TEST_F(WinModuleLoading, ExecutableModuleAndItsFileName) {
+TEST_F(WinModuleLoading, ExecutableModuleAndItsFileName)
+{
     HMODULE executable = GetModuleHandleA(nullptr);
     ASSERT_NE(executable, nullptr);
     EXPECT_EQ(GetModuleHandleW(nullptr), executable);
@@ -123,7 +137,8 @@ TEST_F(WinModuleLoading, ExecutableModuleAndItsFileName) {
     EXPECT_TRUE(FreeLibrary(executable)) << "releasing the executable's handle is harmless";
 }
 
-TEST_F(WinModuleLoading, ModuleFileNameTruncatesLikeWindows) {
+TEST_F(WinModuleLoading, ModuleFileNameTruncatesLikeWindows)
+{
     const std::string exe = fs::read_symlink("/proc/self/exe").string();
     const DWORD fit = static_cast<DWORD>(exe.size() + 1);
     std::string buffer(fit + 4, 'x');
@@ -144,18 +159,21 @@ TEST_F(WinModuleLoading, ModuleFileNameTruncatesLikeWindows) {
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INSUFFICIENT_BUFFER});
 }
 
-TEST_F(WinModuleLoading, ModulesShareTheCallersLastError) {
+TEST_F(WinModuleLoading, ModulesShareTheCallersLastError)
+{
     HMODULE module = LoadLibraryA(WIN_TEST_MODULE);
     ASSERT_NE(module, nullptr);
     using SetErrorFn = void (*)(DWORD);
-    auto setError = reinterpret_cast<SetErrorFn>(GetProcAddress(module, "WinTestModuleSetLastError"));
+    auto setError =
+        reinterpret_cast<SetErrorFn>(GetProcAddress(module, "WinTestModuleSetLastError"));
     ASSERT_NE(setError, nullptr);
     setError(1234);
     EXPECT_EQ(GetLastError(), 1234u);
     FreeLibrary(module);
 }
 
-TEST(WinLastError, IsKeptPerThread) {
+TEST(WinLastError, IsKeptPerThread)
+{
     SetLastError(11);
     DWORD seenByOtherThread = 99;
     std::thread([&] {
@@ -166,7 +184,8 @@ TEST(WinLastError, IsKeptPerThread) {
     EXPECT_EQ(GetLastError(), 11u);
 }
 
-TEST(WinFreeLibrary, NullHandleFails) {
+TEST(WinFreeLibrary, NullHandleFails)
+{
     SetLastError(0);
     EXPECT_FALSE(FreeLibrary(nullptr));
     EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});

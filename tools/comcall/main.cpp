@@ -19,15 +19,17 @@ constexpr int kUsage = 2;
 
 void printUsage(FILE *out)
 {
-    std::fputs("Usage: comcall PROGID|{CLSID} METHOD [ARG...]\n"
-               "Creates the COM object, calls METHOD by name through IDispatch and prints every out\n"
-               "value (arrays one row per line, columns separated by tabs) and the return value.\n"
-               "An ARG that is a whole number is passed as an integer, any other ARG as a text; \"\"\n"
-               "passes an empty text. Out parameters take no ARG.\n"
-               "  --help  show this text\n"
-               "The registry is the file named by COM_REGISTRY (default $XDG_CONFIG_HOME/outfitter/registry).\n"
-               "Exit codes: 0 the call succeeded, 1 creation or the call failed, 2 usage error.\n",
-               out);
+    std::fputs(
+        "Usage: comcall PROGID|{CLSID} METHOD [ARG...]\n"
+        "Creates the COM object, calls METHOD by name through IDispatch and prints every out\n"
+        "value (arrays one row per line, columns separated by tabs) and the return value.\n"
+        "An ARG that is a whole number is passed as an integer, any other ARG as a text; \"\"\n"
+        "passes an empty text. Out parameters take no ARG.\n"
+        "  --help  show this text\n"
+        "The registry is the file named by COM_REGISTRY (default "
+        "$XDG_CONFIG_HOME/outfitter/registry).\n"
+        "Exit codes: 0 the call succeeded, 1 creation or the call failed, 2 usage error.\n",
+        out);
 }
 
 // Variants owned by the tool, cleared when it is done with them.
@@ -44,7 +46,8 @@ void fromArgument(const std::string &text, VARIANT &out)
     errno = 0;
     char *end = nullptr;
     const long long number = std::strtoll(text.c_str(), &end, 10);
-    const bool digits = !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos && *end == '\0';
+    const bool digits =
+        !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos && *end == '\0';
     if (digits && errno == 0 && number >= INT32_MIN && number <= INT32_MAX) {
         out.vt = VT_I4;
         out.lVal = static_cast<LONG>(number);
@@ -52,7 +55,8 @@ void fromArgument(const std::string &text, VARIANT &out)
     }
     out.vt = VT_BSTR;
     const std::u16string wide = com::utf8ToUtf16(text);
-    out.bstrVal = wide.empty() ? nullptr : SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    out.bstrVal =
+        wide.empty() ? nullptr : SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
 }
 
 std::string scalarText(const VARIANT &value)
@@ -120,7 +124,7 @@ void printValue(const std::string &name, const VARIANT &value)
 struct MethodShape {
     ITypeInfo *info = nullptr;
     FUNCDESC *desc = nullptr;
-    std::vector<std::string> names; // parameter names
+    std::vector<std::string> names;  // parameter names
     ~MethodShape()
     {
         if (desc) info->ReleaseFuncDesc(desc);
@@ -131,7 +135,8 @@ struct MethodShape {
 void describeMethod(IDispatch *object, DISPID id, MethodShape &shape)
 {
     UINT count = 0;
-    if (FAILED(object->GetTypeInfoCount(&count)) || count == 0 || FAILED(object->GetTypeInfo(0, 0, &shape.info))) {
+    if (FAILED(object->GetTypeInfoCount(&count)) || count == 0 ||
+        FAILED(object->GetTypeInfo(0, 0, &shape.info))) {
         shape.info = nullptr;
         return;
     }
@@ -153,14 +158,16 @@ void describeMethod(IDispatch *object, DISPID id, MethodShape &shape)
     UINT got = 0;
     shape.info->GetNames(id, names.data(), static_cast<UINT>(names.size()), &got);
     for (UINT i = 0; i < names.size(); ++i) {
-        if (i > 0) shape.names.push_back(i < got ? com::toUtf8(names[i]) : "Param" + std::to_string(i));
+        if (i > 0)
+            shape.names.push_back(i < got ? com::toUtf8(names[i]) : "Param" + std::to_string(i));
         SysFreeString(names[i]);
     }
 }
 
 void printFailure(const std::string &method, HRESULT hr, const EXCEPINFO &exception)
 {
-    std::fprintf(stderr, "comcall: %s failed: %s\n", method.c_str(), com::describeResult(hr).c_str());
+    std::fprintf(stderr, "comcall: %s failed: %s\n", method.c_str(),
+                 com::describeResult(hr).c_str());
     std::string description = com::toUtf8(exception.bstrDescription);
     std::string source = com::toUtf8(exception.bstrSource);
     IErrorInfo *info = nullptr;
@@ -184,7 +191,8 @@ int call(IDispatch *object, const std::string &method, const std::vector<std::st
     LPOLESTR names[] = {const_cast<LPOLESTR>(wideMethod.c_str())};
     DISPID id = DISPID_UNKNOWN;
     if (HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id); FAILED(hr)) {
-        std::fprintf(stderr, "comcall: the object has no method %s: %s\n", method.c_str(), com::describeResult(hr).c_str());
+        std::fprintf(stderr, "comcall: the object has no method %s: %s\n", method.c_str(),
+                     com::describeResult(hr).c_str());
         return kFailure;
     }
     MethodShape shape;
@@ -193,12 +201,13 @@ int call(IDispatch *object, const std::string &method, const std::vector<std::st
     // Call order: ins take the arguments given, outs get variants of their own.
     const size_t params = shape.desc ? static_cast<size_t>(shape.desc->cParams) : args.size();
     std::vector<OwnedVariant> inputs(params), outputs(params);
-    std::vector<VARIANT> callArgs; // call order; reversed below
+    std::vector<VARIANT> callArgs;  // call order; reversed below
     std::vector<std::string> inNames;
     std::string retvalName = "Result";
     size_t used = 0;
     for (size_t p = 0; p < params; ++p) {
-        const USHORT flags = shape.desc ? shape.desc->lprgelemdescParam[p].paramdesc.wParamFlags : PARAMFLAG_FIN;
+        const USHORT flags =
+            shape.desc ? shape.desc->lprgelemdescParam[p].paramdesc.wParamFlags : PARAMFLAG_FIN;
         const std::string name = shape.desc ? shape.names[p] : "Arg" + std::to_string(p + 1);
         if (flags & PARAMFLAG_FRETVAL) {
             retvalName = name;
@@ -223,9 +232,10 @@ int call(IDispatch *object, const std::string &method, const std::vector<std::st
     }
     if (used != args.size()) {
         std::string expected;
-        for (const auto &name : inNames) expected += (expected.empty() ? "" : ", ") + name;
-        std::fprintf(stderr, "comcall: %s takes %zu argument%s (%s), %zu given\n", method.c_str(), inNames.size(),
-                     inNames.size() == 1 ? "" : "s", expected.c_str(), args.size());
+        for (const auto &name : inNames)
+            expected += (expected.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "comcall: %s takes %zu argument%s (%s), %zu given\n", method.c_str(),
+                     inNames.size(), inNames.size() == 1 ? "" : "s", expected.c_str(), args.size());
         return kUsage;
     }
 
@@ -234,12 +244,14 @@ int call(IDispatch *object, const std::string &method, const std::vector<std::st
     OwnedVariant result;
     EXCEPINFO exception{};
     UINT argError = 0;
-    HRESULT hr = object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &dispParams, &result, &exception, &argError);
+    HRESULT hr = object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &dispParams, &result, &exception,
+                                &argError);
     if (hr == DISP_E_EXCEPTION && exception.scode) hr = exception.scode;
     if (FAILED(hr)) {
         printFailure(method, hr, exception);
         if ((hr == DISP_E_TYPEMISMATCH || hr == DISP_E_OVERFLOW) && argError < reversed.size()) {
-            std::fprintf(stderr, "comcall: the value given for argument %zu does not fit\n", reversed.size() - argError);
+            std::fprintf(stderr, "comcall: the value given for argument %zu does not fit\n",
+                         reversed.size() - argError);
         }
     }
     SysFreeString(exception.bstrSource);
@@ -248,14 +260,16 @@ int call(IDispatch *object, const std::string &method, const std::vector<std::st
     if (FAILED(hr)) return kFailure;
 
     for (size_t p = 0; p < params; ++p) {
-        const USHORT flags = shape.desc ? shape.desc->lprgelemdescParam[p].paramdesc.wParamFlags : PARAMFLAG_FIN;
-        if ((flags & PARAMFLAG_FOUT) && !(flags & PARAMFLAG_FRETVAL)) printValue(shape.names[p], outputs[p]);
+        const USHORT flags =
+            shape.desc ? shape.desc->lprgelemdescParam[p].paramdesc.wParamFlags : PARAMFLAG_FIN;
+        if ((flags & PARAMFLAG_FOUT) && !(flags & PARAMFLAG_FRETVAL))
+            printValue(shape.names[p], outputs[p]);
     }
     if (result.vt != VT_EMPTY || retvalName != "Result") printValue(retvalName, result);
     return kOk;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -274,13 +288,15 @@ int main(int argc, char **argv)
     CLSID clsid{};
     const std::u16string className = com::utf8ToUtf16(args[0]);
     if (HRESULT hr = CLSIDFromString(className.c_str(), &clsid); FAILED(hr)) {
-        std::fprintf(stderr, "comcall: %s is neither a registered ProgID nor a {CLSID}: %s\n", args[0].c_str(),
-                     com::describeResult(hr).c_str());
+        std::fprintf(stderr, "comcall: %s is neither a registered ProgID nor a {CLSID}: %s\n",
+                     args[0].c_str(), com::describeResult(hr).c_str());
     } else {
         IDispatch *object = nullptr;
-        hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void **>(&object));
+        hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                              reinterpret_cast<void **>(&object));
         if (FAILED(hr)) {
-            std::fprintf(stderr, "comcall: cannot create %s: %s\n", args[0].c_str(), com::describeResult(hr).c_str());
+            std::fprintf(stderr, "comcall: cannot create %s: %s\n", args[0].c_str(),
+                         com::describeResult(hr).c_str());
         } else {
             status = call(object, args[1], std::vector<std::string>(args.begin() + 2, args.end()));
             object->Release();

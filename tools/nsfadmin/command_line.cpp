@@ -6,15 +6,14 @@
 
 namespace nsfadmin {
 
-std::optional<std::string> CommandLine::value(const std::string& option) const
+std::optional<std::string> CommandLine::value(const std::string &option) const
 {
     const auto found = options_.find(option);
-    if (found == options_.end())
-        return std::nullopt;
+    if (found == options_.end()) return std::nullopt;
     return found->second.back();
 }
 
-std::vector<std::string> CommandLine::values(const std::string& option) const
+std::vector<std::string> CommandLine::values(const std::string &option) const
 {
     const auto found = options_.find(option);
     return found == options_.end() ? std::vector<std::string>{} : found->second;
@@ -22,19 +21,19 @@ std::vector<std::string> CommandLine::values(const std::string& option) const
 
 namespace {
 
-bool contains(const std::vector<std::string>& list, const std::string& word)
+bool contains(const std::vector<std::string> &list, const std::string &word)
 {
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& words, const CommandSyntax& syntax)
+CommandLine parseCommandLine(const std::vector<std::string> &words, const CommandSyntax &syntax)
 {
     CommandLine line;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
+        const std::string &word = words[i];
         // Only "--" words are options: a single dash starts positional words like -Default-.
         if (optionsEnded || word.rfind("--", 0) != 0) {
             line.arguments.push_back(word);
@@ -47,8 +46,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const Comman
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
         if (contains(syntax.switches, name)) {
-            if (equals != std::string::npos)
-                throw UsageError("option " + name + " takes no value");
+            if (equals != std::string::npos) throw UsageError("option " + name + " takes no value");
             line.add(name, {});
         } else if (contains(syntax.valueOptions, name)) {
             if (equals != std::string::npos) {
@@ -62,10 +60,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& words, const Comman
             throw UsageError("unknown option " + name);
         }
     }
-    if (line.arguments.size() < syntax.minArguments)
-        throw UsageError("missing arguments");
-    if (line.arguments.size() > syntax.maxArguments)
-        throw UsageError("too many arguments");
+    if (line.arguments.size() < syntax.minArguments) throw UsageError("missing arguments");
+    if (line.arguments.size() > syntax.maxArguments) throw UsageError("too many arguments");
     return line;
 }
 

@@ -20,13 +20,16 @@ class CommandLine {
 public:
     std::vector<std::string> arguments;
 
-    bool has(const std::string& option) const { return options_.count(option) != 0; }
+    bool has(const std::string &option) const { return options_.count(option) != 0; }
     // The last value given; nullopt when the option is absent.
-    std::optional<std::string> value(const std::string& option) const;
+    std::optional<std::string> value(const std::string &option) const;
     // Every value given, in order.
-    std::vector<std::string> values(const std::string& option) const;
+    std::vector<std::string> values(const std::string &option) const;
 
-    void add(const std::string& option, const std::string& value) { options_[option].push_back(value); }
+    void add(const std::string &option, const std::string &value)
+    {
+        options_[option].push_back(value);
+    }
 
 private:
     std::map<std::string, std::vector<std::string>> options_;
@@ -34,6 +37,6 @@ private:
 
 // Accepts "--name value" and "--name=value"; "--" ends the options. Throws UsageError.
 // Words with a single leading dash (-Default-) are positional.
-CommandLine parseCommandLine(const std::vector<std::string>& words, const CommandSyntax& syntax);
+CommandLine parseCommandLine(const std::vector<std::string> &words, const CommandSyntax &syntax);
 
 }  // namespace nsfadmin

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kUsage =
+const char *const kUsage =
     "Usage: nsfadmin COMMAND ARGUMENTS...\n"
     "Administers the Notes databases of the DbOutfitter suite through the Notes client of the\n"
     "workstation named by NOTES_INI (default ~/.notes/notes.ini).\n"
@@ -63,7 +63,7 @@ const char* const kUsage =
     "Exit status: 0 done, 1 failure, 2 usage error.\n";
 
 // The database file a command works on, named relative to the current folder.
-fs::path databaseFile(const std::string& argument) { return fs::absolute(argument); }
+fs::path databaseFile(const std::string &argument) { return fs::absolute(argument); }
 
 std::string currentUser()
 {
@@ -74,30 +74,29 @@ std::string currentUser()
     }
 }
 
-admin::Database openDatabase(const std::string& file)
+admin::Database openDatabase(const std::string &file)
 {
     return admin::Database::Open(databaseFile(file), currentUser());
 }
 
 // NOTE is a note ID, else the name or an alias of one design note, found as the Notes
 // client finds design elements by name.
-admin::Note openNamedNote(const admin::Database& database, const std::string& file, const std::string& noteArgument)
+admin::Note openNamedNote(const admin::Database &database, const std::string &file,
+                          const std::string &noteArgument)
 {
     if (const std::optional<NOTEID> id = parseNoteId(noteArgument)) {
         try {
             return database.OpenNote(*id);
         } catch (LNSTATUS status) {
-            if (status != LNERR_NOTE_DELETED && status != LNERR_INVALID_NOTEID)
-                throw;
+            if (status != LNERR_NOTE_DELETED && status != LNERR_INVALID_NOTEID) throw;
             throw ToolError(file + ": has no note " + noteIdText(*id));
         }
     }
     const std::vector<admin::NoteSummary> matches = database.DesignNotesNamed(noteArgument);
-    if (matches.empty())
-        throw ToolError(file + ": has no note " + noteArgument);
+    if (matches.empty()) throw ToolError(file + ": has no note " + noteArgument);
     if (matches.size() > 1) {
         std::string ids;
-        for (const admin::NoteSummary& match : matches)
+        for (const admin::NoteSummary &match : matches)
             ids += " " + noteIdText(match.id);
         throw ToolError(file + ": the name " + noteArgument + " belongs to several notes:" + ids +
                         "; give a note ID");
@@ -105,70 +104,70 @@ admin::Note openNamedNote(const admin::Database& database, const std::string& fi
     return database.OpenNote(matches.front().id);
 }
 
-std::string replicaIdOption(const CommandLine& line)
+std::string replicaIdOption(const CommandLine &line)
 {
     const std::string id = line.value("--replica-id").value_or("");
-    const bool valid = id.empty() || (id.size() == 16 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
-                                          return std::isxdigit(c) != 0;
-                                      }));
-    if (!valid)
-        throw ToolError("replica ID \"" + id + "\" is not 16 hexadecimal digits");
+    const bool valid =
+        id.empty() || (id.size() == 16 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+                           return std::isxdigit(c) != 0;
+                       }));
+    if (!valid) throw ToolError("replica ID \"" + id + "\" is not 16 hexadecimal digits");
     return id;
 }
 
 // Script files are stored as they are, so they must be text the store keeps byte for byte.
-std::string readScriptFile(const std::string& file)
+std::string readScriptFile(const std::string &file)
 {
     std::error_code error;
-    if (!fs::is_regular_file(file, error))
-        throw ToolError(file + ": cannot be read: no such file");
+    if (!fs::is_regular_file(file, error)) throw ToolError(file + ": cannot be read: no such file");
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ToolError(file + ": cannot be read");
+    if (!in) throw ToolError(file + ": cannot be read");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw ToolError(file + ": cannot be read");
+    if (in.bad()) throw ToolError(file + ": cannot be read");
     QStringDecoder utf8(QStringDecoder::Utf8);
-    [[maybe_unused]] const QString decoded = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    [[maybe_unused]] const QString decoded =
+        utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     if (utf8.hasError() || text.find('\0') != std::string::npos)
         throw ToolError(file + ": is not UTF-8 text");
     return text;
 }
 
-int createCommand(const CommandLine& line, std::ostream& out)
+int createCommand(const CommandLine &line, std::ostream &out)
 {
     const std::optional<std::string> title = line.value("--title");
-    if (!title)
-        throw UsageError("create needs --title TITLE");
+    if (!title) throw UsageError("create needs --title TITLE");
     admin::CreateOptions options;
     options.title = *title;
     options.replicaId = replicaIdOption(line);
-    for (const std::string& assignment : line.values("--acl"))
+    for (const std::string &assignment : line.values("--acl"))
         options.acl.push_back(parseAclAssignment(assignment));
-    const admin::Database database = admin::Database::Create(databaseFile(line.arguments[0]), options, currentUser());
-    out << "created " << database.File().string() << "  replica ID " << database.ReplicaId() << "  title \""
-        << database.Title() << "\"\n";
+    const admin::Database database =
+        admin::Database::Create(databaseFile(line.arguments[0]), options, currentUser());
+    out << "created " << database.File().string() << "  replica ID " << database.ReplicaId()
+        << "  title \"" << database.Title() << "\"\n";
     return 0;
 }
 
-int importCommand(const CommandLine& line, std::ostream& out)
+int importCommand(const CommandLine &line, std::ostream &out)
 {
-    const std::vector<DesignElement> elements = readDesignFolder(QString::fromStdString(line.arguments[1]));
+    const std::vector<DesignElement> elements =
+        readDesignFolder(QString::fromStdString(line.arguments[1]));
     admin::Database database = openDatabase(line.arguments[0]);
-    for (const ImportedElement& element : importDesign(database, elements)) {
-        out << std::left << std::setw(14) << designKindName(element.kind) << "  " << noteIdText(element.id) << "  "
-            << element.title << (element.replaced ? "  (replaced)" : "  (added)") << '\n';
+    for (const ImportedElement &element : importDesign(database, elements)) {
+        out << std::left << std::setw(14) << designKindName(element.kind) << "  "
+            << noteIdText(element.id) << "  " << element.title
+            << (element.replaced ? "  (replaced)" : "  (added)") << '\n';
     }
     return 0;
 }
 
-int listCommand(const CommandLine& line, std::ostream& out)
+int listCommand(const CommandLine &line, std::ostream &out)
 {
     printDesignList(out, openDatabase(line.arguments[0]).Notes());
     return 0;
 }
 
-int showCommand(const CommandLine& line, std::ostream& out)
+int showCommand(const CommandLine &line, std::ostream &out)
 {
     const admin::Database database = openDatabase(line.arguments[0]);
     const admin::Note note = openNamedNote(database, line.arguments[0], line.arguments[1]);
@@ -178,9 +177,9 @@ int showCommand(const CommandLine& line, std::ostream& out)
     return 0;
 }
 
-int scriptCommand(const CommandLine& line, std::ostream& out)
+int scriptCommand(const CommandLine &line, std::ostream &out)
 {
-    const std::string& file = line.arguments[0];
+    const std::string &file = line.arguments[0];
     if (line.has("--set") && line.has("--remove"))
         throw UsageError("script takes --set or --remove, not both");
     admin::Database database = openDatabase(file);
@@ -189,40 +188,36 @@ int scriptCommand(const CommandLine& line, std::ostream& out)
         return 0;
     }
     if (line.has("--remove")) {
-        if (!database.RemoveDatabaseScript())
-            throw ToolError(file + ": has no database script");
+        if (!database.RemoveDatabaseScript()) throw ToolError(file + ": has no database script");
         return 0;
     }
     const std::optional<std::string> script = database.DatabaseScript();
-    if (!script)
-        throw ToolError(file + ": has no database script");
+    if (!script) throw ToolError(file + ": has no database script");
     out << *script;
     return 0;
 }
 
-int profileCommand(const CommandLine& line, std::ostream& out)
+int profileCommand(const CommandLine &line, std::ostream &out)
 {
-    const std::string& file = line.arguments[0];
-    const std::string& name = line.arguments[1];
+    const std::string &file = line.arguments[0];
+    const std::string &name = line.arguments[1];
     admin::Database database = openDatabase(file);
     const admin::Note profile = database.ProfileDocument(name, line.value("--key").value_or(""));
-    if (profile.Id() == 0)
-        throw ToolError(file + ": has no profile document " + name);
+    if (profile.Id() == 0) throw ToolError(file + ": has no profile document " + name);
     out << "profile " << name << "  " << noteIdText(profile.Id()) << '\n';
     printItems(out, profile.Items());
     return 0;
 }
 
-void printAclEntry(std::ostream& out, const admin::AclEntry& entry)
+void printAclEntry(std::ostream &out, const admin::AclEntry &entry)
 {
-    out << std::left << std::setw(10) << aclLevelName(entry.level) << " (" << entry.level << ")  " << entry.name
-        << '\n';
+    out << std::left << std::setw(10) << aclLevelName(entry.level) << " (" << entry.level << ")  "
+        << entry.name << '\n';
 }
 
-int aclCommand(const CommandLine& line, std::ostream& out)
+int aclCommand(const CommandLine &line, std::ostream &out)
 {
-    if (line.arguments.size() == 2)
-        throw UsageError("acl takes FILE alone or FILE NAME LEVEL");
+    if (line.arguments.size() == 2) throw UsageError("acl takes FILE alone or FILE NAME LEVEL");
     admin::Database database = openDatabase(line.arguments[0]);
     if (line.arguments.size() == 3) {
         const admin::AclEntry entry{line.arguments[1], parseAclLevel(line.arguments[2])};
@@ -230,15 +225,16 @@ int aclCommand(const CommandLine& line, std::ostream& out)
         printAclEntry(out, entry);
         return 0;
     }
-    for (const admin::AclEntry& entry : database.Acl())
+    for (const admin::AclEntry &entry : database.Acl())
         printAclEntry(out, entry);
     const int level = database.AccessLevel();
-    out << "current user: " << currentUser() << ", " << aclLevelName(level) << " (" << level << ")\n";
+    out << "current user: " << currentUser() << ", " << aclLevelName(level) << " (" << level
+        << ")\n";
     return 0;
 }
 
 // Quotes a path for a POSIX shell.
-std::string shellQuoted(const std::string& text)
+std::string shellQuoted(const std::string &text)
 {
     std::string quoted = "'";
     for (const char c : text)
@@ -246,7 +242,7 @@ std::string shellQuoted(const std::string& text)
     return quoted + "'";
 }
 
-int workstationCommand(const CommandLine& line, std::ostream& out)
+int workstationCommand(const CommandLine &line, std::ostream &out)
 {
     const fs::path ini = writeDemoWorkstation(line.arguments[0]);
     out << "export NOTES_INI=" << shellQuoted(ini.string()) << '\n';
@@ -254,7 +250,7 @@ int workstationCommand(const CommandLine& line, std::ostream& out)
 }
 
 // "CN=Hub/O=Acme;/srv/notes/hub" as the workstation file writes it.
-admin::ServerEntry serverOption(const std::string& value, bool listed)
+admin::ServerEntry serverOption(const std::string &value, bool listed)
 {
     const std::size_t semi = value.find(';');
     if (semi == std::string::npos || semi == 0 || semi + 1 == value.size())
@@ -262,32 +258,31 @@ admin::ServerEntry serverOption(const std::string& value, bool listed)
     return {value.substr(0, semi), value.substr(semi + 1), listed};
 }
 
-int iniCommand(const CommandLine& line, std::ostream&)
+int iniCommand(const CommandLine &line, std::ostream &)
 {
     const std::optional<std::string> directory = line.value("--directory");
     const std::optional<std::string> user = line.value("--user");
-    if (!directory || !user)
-        throw UsageError("ini needs --directory DIR and --user NAME");
+    if (!directory || !user) throw UsageError("ini needs --directory DIR and --user NAME");
     admin::Workstation workstation;
     workstation.iniFile = line.arguments[0];
     workstation.dataDirectory = *directory;
     workstation.userName = *user;
-    for (const std::string& server : line.values("--server"))
+    for (const std::string &server : line.values("--server"))
         workstation.servers.push_back(serverOption(server, true));
-    for (const std::string& server : line.values("--unlisted-server"))
+    for (const std::string &server : line.values("--unlisted-server"))
         workstation.servers.push_back(serverOption(server, false));
     admin::WriteWorkstation(workstation);
     return 0;
 }
 
 struct Command {
-    const char* name;
+    const char *name;
     CommandSyntax syntax;
-    int (*run)(const CommandLine&, std::ostream&);
+    int (*run)(const CommandLine &, std::ostream &);
     bool onFile;  // the first argument is the file worked on, named in Notes errors
 };
 
-const std::vector<Command>& commands()
+const std::vector<Command> &commands()
 {
     static const std::vector<Command> table{
         {"create", {1, 1, {"--title", "--replica-id", "--acl"}, {}}, createCommand, true},
@@ -298,7 +293,10 @@ const std::vector<Command>& commands()
         {"profile", {2, 2, {"--key"}, {}}, profileCommand, true},
         {"acl", {1, 3, {}, {}}, aclCommand, true},
         {"workstation", {1, 1, {}, {}}, workstationCommand, false},
-        {"ini", {1, 1, {"--directory", "--user", "--server", "--unlisted-server"}, {}}, iniCommand, true},
+        {"ini",
+         {1, 1, {"--directory", "--user", "--server", "--unlisted-server"}, {}},
+         iniCommand,
+         true},
     };
     return table;
 }
@@ -312,7 +310,7 @@ std::string oneLine(std::string text)
 
 }  // namespace
 
-int runNsfadmin(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+int runNsfadmin(const std::vector<std::string> &words, std::ostream &out, std::ostream &err)
 {
     if (words.empty()) {
         err << "nsfadmin: no command given; see nsfadmin --help\n";
@@ -323,7 +321,7 @@ int runNsfadmin(const std::vector<std::string>& words, std::ostream& out, std::o
         return 0;
     }
     const auto command = std::find_if(commands().begin(), commands().end(),
-                                      [&](const Command& c) { return words[0] == c.name; });
+                                      [&](const Command &c) { return words[0] == c.name; });
     if (command == commands().end()) {
         err << "nsfadmin: unknown command \"" << words[0] << "\"; see nsfadmin --help\n";
         return 2;
@@ -331,16 +329,17 @@ int runNsfadmin(const std::vector<std::string>& words, std::ostream& out, std::o
 
     std::string subject;
     try {
-        const CommandLine line = parseCommandLine({words.begin() + 1, words.end()}, command->syntax);
-        if (command->onFile)
-            subject = line.arguments[0] + ": ";
+        const CommandLine line =
+            parseCommandLine({words.begin() + 1, words.end()}, command->syntax);
+        if (command->onFile) subject = line.arguments[0] + ": ";
         return command->run(line, out);
-    } catch (const UsageError& error) {
-        err << "nsfadmin " << command->name << ": " << oneLine(error.what()) << "; see nsfadmin --help\n";
+    } catch (const UsageError &error) {
+        err << "nsfadmin " << command->name << ": " << oneLine(error.what())
+            << "; see nsfadmin --help\n";
         return 2;
     } catch (LNSTATUS status) {
         err << "nsfadmin: " << subject << oneLine(statusText(status)) << '\n';
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         err << "nsfadmin: " << oneLine(error.what()) << '\n';
     }
     return 1;

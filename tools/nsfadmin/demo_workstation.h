@@ -9,6 +9,6 @@ namespace nsfadmin {
 
 // Writes the workstation into folder (which must be new or empty) from the design sources
 // built into nsfadmin. Returns the absolute path of its notes.ini.
-std::filesystem::path writeDemoWorkstation(const std::filesystem::path& folder);
+std::filesystem::path writeDemoWorkstation(const std::filesystem::path &folder);
 
 }  // namespace nsfadmin

@@ -7,7 +7,7 @@ namespace nsfadmin {
 
 namespace {
 
-constexpr std::array<std::pair<FieldType, const char*>, 10> kFieldTypeNames{{
+constexpr std::array<std::pair<FieldType, const char *>, 10> kFieldTypeNames{{
     {FieldType::Text, "text"},
     {FieldType::Time, "datetime"},
     {FieldType::Number, "number"},
@@ -22,7 +22,7 @@ constexpr std::array<std::pair<FieldType, const char*>, 10> kFieldTypeNames{{
 
 }  // namespace
 
-const char* designKindName(DesignKind kind)
+const char *designKindName(DesignKind kind)
 {
     switch (kind) {
     case DesignKind::Form: return "form";
@@ -34,20 +34,18 @@ const char* designKindName(DesignKind kind)
     return "unknown";
 }
 
-std::optional<FieldType> fieldTypeFromName(const std::string& name)
+std::optional<FieldType> fieldTypeFromName(const std::string &name)
 {
-    for (const auto& [type, word] : kFieldTypeNames) {
-        if (name == word)
-            return type;
+    for (const auto &[type, word] : kFieldTypeNames) {
+        if (name == word) return type;
     }
     return std::nullopt;
 }
 
-const char* fieldTypeName(FieldType type)
+const char *fieldTypeName(FieldType type)
 {
-    for (const auto& [known, word] : kFieldTypeNames) {
-        if (known == type)
-            return word;
+    for (const auto &[known, word] : kFieldTypeNames) {
+        if (known == type) return word;
     }
     return "unknown";
 }
@@ -55,9 +53,8 @@ const char* fieldTypeName(FieldType type)
 std::string fieldTypeNameList()
 {
     std::string list;
-    for (const auto& [type, word] : kFieldTypeNames) {
-        if (!list.empty())
-            list += ", ";
+    for (const auto &[type, word] : kFieldTypeNames) {
+        if (!list.empty()) list += ", ";
         list += word;
     }
     return list;

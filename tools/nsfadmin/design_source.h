@@ -7,12 +7,22 @@
 
 namespace nsfadmin {
 
-enum class DesignKind { Form, Subform, Agent, ScriptLibrary, DatabaseScript };
+enum class DesignKind {
+    Form,
+    Subform,
+    Agent,
+    ScriptLibrary,
+    DatabaseScript
+};
 
 // The element name used in source files and in `nsfadmin list` ("form", "scriptlibrary", ...).
-const char* designKindName(DesignKind kind);
+const char *designKindName(DesignKind kind);
 
-enum class ItemValueKind { Text, Number, Time };
+enum class ItemValueKind {
+    Text,
+    Number,
+    Time
+};
 
 struct ItemFlags {
     bool summary = false;
@@ -50,13 +60,17 @@ enum class FieldType : int {
 
 // The source-file spelling of a field type ("text", "datetime", ...); nullopt for an unknown
 // word.
-std::optional<FieldType> fieldTypeFromName(const std::string& name);
-const char* fieldTypeName(FieldType type);
+std::optional<FieldType> fieldTypeFromName(const std::string &name);
+const char *fieldTypeName(FieldType type);
 // Every spelling, comma-separated, for error texts.
 std::string fieldTypeNameList();
 
 struct RichTextElement {
-    enum class Kind { Paragraph, Field, SubformRef };
+    enum class Kind {
+        Paragraph,
+        Field,
+        SubformRef
+    };
     Kind kind = Kind::Paragraph;
     std::string text;  // paragraph text, field name or subform name
     FieldType fieldType = FieldType::Text;
@@ -67,7 +81,7 @@ struct DesignElement {
     std::string name;  // empty for the database script
     std::vector<std::string> aliases;
     std::vector<DesignItem> items;
-    std::vector<RichTextElement> body;  // forms and subforms only
+    std::vector<RichTextElement> body;       // forms and subforms only
     std::optional<std::string> lotusScript;  // agents, script libraries, the database script
     std::string sourceFile;
 };

@@ -13,14 +13,13 @@
 
 namespace nsfadmin {
 
-DesignSourceError::DesignSourceError(const std::string& file, int line, const std::string& message)
+DesignSourceError::DesignSourceError(const std::string &file, int line, const std::string &message)
     : std::runtime_error(file + ":" + std::to_string(line) + ": " + message), line_(line)
-{
-}
+{}
 
 namespace {
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString &text) { return text.toStdString(); }
 std::string utf8(QStringView text) { return text.toString().toStdString(); }
 
 std::string lower(std::string text)
@@ -31,15 +30,13 @@ std::string lower(std::string text)
 }
 
 // Items the importer writes from other parts of a source; a source may not set them directly.
-std::optional<std::string> reservedItemHint(const std::string& itemName)
+std::optional<std::string> reservedItemHint(const std::string &itemName)
 {
     const std::string name = lower(itemName);
     if (name == "$title")
         return "the element's name and aliases come from its name and alias attributes";
-    if (name == "$body")
-        return "a form body is written with <body>";
-    if (name == "$flags")
-        return "the design flags follow from the element kind";
+    if (name == "$body") return "a form body is written with <body>";
+    if (name == "$flags") return "the design flags follow from the element kind";
     if (name == "$dbscript" || name == "$scriptlib" || name == "$lotusscript")
         return "LotusScript is written with <code><lotusscript>";
     return std::nullopt;
@@ -47,10 +44,9 @@ std::optional<std::string> reservedItemHint(const std::string& itemName)
 
 class SourceParser {
 public:
-    SourceParser(const QByteArray& xml, std::string fileName)
+    SourceParser(const QByteArray &xml, std::string fileName)
         : reader_(xml), fileName_(std::move(fileName))
-    {
-    }
+    {}
 
     DesignElement parse()
     {
@@ -64,7 +60,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& message) const
+    [[noreturn]] void fail(const std::string &message) const
     {
         throw DesignSourceError(fileName_, static_cast<int>(reader_.lineNumber()), message);
     }
@@ -86,23 +82,16 @@ private:
     {
         while (!reader_.atEnd()) {
             switch (reader_.readNext()) {
-            case QXmlStreamReader::StartElement:
-                return;
-            case QXmlStreamReader::Invalid:
-                failMalformed();
-            case QXmlStreamReader::DTD:
-                rejectDtd();
-                break;
+            case QXmlStreamReader::StartElement: return;
+            case QXmlStreamReader::Invalid: failMalformed();
+            case QXmlStreamReader::DTD: rejectDtd(); break;
             case QXmlStreamReader::Characters:
-                if (!reader_.isWhitespace())
-                    fail("text before the root element");
+                if (!reader_.isWhitespace()) fail("text before the root element");
                 break;
-            default:
-                break;
+            default: break;
             }
         }
-        if (reader_.hasError())
-            failMalformed();
+        if (reader_.hasError()) failMalformed();
         fail("the file holds no design element");
     }
 
@@ -128,26 +117,23 @@ private:
             reader_.readNext();
             rejectDtd();
         }
-        if (reader_.hasError())
-            failMalformed();
+        if (reader_.hasError()) failMalformed();
     }
 
-    void checkAttributes(std::initializer_list<const char*> allowed) const
+    void checkAttributes(std::initializer_list<const char *> allowed) const
     {
-        for (const QXmlStreamAttribute& attribute : reader_.attributes()) {
+        for (const QXmlStreamAttribute &attribute : reader_.attributes()) {
             const std::string name = utf8(attribute.qualifiedName());
             const bool known = std::any_of(allowed.begin(), allowed.end(),
-                                           [&](const char* a) { return name == a; });
-            if (!known)
-                fail("unknown attribute " + name + " on <" + elementName() + ">");
+                                           [&](const char *a) { return name == a; });
+            if (!known) fail("unknown attribute " + name + " on <" + elementName() + ">");
         }
     }
 
-    std::optional<std::string> attribute(const char* name) const
+    std::optional<std::string> attribute(const char *name) const
     {
         const QXmlStreamAttributes attributes = reader_.attributes();
-        if (!attributes.hasAttribute(QLatin1String(name)))
-            return std::nullopt;
+        if (!attributes.hasAttribute(QLatin1String(name))) return std::nullopt;
         return utf8(attributes.value(QLatin1String(name)));
     }
 
@@ -155,41 +141,32 @@ private:
     {
         const std::optional<std::string> value = attribute("name");
         const std::string name = value ? utf8(QString::fromStdString(*value).trimmed()) : "";
-        if (name.empty())
-            fail("<" + elementName() + "> needs a non-empty name attribute");
+        if (name.empty()) fail("<" + elementName() + "> needs a non-empty name attribute");
         return name;
     }
 
-    bool flag(const char* name) const
+    bool flag(const char *name) const
     {
         const std::optional<std::string> value = attribute(name);
-        if (!value || *value == "false")
-            return false;
-        if (*value == "true")
-            return true;
+        if (!value || *value == "false") return false;
+        if (*value == "true") return true;
         fail("attribute " + std::string(name) + " must be true or false, not \"" + *value + "\"");
     }
 
     // Runs onChild for every child element of the current one; text other than white space
     // is an error. Returns after the current element's end tag.
-    void forEachChild(const std::function<void(const std::string&)>& onChild)
+    void forEachChild(const std::function<void(const std::string &)> &onChild)
     {
         const std::string parent = elementName();
         while (!reader_.atEnd()) {
             switch (reader_.readNext()) {
-            case QXmlStreamReader::StartElement:
-                onChild(elementName());
-                break;
-            case QXmlStreamReader::EndElement:
-                return;
+            case QXmlStreamReader::StartElement: onChild(elementName()); break;
+            case QXmlStreamReader::EndElement: return;
             case QXmlStreamReader::Characters:
-                if (!reader_.isWhitespace())
-                    fail("unexpected text in <" + parent + ">");
+                if (!reader_.isWhitespace()) fail("unexpected text in <" + parent + ">");
                 break;
-            case QXmlStreamReader::Invalid:
-                failMalformed();
-            default:
-                break;
+            case QXmlStreamReader::Invalid: failMalformed();
+            default: break;
             }
         }
         failMalformed();
@@ -202,17 +179,13 @@ private:
         QString text;
         while (!reader_.atEnd()) {
             switch (reader_.readNext()) {
-            case QXmlStreamReader::Characters:
-                text += reader_.text();
-                break;
+            case QXmlStreamReader::Characters: text += reader_.text(); break;
             case QXmlStreamReader::StartElement:
-                fail("<" + parent + "> holds text only; <" + elementName() + "> is not allowed here");
-            case QXmlStreamReader::EndElement:
-                return text;
-            case QXmlStreamReader::Invalid:
-                failMalformed();
-            default:
-                break;
+                fail("<" + parent + "> holds text only; <" + elementName() +
+                     "> is not allowed here");
+            case QXmlStreamReader::EndElement: return text;
+            case QXmlStreamReader::Invalid: failMalformed();
+            default: break;
             }
         }
         failMalformed();
@@ -220,20 +193,20 @@ private:
 
     void readEmpty()
     {
-        if (!readTextOnly().trimmed().isEmpty())
-            fail("<" + elementName() + "> must be empty");
+        if (!readTextOnly().trimmed().isEmpty()) fail("<" + elementName() + "> must be empty");
     }
 
-    [[noreturn]] void failUnknownChild(const std::string& parent, const std::string& child) const
+    [[noreturn]] void failUnknownChild(const std::string &parent, const std::string &child) const
     {
         fail("unknown element <" + child + "> in <" + parent + ">");
     }
 
-    void readRoot(DesignElement& element)
+    void readRoot(DesignElement &element)
     {
         const std::string root = elementName();
         const bool named = element.kind != DesignKind::DatabaseScript;
-        const bool hasBody = element.kind == DesignKind::Form || element.kind == DesignKind::Subform;
+        const bool hasBody =
+            element.kind == DesignKind::Form || element.kind == DesignKind::Subform;
         if (named) {
             checkAttributes({"name", "alias"});
             element.name = requiredName();
@@ -247,7 +220,7 @@ private:
 
         bool sawBody = false;
         std::map<std::string, int> itemLines;
-        forEachChild([&](const std::string& child) {
+        forEachChild([&](const std::string &child) {
             if (child == "item") {
                 DesignItem item = readItem();
                 if (!itemLines.emplace(lower(item.name), item.line).second)
@@ -255,13 +228,11 @@ private:
                          std::to_string(itemLines[lower(item.name)]) + ")");
                 element.items.push_back(std::move(item));
             } else if (child == "body" && hasBody) {
-                if (sawBody)
-                    fail("<" + root + "> has more than one <body>");
+                if (sawBody) fail("<" + root + "> has more than one <body>");
                 sawBody = true;
                 readBody(element.body);
             } else if (child == "code" && !hasBody) {
-                if (element.lotusScript)
-                    fail("<" + root + "> has more than one <code>");
+                if (element.lotusScript) fail("<" + root + "> has more than one <code>");
                 element.lotusScript = readCode();
             } else {
                 failUnknownChild(root, child);
@@ -271,13 +242,12 @@ private:
             fail("<" + root + "> needs a <code> element with its LotusScript");
     }
 
-    std::vector<std::string> splitAliases(const std::string& text) const
+    std::vector<std::string> splitAliases(const std::string &text) const
     {
         std::vector<std::string> aliases;
-        for (const QString& piece : QString::fromStdString(text).split(QLatin1Char('|'))) {
+        for (const QString &piece : QString::fromStdString(text).split(QLatin1Char('|'))) {
             const QString alias = piece.trimmed();
-            if (alias.isEmpty())
-                fail("empty alias in \"" + text + "\"");
+            if (alias.isEmpty()) fail("empty alias in \"" + text + "\"");
             aliases.push_back(utf8(alias));
         }
         return aliases;
@@ -298,19 +268,19 @@ private:
         item.flags.protectedItem = flag("protected");
 
         bool sawValue = false;
-        forEachChild([&](const std::string& child) {
-            if (sawValue)
-                fail("item " + item.name + " has more than one value element");
+        forEachChild([&](const std::string &child) {
+            if (sawValue) fail("item " + item.name + " has more than one value element");
             sawValue = true;
             readItemValue(child, item);
         });
         if (!sawValue)
-            fail("item " + item.name + " has no value (text, textlist, number, numberlist, "
+            fail("item " + item.name +
+                 " has no value (text, textlist, number, numberlist, "
                  "datetime or datetimelist)");
         return item;
     }
 
-    void readItemValue(const std::string& valueElement, DesignItem& item)
+    void readItemValue(const std::string &valueElement, DesignItem &item)
     {
         checkAttributes({});
         if (valueElement == "text") {
@@ -336,12 +306,11 @@ private:
         }
     }
 
-    void readList(const char* entryName, const std::function<void()>& readEntry)
+    void readList(const char *entryName, const std::function<void()> &readEntry)
     {
         const std::string list = elementName();
-        forEachChild([&](const std::string& child) {
-            if (child != entryName)
-                failUnknownChild(list, child);
+        forEachChild([&](const std::string &child) {
+            if (child != entryName) failUnknownChild(list, child);
             checkAttributes({});
             readEntry();
         });
@@ -352,8 +321,7 @@ private:
         const QString text = readTextOnly().trimmed();
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!ok || !std::isfinite(value))
-            fail("\"" + utf8(text) + "\" is not a number");
+        if (!ok || !std::isfinite(value)) fail("\"" + utf8(text) + "\" is not a number");
         return value;
     }
 
@@ -361,23 +329,22 @@ private:
     {
         const QString text = readTextOnly().trimmed();
         if (!QDateTime::fromString(text, Qt::ISODate).isValid())
-            fail("\"" + utf8(text) + "\" is not an ISO 8601 date and time such as "
+            fail("\"" + utf8(text) +
+                 "\" is not an ISO 8601 date and time such as "
                  "2026-12-16T08:30:00Z");
         return utf8(text);
     }
 
-    void readBody(std::vector<RichTextElement>& body)
+    void readBody(std::vector<RichTextElement> &body)
     {
         checkAttributes({});
         bool sawRichText = false;
-        forEachChild([&](const std::string& child) {
-            if (child != "richtext")
-                failUnknownChild("body", child);
-            if (sawRichText)
-                fail("<body> has more than one <richtext>");
+        forEachChild([&](const std::string &child) {
+            if (child != "richtext") failUnknownChild("body", child);
+            if (sawRichText) fail("<body> has more than one <richtext>");
             sawRichText = true;
             checkAttributes({});
-            forEachChild([&](const std::string& part) {
+            forEachChild([&](const std::string &part) {
                 if (part == "par")
                     readParagraph(body);
                 else if (part == "subformref")
@@ -390,7 +357,7 @@ private:
 
     // A paragraph becomes its text (white space collapsed, as a form shows it), followed by
     // the fields and subform references written inside it.
-    void readParagraph(std::vector<RichTextElement>& body)
+    void readParagraph(std::vector<RichTextElement> &body)
     {
         checkAttributes({});
         const std::size_t paragraphIndex = body.size();
@@ -398,9 +365,7 @@ private:
         QString text;
         while (!reader_.atEnd()) {
             switch (reader_.readNext()) {
-            case QXmlStreamReader::Characters:
-                text += reader_.text();
-                break;
+            case QXmlStreamReader::Characters: text += reader_.text(); break;
             case QXmlStreamReader::StartElement:
                 if (elementName() == "field")
                     body.push_back(readField());
@@ -412,10 +377,8 @@ private:
             case QXmlStreamReader::EndElement:
                 body[paragraphIndex].text = utf8(text.simplified());
                 return;
-            case QXmlStreamReader::Invalid:
-                failMalformed();
-            default:
-                break;
+            case QXmlStreamReader::Invalid: failMalformed();
+            default: break;
             }
         }
         failMalformed();
@@ -438,7 +401,8 @@ private:
     RichTextElement readSubformRef()
     {
         checkAttributes({"name"});
-        RichTextElement reference{RichTextElement::Kind::SubformRef, requiredName(), FieldType::Text};
+        RichTextElement reference{RichTextElement::Kind::SubformRef, requiredName(),
+                                  FieldType::Text};
         readEmpty();
         return reference;
     }
@@ -449,19 +413,15 @@ private:
     {
         checkAttributes({});
         std::optional<std::string> script;
-        forEachChild([&](const std::string& child) {
-            if (child != "lotusscript")
-                failUnknownChild("code", child);
-            if (script)
-                fail("<code> has more than one <lotusscript>");
+        forEachChild([&](const std::string &child) {
+            if (child != "lotusscript") failUnknownChild("code", child);
+            if (script) fail("<code> has more than one <lotusscript>");
             checkAttributes({});
             QString text = readTextOnly();
-            if (text.startsWith(QLatin1Char('\n')))
-                text.remove(0, 1);
+            if (text.startsWith(QLatin1Char('\n'))) text.remove(0, 1);
             script = utf8(text);
         });
-        if (!script)
-            fail("<code> needs a <lotusscript> element");
+        if (!script) fail("<code> needs a <lotusscript> element");
         return *script;
     }
 
@@ -469,23 +429,22 @@ private:
     std::string fileName_;
 };
 
-std::string identity(const DesignElement& element)
+std::string identity(const DesignElement &element)
 {
     return std::string(designKindName(element.kind)) + " " + lower(element.name);
 }
 
 }  // namespace
 
-DesignElement readDesignSource(const QByteArray& xml, const std::string& fileName)
+DesignElement readDesignSource(const QByteArray &xml, const std::string &fileName)
 {
     return SourceParser(xml, fileName).parse();
 }
 
-std::vector<DesignElement> readDesignFolder(const QString& folder)
+std::vector<DesignElement> readDesignFolder(const QString &folder)
 {
     const QDir dir(folder);
-    if (!dir.exists())
-        throw DesignSourceError(utf8(folder), 0, "no such folder");
+    if (!dir.exists()) throw DesignSourceError(utf8(folder), 0, "no such folder");
     const QStringList files =
         dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
     if (files.isEmpty())
@@ -493,7 +452,7 @@ std::vector<DesignElement> readDesignFolder(const QString& folder)
 
     std::vector<DesignElement> elements;
     std::map<std::string, std::string> seen;  // identity -> file that defined it
-    for (const QString& file : files) {
+    for (const QString &file : files) {
         const QString path = dir.filePath(file);
         QFile source(path);
         if (!source.open(QIODevice::ReadOnly))
@@ -501,8 +460,9 @@ std::vector<DesignElement> readDesignFolder(const QString& folder)
         DesignElement element = readDesignSource(source.readAll(), utf8(path));
         const auto [previous, added] = seen.emplace(identity(element), utf8(path));
         if (!added)
-            throw DesignSourceError(utf8(path), 1, std::string("the ") + designKindName(element.kind) +
-                                                       " is already defined in " + previous->second);
+            throw DesignSourceError(utf8(path), 1,
+                                    std::string("the ") + designKindName(element.kind) +
+                                        " is already defined in " + previous->second);
         elements.push_back(std::move(element));
     }
     return elements;

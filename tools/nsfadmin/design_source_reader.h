@@ -16,7 +16,7 @@ namespace nsfadmin {
 // itself could not be read).
 class DesignSourceError : public std::runtime_error {
 public:
-    DesignSourceError(const std::string& file, int line, const std::string& message);
+    DesignSourceError(const std::string &file, int line, const std::string &message);
     int line() const { return line_; }
 
 private:
@@ -24,10 +24,10 @@ private:
 };
 
 // Parses one source; fileName is only used in error texts and DesignElement::sourceFile.
-DesignElement readDesignSource(const QByteArray& xml, const std::string& fileName);
+DesignElement readDesignSource(const QByteArray &xml, const std::string &fileName);
 
 // Reads every *.xml file of a folder (a file-system folder or a Qt resource folder such as
 // ":/template"), in file-name order. Two sources for the same element are an error.
-std::vector<DesignElement> readDesignFolder(const QString& folder);
+std::vector<DesignElement> readDesignFolder(const QString &folder);
 
 }  // namespace nsfadmin

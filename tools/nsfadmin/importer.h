@@ -19,7 +19,7 @@ struct ImportedElement {
 
 // Adds every element, or replaces the element of the same kind and name (ignoring case,
 // keeping its note ID). All or nothing: one unit of work for the whole import.
-std::vector<ImportedElement> importDesign(notes::admin::Database& database,
-                                          const std::vector<DesignElement>& elements);
+std::vector<ImportedElement> importDesign(notes::admin::Database &database,
+                                          const std::vector<DesignElement> &elements);
 
 }  // namespace nsfadmin

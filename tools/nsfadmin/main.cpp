@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     const std::vector<std::string> words(argv + 1, argv + argc);
     const int status = nsfadmin::runNsfadmin(words, std::cout, std::cerr);

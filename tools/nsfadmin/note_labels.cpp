@@ -13,14 +13,13 @@ std::string noteIdText(NOTEID id)
     return text;
 }
 
-std::optional<NOTEID> parseNoteId(const std::string& text)
+std::optional<NOTEID> parseNoteId(const std::string &text)
 {
-    const bool prefixed = text.size() > 2 && (text[0] == 'N' || text[0] == 'n') &&
-                          (text[1] == 'T' || text[1] == 't');
+    const bool prefixed =
+        text.size() > 2 && (text[0] == 'N' || text[0] == 'n') && (text[1] == 'T' || text[1] == 't');
     const std::string digits = prefixed ? text.substr(2) : text;
     const int base = prefixed ? 16 : 10;
-    if (digits.empty() || digits.size() > (prefixed ? 8u : 10u))
-        return std::nullopt;
+    if (digits.empty() || digits.size() > (prefixed ? 8u : 10u)) return std::nullopt;
     unsigned long long value = 0;
     for (const char c : digits) {
         int digit = -1;
@@ -30,12 +29,10 @@ std::optional<NOTEID> parseNoteId(const std::string& text)
             digit = c - 'a' + 10;
         else if (base == 16 && c >= 'A' && c <= 'F')
             digit = c - 'A' + 10;
-        if (digit < 0)
-            return std::nullopt;
+        if (digit < 0) return std::nullopt;
         value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
     }
-    if (value > 0xFFFFFFFFull)
-        return std::nullopt;
+    if (value > 0xFFFFFFFFull) return std::nullopt;
     return static_cast<NOTEID>(value);
 }
 
@@ -65,19 +62,18 @@ admin::NoteKind noteKindOf(DesignKind kind)
     return admin::NoteKind::DatabaseScript;
 }
 
-std::string noteKindLabel(const admin::NoteSummary& note)
+std::string noteKindLabel(const admin::NoteSummary &note)
 {
     const admin::NoteKind kind = admin::KindOf(note.noteClass, note.flags);
     if (const std::optional<DesignKind> designKind = designKindOf(kind))
         return designKindName(*designKind);
-    if (kind == admin::NoteKind::Document)
-        return "document";
+    if (kind == admin::NoteKind::Document) return "document";
     char text[16];
     std::snprintf(text, sizeof text, "class-0x%04X", note.noteClass);
     return text;
 }
 
-bool isDesignNote(const admin::NoteSummary& note)
+bool isDesignNote(const admin::NoteSummary &note)
 {
     return admin::KindOf(note.noteClass, note.flags) != admin::NoteKind::Document;
 }

@@ -16,7 +16,7 @@ namespace admin = notes::admin;
 namespace {
 
 // Values are shown on one line, so line breaks and other control characters are escaped.
-std::string quoted(const std::string& text)
+std::string quoted(const std::string &text)
 {
     std::string result = "\"";
     for (const char c : text) {
@@ -41,7 +41,9 @@ std::string quoted(const std::string& text)
 
 std::string timeText(int64_t millisecondsUtc)
 {
-    return QDateTime::fromMSecsSinceEpoch(millisecondsUtc, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+    return QDateTime::fromMSecsSinceEpoch(millisecondsUtc, Qt::UTC)
+        .toString(Qt::ISODateWithMs)
+        .toStdString();
 }
 
 std::string numberText(double value)
@@ -51,7 +53,7 @@ std::string numberText(double value)
     return text.str();
 }
 
-const char* itemTypeName(admin::ItemType type)
+const char *itemTypeName(admin::ItemType type)
 {
     switch (type) {
     case admin::ItemType::RichText: return "rich text";
@@ -66,29 +68,29 @@ const char* itemTypeName(admin::ItemType type)
 
 std::string flagNames(uint16_t flags)
 {
-    static const std::pair<uint16_t, const char*> names[] = {
-        {admin::ItemFlagSummary, "summary"}, {admin::ItemFlagNames, "names"},
-        {admin::ItemFlagReaders, "readers"}, {admin::ItemFlagAuthors, "authors"},
+    static const std::pair<uint16_t, const char *> names[] = {
+        {admin::ItemFlagSummary, "summary"},     {admin::ItemFlagNames, "names"},
+        {admin::ItemFlagReaders, "readers"},     {admin::ItemFlagAuthors, "authors"},
         {admin::ItemFlagProtected, "protected"},
     };
     std::string text;
-    for (const auto& [flag, name] : names) {
-        if (flags & flag)
-            text += std::string(", ") + name;
+    for (const auto &[flag, name] : names) {
+        if (flags & flag) text += std::string(", ") + name;
     }
     return text;
 }
 
 std::string fieldTypeText(int code)
 {
-    const bool known = code >= static_cast<int>(FieldType::Text) && code <= static_cast<int>(FieldType::Readers);
+    const bool known =
+        code >= static_cast<int>(FieldType::Text) && code <= static_cast<int>(FieldType::Readers);
     const std::string name = known ? fieldTypeName(static_cast<FieldType>(code)) : "unknown";
     return name + " (" + std::to_string(code) + ")";
 }
 
-void printRichText(std::ostream& out, const std::vector<admin::RichTextElement>& elements)
+void printRichText(std::ostream &out, const std::vector<admin::RichTextElement> &elements)
 {
-    for (const admin::RichTextElement& element : elements) {
+    for (const admin::RichTextElement &element : elements) {
         switch (element.kind) {
         case admin::RichTextElement::Kind::Paragraph:
             out << "  paragraph " << quoted(element.text) << '\n';
@@ -104,7 +106,7 @@ void printRichText(std::ostream& out, const std::vector<admin::RichTextElement>&
 }
 
 template <class T, class Format>
-void printValues(std::ostream& out, const std::vector<T>& values, Format format)
+void printValues(std::ostream &out, const std::vector<T> &values, Format format)
 {
     for (std::size_t i = 0; i < values.size(); ++i)
         out << (i == 0 ? " " : ", ") << format(values[i]);
@@ -112,16 +114,16 @@ void printValues(std::ostream& out, const std::vector<T>& values, Format format)
 
 }  // namespace
 
-void printDesignList(std::ostream& out, const std::vector<admin::NoteSummary>& notes)
+void printDesignList(std::ostream &out, const std::vector<admin::NoteSummary> &notes)
 {
-    for (const admin::NoteSummary& note : notes) {
+    for (const admin::NoteSummary &note : notes) {
         if (isDesignNote(note))
-            out << std::left << std::setw(14) << noteKindLabel(note) << "  " << noteIdText(note.id) << "  "
-                << note.title << '\n';
+            out << std::left << std::setw(14) << noteKindLabel(note) << "  " << noteIdText(note.id)
+                << "  " << note.title << '\n';
     }
 }
 
-void printNoteHeader(std::ostream& out, const admin::NoteSummary& note)
+void printNoteHeader(std::ostream &out, const admin::NoteSummary &note)
 {
     char noteClass[8];
     std::snprintf(noteClass, sizeof noteClass, "0x%04X", note.noteClass);
@@ -135,9 +137,9 @@ void printNoteHeader(std::ostream& out, const admin::NoteSummary& note)
         << "modified  " << timeText(note.modified) << '\n';
 }
 
-void printItems(std::ostream& out, const std::vector<admin::Item>& items)
+void printItems(std::ostream &out, const std::vector<admin::Item> &items)
 {
-    for (const admin::Item& item : items) {
+    for (const admin::Item &item : items) {
         out << item.name << " (" << itemTypeName(item.type) << flagNames(item.flags) << "):";
         switch (item.type) {
         case admin::ItemType::RichText:
@@ -145,16 +147,10 @@ void printItems(std::ostream& out, const std::vector<admin::Item>& items)
             printRichText(out, item.richText);
             continue;
         case admin::ItemType::Number:
-        case admin::ItemType::NumberList:
-            printValues(out, item.numbers, numberText);
-            break;
-        case admin::ItemType::Time:
-            printValues(out, item.times, timeText);
-            break;
+        case admin::ItemType::NumberList: printValues(out, item.numbers, numberText); break;
+        case admin::ItemType::Time: printValues(out, item.times, timeText); break;
         case admin::ItemType::Text:
-        case admin::ItemType::TextList:
-            printValues(out, item.texts, quoted);
-            break;
+        case admin::ItemType::TextList: printValues(out, item.texts, quoted); break;
         }
         out << '\n';
     }

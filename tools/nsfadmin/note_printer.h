@@ -9,12 +9,12 @@
 namespace nsfadmin {
 
 // One line per design note: kind, note ID, "Name|alias|alias".
-void printDesignList(std::ostream& out, const std::vector<notes::admin::NoteSummary>& notes);
+void printDesignList(std::ostream &out, const std::vector<notes::admin::NoteSummary> &notes);
 
 // The note's identity (ID, kind, title, UNID, class, flags, sequence, modification time).
-void printNoteHeader(std::ostream& out, const notes::admin::NoteSummary& note);
+void printNoteHeader(std::ostream &out, const notes::admin::NoteSummary &note);
 
 // Every item with its type, flags and values; rich text one element a line.
-void printItems(std::ostream& out, const std::vector<notes::admin::Item>& items);
+void printItems(std::ostream &out, const std::vector<notes::admin::Item> &items);
 
 }  // namespace nsfadmin

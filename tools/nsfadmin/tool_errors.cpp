@@ -8,7 +8,8 @@ namespace nsfadmin {
 std::string statusText(LNSTATUS status)
 {
     std::array<char, 512> buffer{};
-    const LNINT length = LNGetErrorMessageText(status, buffer.data(), static_cast<LNINT>(buffer.size()), 0);
+    const LNINT length =
+        LNGetErrorMessageText(status, buffer.data(), static_cast<LNINT>(buffer.size()), 0);
     if (length <= 0) {
         std::snprintf(buffer.data(), buffer.size(), "Notes status 0x%08X", status);
         return buffer.data();

@@ -19,21 +19,24 @@ constexpr int kUsage = 2;
 
 void printUsage(FILE *out)
 {
-    std::fputs("Usage: reg query KEY [/s]\n"
-               "       reg export KEY FILE [/y]\n"
-               "KEY starts with a root key: HKEY_CLASSES_ROOT (HKCR), HKEY_CURRENT_USER (HKCU) or\n"
-               "HKEY_LOCAL_MACHINE (HKLM), e.g. HKCR\\CLSID.\n"
-               "  query   prints the key's values and lists its subkeys; /s prints every key below it\n"
-               "  export  writes the key and everything below it to FILE as a registry export\n"
-               "          (\"Windows Registry Editor Version 5.00\", UTF-16); /y overwrites FILE\n"
-               "The registry is the file named by COM_REGISTRY (default $XDG_CONFIG_HOME/outfitter/registry).\n"
-               "Exit codes: 0 done, 1 the key is missing or the registry cannot be read or written, 2 usage error.\n",
-               out);
+    std::fputs(
+        "Usage: reg query KEY [/s]\n"
+        "       reg export KEY FILE [/y]\n"
+        "KEY starts with a root key: HKEY_CLASSES_ROOT (HKCR), HKEY_CURRENT_USER (HKCU) or\n"
+        "HKEY_LOCAL_MACHINE (HKLM), e.g. HKCR\\CLSID.\n"
+        "  query   prints the key's values and lists its subkeys; /s prints every key below it\n"
+        "  export  writes the key and everything below it to FILE as a registry export\n"
+        "          (\"Windows Registry Editor Version 5.00\", UTF-16); /y overwrites FILE\n"
+        "The registry is the file named by COM_REGISTRY (default "
+        "$XDG_CONFIG_HOME/outfitter/registry).\n"
+        "Exit codes: 0 done, 1 the key is missing or the registry cannot be read or written, 2 "
+        "usage error.\n",
+        out);
 }
 
 struct KeyName {
     HKEY root;
-    std::string rootName; // the full name, as reg prints it
+    std::string rootName;  // the full name, as reg prints it
     std::u16string subKey;
 };
 
@@ -48,13 +51,15 @@ bool parseKey(const std::string &text, KeyName &key)
                  {"HKEY_LOCAL_MACHINE", "HKLM", HKEY_LOCAL_MACHINE}};
     const size_t slash = text.find('\\');
     std::string first = text.substr(0, slash);
-    for (char &c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char &c : first)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const auto &root : roots) {
         if (first == root.full || first == root.shortName) {
             key.root = root.root;
             key.rootName = root.full;
             std::string rest = slash == std::string::npos ? "" : text.substr(slash + 1);
-            while (!rest.empty() && rest.back() == '\\') rest.pop_back();
+            while (!rest.empty() && rest.back() == '\\')
+                rest.pop_back();
             key.subKey = com::utf8ToUtf16(rest);
             return true;
         }
@@ -64,7 +69,8 @@ bool parseKey(const std::string &text, KeyName &key)
 
 std::string problemText(LONG rc)
 {
-    if (rc == ERROR_FILE_NOT_FOUND) return "The system was unable to find the specified registry key or value.";
+    if (rc == ERROR_FILE_NOT_FOUND)
+        return "The system was unable to find the specified registry key or value.";
     if (std::string detail = com::registryProblem(); !detail.empty()) return detail;
     return "The registry could not be read (error " + std::to_string(rc) + ").";
 }
@@ -87,13 +93,16 @@ std::string dataText(DWORD type, const std::vector<BYTE> &data)
 {
     char buffer[32];
     if (type == REG_DWORD && data.size() == 4) {
-        std::snprintf(buffer, sizeof buffer, "0x%x", data[0] | (data[1] << 8) | (data[2] << 16) | (unsigned(data[3]) << 24));
+        std::snprintf(buffer, sizeof buffer, "0x%x",
+                      data[0] | (data[1] << 8) | (data[2] << 16) | (unsigned(data[3]) << 24));
         return buffer;
     }
     if ((type == REG_SZ || type == REG_EXPAND_SZ) && data.size() % 2 == 0) {
         std::u16string text(data.size() / 2, u'\0');
-        for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-        while (!text.empty() && text.back() == 0) text.pop_back();
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        while (!text.empty() && text.back() == 0)
+            text.pop_back();
         return com::utf16ToUtf8(text);
     }
     std::string hex;
@@ -105,7 +114,8 @@ std::string dataText(DWORD type, const std::vector<BYTE> &data)
 }
 
 // Prints one key's values; collects its subkeys' names. Returns a registry error or 0.
-LONG printKey(HKEY root, const std::u16string &subKey, const std::string &shownName, std::vector<std::u16string> &children)
+LONG printKey(HKEY root, const std::u16string &subKey, const std::string &shownName,
+              std::vector<std::u16string> &children)
 {
     HKEY key = nullptr;
     LONG rc = RegOpenKeyExW(root, subKey.empty() ? nullptr : subKey.c_str(), 0, KEY_READ, &key);
@@ -120,8 +130,10 @@ LONG printKey(HKEY root, const std::u16string &subKey, const std::string &shownN
         nameLength = 16384;
         rc = RegEnumValueW(key, i, name, &nameLength, nullptr, &type, data.data(), &size);
         if (rc != ERROR_SUCCESS) break;
-        const std::string valueName = nameLength ? com::utf16ToUtf8(std::u16string_view(name, nameLength)) : "(Default)";
-        std::printf("    %s    %s    %s\n", valueName.c_str(), typeName(type).c_str(), dataText(type, data).c_str());
+        const std::string valueName =
+            nameLength ? com::utf16ToUtf8(std::u16string_view(name, nameLength)) : "(Default)";
+        std::printf("    %s    %s    %s\n", valueName.c_str(), typeName(type).c_str(),
+                    dataText(type, data).c_str());
     }
     if (rc == ERROR_NO_MORE_ITEMS) {
         for (DWORD i = 0;; ++i) {
@@ -135,18 +147,22 @@ LONG printKey(HKEY root, const std::u16string &subKey, const std::string &shownN
     return rc == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : rc;
 }
 
-LONG query(const KeyName &key, const std::u16string &subKey, const std::string &shownName, bool recursive)
+LONG query(const KeyName &key, const std::u16string &subKey, const std::string &shownName,
+           bool recursive)
 {
     std::vector<std::u16string> children;
     if (LONG rc = printKey(key.root, subKey, shownName, children); rc != ERROR_SUCCESS) return rc;
     if (!recursive) {
         if (!children.empty()) std::printf("\n");
-        for (const auto &child : children) std::printf("%s\\%s\n", shownName.c_str(), com::utf16ToUtf8(child).c_str());
+        for (const auto &child : children)
+            std::printf("%s\\%s\n", shownName.c_str(), com::utf16ToUtf8(child).c_str());
         return ERROR_SUCCESS;
     }
     for (const auto &child : children) {
         const std::u16string childKey = subKey.empty() ? child : subKey + u'\\' + child;
-        if (LONG rc = query(key, childKey, shownName + "\\" + com::utf16ToUtf8(child), true); rc != ERROR_SUCCESS) return rc;
+        if (LONG rc = query(key, childKey, shownName + "\\" + com::utf16ToUtf8(child), true);
+            rc != ERROR_SUCCESS)
+            return rc;
     }
     return ERROR_SUCCESS;
 }
@@ -166,10 +182,12 @@ int runQuery(const std::vector<std::string> &args)
         return kUsage;
     }
     if (!parseKey(args[1], key)) {
-        std::fprintf(stderr, "reg: %s does not start with a root key (HKCR, HKCU, HKLM)\n", args[1].c_str());
+        std::fprintf(stderr, "reg: %s does not start with a root key (HKCR, HKCU, HKLM)\n",
+                     args[1].c_str());
         return kUsage;
     }
-    const std::string shown = key.rootName + (key.subKey.empty() ? "" : "\\" + com::utf16ToUtf8(key.subKey));
+    const std::string shown =
+        key.rootName + (key.subKey.empty() ? "" : "\\" + com::utf16ToUtf8(key.subKey));
     const LONG rc = query(key, key.subKey, shown, recursive);
     if (rc != ERROR_SUCCESS) {
         std::fflush(stdout);
@@ -190,7 +208,8 @@ int runExport(const std::vector<std::string> &args)
     }
     KeyName key;
     if (!parseKey(args[1], key)) {
-        std::fprintf(stderr, "reg: %s does not start with a root key (HKCR, HKCU, HKLM)\n", args[1].c_str());
+        std::fprintf(stderr, "reg: %s does not start with a root key (HKCR, HKCU, HKLM)\n",
+                     args[1].c_str());
         return kUsage;
     }
     const std::string &file = args[2];
@@ -215,7 +234,7 @@ int runExport(const std::vector<std::string> &args)
     return kOk;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -22,8 +22,10 @@ void printUsage(FILE *out)
                "  -u      unregister instead (DllUnregisterServer)\n"
                "  -s      silent: print nothing on success\n"
                "  --help  show this text\n"
-               "The registry is the file named by COM_REGISTRY (default $XDG_CONFIG_HOME/outfitter/registry).\n"
-               "Exit codes: 0 done, 1 the server could not be loaded or its export failed, 2 usage error.\n",
+               "The registry is the file named by COM_REGISTRY (default "
+               "$XDG_CONFIG_HOME/outfitter/registry).\n"
+               "Exit codes: 0 done, 1 the server could not be loaded or its export failed, 2 usage "
+               "error.\n",
                out);
 }
 
@@ -32,11 +34,12 @@ void printUsage(FILE *out)
 std::string resolve(const std::string &file)
 {
     std::error_code error;
-    if (std::filesystem::exists(file, error)) return std::filesystem::absolute(file, error).lexically_normal().string();
+    if (std::filesystem::exists(file, error))
+        return std::filesystem::absolute(file, error).lexically_normal().string();
     return file;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -77,14 +80,16 @@ int main(int argc, char **argv)
     HMODULE module = LoadLibraryW(com::utf8ToUtf16(path).c_str());
     if (!module) {
         const HRESULT hr = HRESULT_FROM_WIN32(GetLastError());
-        std::fprintf(stderr, "regsvr: cannot load %s: %s\n", path.c_str(), com::describeResult(hr).c_str());
+        std::fprintf(stderr, "regsvr: cannot load %s: %s\n", path.c_str(),
+                     com::describeResult(hr).c_str());
         CoUninitialize();
         return kFailure;
     }
     FARPROC proc = GetProcAddress(module, exportName);
     int status = kOk;
     if (!proc) {
-        std::fprintf(stderr, "regsvr: %s was loaded, but it has no %s export\n", path.c_str(), exportName);
+        std::fprintf(stderr, "regsvr: %s was loaded, but it has no %s export\n", path.c_str(),
+                     exportName);
         status = kFailure;
     } else {
         auto call = reinterpret_cast<LPFNREGISTERSERVER>(reinterpret_cast<void (*)()>(proc));
@@ -93,7 +98,8 @@ int main(int argc, char **argv)
             // The server's registry calls ran on this thread, so the registry's reason is at hand.
             const std::string problem = com::registryProblem();
             std::fprintf(stderr, "regsvr: %s in %s failed: %s%s%s\n", exportName, path.c_str(),
-                         com::describeResult(hr).c_str(), problem.empty() ? "" : ": ", problem.c_str());
+                         com::describeResult(hr).c_str(), problem.empty() ? "" : ": ",
+                         problem.c_str());
             status = kFailure;
         } else if (!silent) {
             std::printf("%s in %s succeeded.\n", exportName, path.c_str());

@@ -25,8 +25,7 @@ typedef void(WINAPI *LogCallback)(const char *text, int32_t kind);
  * workstation. Only the lowest byte of skipDatabaseScript counts. 0 ready, -1 failed. */
 DESIGNGRAFT_EXPORT int32_t WINAPI DesignGraftInit(const char *templateServer,
                                                   const char *templatePath,
-                                                  const char *targetServer,
-                                                  const char *targetPath,
+                                                  const char *targetServer, const char *targetPath,
                                                   LogCallback logCallback,
                                                   int32_t skipDatabaseScript);
 

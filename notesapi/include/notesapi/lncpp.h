@@ -51,15 +51,15 @@ constexpr LNSTATUS LNERR_UNKNOWN_SERVER = 0xD0000205;
 constexpr LNSTATUS LNERR_SERVER_UNAVAILABLE = 0xD0000206;
 constexpr LNSTATUS LNERR_FILE_NOT_FOUND = 0xD0000207;
 constexpr LNSTATUS LNERR_NOT_A_DATABASE = 0xD0000208;
-constexpr LNSTATUS LNERR_DATABASE_BUSY = 0xD0000209;     // still locked after the busy timeout
+constexpr LNSTATUS LNERR_DATABASE_BUSY = 0xD0000209;  // still locked after the busy timeout
 constexpr LNSTATUS LNERR_PATH_OUTSIDE_ROOT = 0xD000020A;
 constexpr LNSTATUS LNERR_INVALID_PATH = 0xD000020B;
 constexpr LNSTATUS LNERR_DATABASE_NOT_BOUND = 0xD000020C;
 constexpr LNSTATUS LNERR_DATABASE_NOT_OPEN = 0xD000020D;
 constexpr LNSTATUS LNERR_NOTE_NOT_BOUND = 0xD000020E;
 constexpr LNSTATUS LNERR_NOTE_NOT_OPEN = 0xD000020F;
-constexpr LNSTATUS LNERR_INVALID_NOTEID = 0xD0000210;    // note ID 0 or not a note ID at all
-constexpr LNSTATUS LNERR_NOTE_DELETED = 0xD0000211;      // a note ID that names no note
+constexpr LNSTATUS LNERR_INVALID_NOTEID = 0xD0000210;  // note ID 0 or not a note ID at all
+constexpr LNSTATUS LNERR_NOTE_DELETED = 0xD0000211;    // a note ID that names no note
 constexpr LNSTATUS LNERR_NOTE_DAMAGED = 0xD0000212;
 constexpr LNSTATUS LNERR_WRONG_NOTE_CLASS = 0xD0000213;
 constexpr LNSTATUS LNERR_ITEM_WRONG_TYPE = 0xD0000214;
@@ -69,8 +69,9 @@ constexpr LNSTATUS LNERR_INVALID_ARGUMENT = 0xD0000217;
 constexpr LNSTATUS LNERR_INDEX_OUT_OF_RANGE = 0xD0000218;
 constexpr LNSTATUS LNERR_TEXT_TRUNCATED = 0xD0000219;
 constexpr LNSTATUS LNERR_FILE_EXISTS = 0xD000021A;
-constexpr LNSTATUS LNERR_STORAGE = 0xD000021B;           // the file could not be read or written
-constexpr LNSTATUS LNERR_NOT_AUTHORIZED = 0xD000021C;    // "You are not authorized to perform that operation"
+constexpr LNSTATUS LNERR_STORAGE = 0xD000021B;  // the file could not be read or written
+constexpr LNSTATUS LNERR_NOT_AUTHORIZED =
+    0xD000021C;  // "You are not authorized to perform that operation"
 constexpr LNSTATUS LNERR_LS_COMPILE = 0xD000021D;
 
 // ---- access levels (LNDatabase::GetAccessLevel) ----
@@ -141,14 +142,14 @@ class LNRTSubform;
 class NOTES_EXPORT LNString {
 public:
     LNString();
-    LNString(const char *text);                      // NUL-terminated; null = empty
+    LNString(const char *text);  // NUL-terminated; null = empty
     LNString(const char *text, std::size_t byteCount);
     LNString(const std::string &text);
 
-    const char *GetBuf() const;       // UTF-8, NUL-terminated, valid while the string lives
-    LNINT GetLength() const;          // characters
+    const char *GetBuf() const;  // UTF-8, NUL-terminated, valid while the string lives
+    LNINT GetLength() const;     // characters
     LNINT GetByteLength() const;
-    LNBOOL IsNull() const;            // empty
+    LNBOOL IsNull() const;  // empty
 
     // 0 and the character position of the first match at or after startPosition, or
     // NotFoundStatus. A negative start position is LNERR_INVALID_ARGUMENT.
@@ -189,8 +190,7 @@ public:
     // Index out of range throws LNERR_INDEX_OUT_OF_RANGE.
     const T &operator[](LNINT index) const
     {
-        if (index < 0 || index >= GetCount())
-            throw LNSTATUS{LNERR_INDEX_OUT_OF_RANGE};
+        if (index < 0 || index >= GetCount()) throw LNSTATUS{LNERR_INDEX_OUT_OF_RANGE};
         return elements_[static_cast<std::size_t>(index)];
     }
     void Append(const T &element) { elements_.push_back(element); }
@@ -209,8 +209,8 @@ public:
     LNItem &operator=(const LNItem &other);
     virtual ~LNItem();
 
-    LNString GetName() const;   // empty for an item that belongs to no note
-    LNINT GetType() const;      // LNITEMTYPE_...
+    LNString GetName() const;  // empty for an item that belongs to no note
+    LNINT GetType() const;     // LNITEMTYPE_...
 
 protected:
     friend class LNNote;
@@ -228,7 +228,7 @@ public:
     explicit LNText(const LNString &value);
 
     LNINT GetCount() const;
-    LNString operator[](LNINT index) const;                       // throws when out of range
+    LNString operator[](LNINT index) const;                             // throws when out of range
     LNString GetText(const LNString &separator = LNString(";")) const;  // values joined
     // Replaces every value by this one (flags 0), or appends it (flags 1).
     LNSTATUS SetValue(const LNString &value, LNINT flags = 0);
@@ -273,7 +273,7 @@ public:
     // move when there is none. object, when given, receives the element.
     LNSTATUS GotoLast(LNINT type, LNRTObject *object = nullptr);
     LNSTATUS GotoFirst(LNINT type, LNRTObject *object = nullptr);
-    LNRTCursor operator++(int);   // steps past one element (never past the end)
+    LNRTCursor operator++(int);  // steps past one element (never past the end)
     LNRTCursor &operator++();
     LNINT GetPosition() const;
 
@@ -288,11 +288,11 @@ class NOTES_EXPORT LNRichText : public LNItem {
 public:
     LNRichText();
 
-    LNINT GetCount() const;                                // elements
-    LNRTObject GetElement(LNINT index) const;              // throws when out of range
+    LNINT GetCount() const;                    // elements
+    LNRTObject GetElement(LNINT index) const;  // throws when out of range
     // 0 and the reference, or NotFoundStatus. Names compare ignoring case.
     LNSTATUS GetRTSubform(const LNString &name, LNRTSubform *subform) const;
-    LNSTATUS GetCursor(LNRTCursor *cursor) const;          // at position 0
+    LNSTATUS GetCursor(LNRTCursor *cursor) const;  // at position 0
     // Inserts a reference to the subform before the cursor's element (at its position);
     // the note must be open; stored when the note is saved. Throws on failure.
     LNSTATUS InsertSubform(const LNSubform &subform, LNRTCursor *cursor,
@@ -319,21 +319,21 @@ public:
     // cannot be decoded; throws when unbound. flags: 0.
     LNSTATUS Open(LNINT flags = 0);
     LNBOOL IsOpen() const;
-    LNSTATUS Close();                    // drops unsaved changes; harmless when not open
+    LNSTATUS Close();  // drops unsaved changes; harmless when not open
     // Stores the note in one transaction (a new note gets its note ID here). Needs Designer
     // access for design notes, Editor for documents. flags: 0 or LNNOTESAVEFLAGS_FORCE.
     LNSTATUS Save(LNINT flags = 0);
 
-    NOTEID GetNoteID() const;            // 0 until a new note is saved
+    NOTEID GetNoteID() const;  // 0 until a new note is saved
     WORD GetNoteClass() const;
-    LNString GetName() const;            // first part of $TITLE
-    LNString GetAlias() const;           // the aliases of $TITLE joined by "|"
+    LNString GetName() const;   // first part of $TITLE
+    LNString GetAlias() const;  // the aliases of $TITLE joined by "|"
     // item may be an LNItem, LNText or LNRichText; a different item type gives
     // LNERR_ITEM_WRONG_TYPE, an absent item NotFoundStatus. The note must be open.
     LNSTATUS GetItem(const LNString &name, LNItem *item) const;
     LNBOOL HasItem(const LNString &name) const;
-    LNDatabase GetDatabase() const;      // the database that holds the note
-    NOTEHANDLE GetNoteHandle(LNINT flags = 1) const;   // valid while the note is open
+    LNDatabase GetDatabase() const;                   // the database that holds the note
+    NOTEHANDLE GetNoteHandle(LNINT flags = 1) const;  // valid while the note is open
 
 protected:
     friend class LNDatabase;
@@ -384,19 +384,19 @@ public:
     LNDatabase &operator=(const LNDatabase &other);
     ~LNDatabase();
 
-    LNSTATUS Open(LNINT options = 0);   // needs Reader access; opening an open one is harmless
+    LNSTATUS Open(LNINT options = 0);  // needs Reader access; opening an open one is harmless
     LNBOOL IsOpen() const;
-    LNSTATUS Close();                   // harmless when not open
+    LNSTATUS Close();  // harmless when not open
 
-    LNString GetTitle() const;          // readable on a bound database
-    LNString GetFilepath() const;       // as named, folders separated by backslashes
+    LNString GetTitle() const;     // readable on a bound database
+    LNString GetFilepath() const;  // as named, folders separated by backslashes
     // This suite's extension: the file name alone, the last component of GetFilepath
     // ("orders.nsf" for "apps\\orders.nsf"). Readable on a bound database.
     NOTES_EXPORT LNString GetFilename() const;
-    LNString GetServer() const;         // canonical name; empty for local
-    LNString GetReplicaID() const;      // 16 hex digits; needs the database open
-    LNINT GetAccessLevel() const;       // LNACCESSLEVEL_...; needs the database open
-    DBHANDLE GetDatabaseHandle(LNINT flags = 1) const;   // valid while open
+    LNString GetServer() const;     // canonical name; empty for local
+    LNString GetReplicaID() const;  // 16 hex digits; needs the database open
+    LNINT GetAccessLevel() const;   // LNACCESSLEVEL_...; needs the database open
+    DBHANDLE GetDatabaseHandle(LNINT flags = 1) const;  // valid while open
 
     // Forms only (never subforms), ordered by note ID. 0 with an empty array when none.
     LNSTATUS GetForms(LNFormArray *forms) const;
@@ -452,7 +452,7 @@ using LNDatabaseArray = LNArray<LNDatabase>;
 // Notes saved inside a unit that is rolled back keep their in-memory values.
 class NOTES_EXPORT LNUnitOfWork {
 public:
-    explicit LNUnitOfWork(LNDatabase &database);   // throws when the database is not open
+    explicit LNUnitOfWork(LNDatabase &database);  // throws when the database is not open
     ~LNUnitOfWork();
     LNUnitOfWork(const LNUnitOfWork &) = delete;
     LNUnitOfWork &operator=(const LNUnitOfWork &) = delete;
@@ -478,10 +478,10 @@ public:
     LNSTATUS Initialize(LNINT apiLevel = 210, int argc = 0, char **argv = nullptr,
                         const char *iniFile = nullptr);
     LNBOOL IsInitialized() const;
-    LNSTATUS Term(LNINT flags = 0);   // harmless when not initialised
+    LNSTATUS Term(LNINT flags = 0);  // harmless when not initialised
 
-    LNString GetUserName() const;                        // canonical
-    LNSTATUS GetServerNames(LNText *names) const;        // canonical, in the file's order
+    LNString GetUserName() const;                  // canonical
+    LNSTATUS GetServerNames(LNText *names) const;  // canonical, in the file's order
     LNString AbbreviateName(const LNString &name) const;
     // The server is known (canonical or abbreviated name, any case) and its data root can
     // be read now. The empty name is the local data directory.

@@ -14,7 +14,7 @@ extern "C" {
 
 #define NSFAPI_EXPORT __attribute__((visibility("default")))
 
-typedef uint16_t STATUS;   /* 0 = success */
+typedef uint16_t STATUS; /* 0 = success */
 typedef uint32_t NOTEID;
 
 /* Opaque handles. A database handle is valid while its LNDatabase is open, a note handle
@@ -25,16 +25,16 @@ typedef struct NotesNoteHandle__ *NOTEHANDLE;
 
 /* ---- note classes ---- */
 #define NOTE_CLASS_DOCUMENT 0x0001u
-#define NOTE_CLASS_FORM 0x0004u    /* forms and subforms ("U" in $Flags) */
-#define NOTE_CLASS_FILTER 0x0200u  /* agents, script libraries, the database script */
+#define NOTE_CLASS_FORM 0x0004u   /* forms and subforms ("U" in $Flags) */
+#define NOTE_CLASS_FILTER 0x0200u /* agents, script libraries, the database script */
 #define NOTE_CLASS_ALL 0x7FFFu
 
 /* ---- 16-bit statuses (LNGetErrorMessageText gives their texts too) ---- */
 /* NOERROR (0) comes from win/base_types.h. */
-#define ERR_NOT_FOUND 0x0404u          /* no design note of that name and class */
-#define ERR_INVALID_HANDLE 0x0406u     /* a handle that names no open database or note */
+#define ERR_NOT_FOUND 0x0404u      /* no design note of that name and class */
+#define ERR_INVALID_HANDLE 0x0406u /* a handle that names no open database or note */
 #define ERR_INVALID_ARGUMENT 0x0407u
-#define ERR_LSCOMPILE 0x0408u          /* the LotusScript did not compile */
+#define ERR_LSCOMPILE 0x0408u /* the LotusScript did not compile */
 
 /* Finds a design note of noteClass whose name or alias is name (ignoring case). */
 NSFAPI_EXPORT STATUS NIFFindDesignNote(DBHANDLE hFile, const char *name, WORD noteClass,

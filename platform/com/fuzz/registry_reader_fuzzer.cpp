@@ -20,7 +20,7 @@ std::optional<com::registry::Tree> tryRead(std::string_view text)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

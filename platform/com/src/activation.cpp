@@ -21,7 +21,7 @@ struct Apartment {
 thread_local Apartment apartment;
 
 std::mutex modulesMutex;
-std::map<std::u16string, HMODULE> loadedModules; // by the path the registry names
+std::map<std::u16string, HMODULE> loadedModules;  // by the path the registry names
 ULONG initialisedThreads = 0;
 
 // FARPROC stands for any export; going through void(*)() says the real type is known.
@@ -67,7 +67,7 @@ void freeUnusedModules()
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -83,7 +83,10 @@ HRESULT WINAPI CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit)
     return S_OK;
 }
 
-HRESULT WINAPI CoInitialize(LPVOID pvReserved) { return CoInitializeEx(pvReserved, COINIT_APARTMENTTHREADED); }
+HRESULT WINAPI CoInitialize(LPVOID pvReserved)
+{
+    return CoInitializeEx(pvReserved, COINIT_APARTMENTTHREADED);
+}
 
 void WINAPI CoUninitialize(void)
 {
@@ -98,19 +101,21 @@ void WINAPI CoUninitialize(void)
     if (last) freeUnusedModules();
 }
 
-HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID riid, LPVOID *ppv)
+HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID riid,
+                                LPVOID *ppv)
 {
     if (!ppv) return E_INVALIDARG;
     *ppv = nullptr;
     if (!apartment.initCount) return CO_E_NOTINITIALIZED;
     if (!(dwClsContext & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER))) {
-        return REGDB_E_CLASSNOTREG; // only in-process servers exist here
+        return REGDB_E_CLASSNOTREG;  // only in-process servers exist here
     }
     const std::u16string classKey = u"CLSID\\" + guidText(rclsid);
     const std::u16string serverKey = classKey + u"\\InprocServer32";
     std::u16string path;
     const LONG rc = readStringValue(HKEY_CLASSES_ROOT, serverKey.c_str(), nullptr, path);
-    if (rc == ERROR_FILE_NOT_FOUND || (rc == ERROR_SUCCESS && path.empty())) return REGDB_E_CLASSNOTREG;
+    if (rc == ERROR_FILE_NOT_FOUND || (rc == ERROR_SUCCESS && path.empty()))
+        return REGDB_E_CLASSNOTREG;
     if (rc != ERROR_SUCCESS) return REGDB_E_READREGDB;
 
     HMODULE module = nullptr;
@@ -120,12 +125,14 @@ HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REF
     return getClassObject(rclsid, riid, ppv);
 }
 
-HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID *ppv)
+HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext,
+                                REFIID riid, LPVOID *ppv)
 {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     IClassFactory *factory = nullptr;
-    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void **>(&factory));
+    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory,
+                                  reinterpret_cast<void **>(&factory));
     if (FAILED(hr)) return hr;
     hr = factory->CreateInstance(pUnkOuter, riid, ppv);
     factory->Release();
@@ -134,4 +141,4 @@ HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwCl
 
 void WINAPI CoFreeUnusedLibraries(void) { freeUnusedModules(); }
 
-} // extern "C"
+}  // extern "C"

@@ -29,7 +29,7 @@ BSTR allocateBytes(const void *source, UINT bytes)
 
 BYTE *blockOf(BSTR text) { return reinterpret_cast<BYTE *>(text) - kPrefix; }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -37,7 +37,8 @@ BSTR WINAPI SysAllocString(const OLECHAR *psz)
 {
     if (!psz) return nullptr;
     size_t length = 0;
-    while (psz[length]) ++length;
+    while (psz[length])
+        ++length;
     if (length > kMaxBytes / sizeof(OLECHAR)) return nullptr;
     return allocateBytes(psz, static_cast<UINT>(length * sizeof(OLECHAR)));
 }
@@ -75,4 +76,4 @@ UINT WINAPI SysStringByteLen(BSTR bstr)
 
 UINT WINAPI SysStringLen(BSTR pbstr) { return SysStringByteLen(pbstr) / sizeof(OLECHAR); }
 
-} // extern "C"
+}  // extern "C"

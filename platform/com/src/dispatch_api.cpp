@@ -4,17 +4,19 @@
 
 extern "C" {
 
-HRESULT WINAPI DispGetIDsOfNames(ITypeInfo *ptinfo, OLECHAR **rgszNames, UINT cNames, DISPID *rgdispid)
+HRESULT WINAPI DispGetIDsOfNames(ITypeInfo *ptinfo, OLECHAR **rgszNames, UINT cNames,
+                                 DISPID *rgdispid)
 {
     if (!ptinfo) return E_INVALIDARG;
     return ptinfo->GetIDsOfNames(rgszNames, cNames, rgdispid);
 }
 
 HRESULT WINAPI DispInvoke(void *_this, ITypeInfo *ptinfo, DISPID dispidMember, WORD wFlags,
-                          DISPPARAMS *pparams, VARIANT *pvarResult, EXCEPINFO *pexcepinfo, UINT *puArgErr)
+                          DISPPARAMS *pparams, VARIANT *pvarResult, EXCEPINFO *pexcepinfo,
+                          UINT *puArgErr)
 {
     if (!ptinfo) return E_INVALIDARG;
     return ptinfo->Invoke(_this, dispidMember, wFlags, pparams, pvarResult, pexcepinfo, puArgErr);
 }
 
-} // extern "C"
+}  // extern "C"

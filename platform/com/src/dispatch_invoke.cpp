@@ -60,10 +60,10 @@ bool isMissing(const VARIANT *arg)
 // (owned here), where its value came from, and what the callee receives.
 struct Argument {
     const Parameter *param = nullptr;
-    VARIANT *source = nullptr; // the caller's variant; null when it was left out
-    UINT sourceIndex = 0;      // its index in rgvarg, for puArgErr
-    VARIANT held = {}; // VT_EMPTY until prepared, so a failed bind clears nothing
-    void *pointer = nullptr;   // for pointer parameters: the address handed to the callee
+    VARIANT *source = nullptr;  // the caller's variant; null when it was left out
+    UINT sourceIndex = 0;       // its index in rgvarg, for puArgErr
+    VARIANT held = {};          // VT_EMPTY until prepared, so a failed bind clears nothing
+    void *pointer = nullptr;    // for pointer parameters: the address handed to the callee
 };
 
 // A zero value of the base type, which the callee fills.
@@ -127,7 +127,8 @@ public:
     Call(const Method &method, size_t slot) : method_(method), slot_(slot) {}
     ~Call()
     {
-        for (Argument &arg : args_) VariantClear(&arg.held);
+        for (Argument &arg : args_)
+            VariantClear(&arg.held);
     }
 
     HRESULT bind(DISPPARAMS *params, UINT *argError)
@@ -137,21 +138,24 @@ public:
         const size_t visible = declared.size() - (hasRetval ? 1 : 0);
         const UINT cArgs = params ? params->cArgs : 0;
         const UINT cNamed = params ? params->cNamedArgs : 0;
-        if (cNamed > cArgs || (cArgs && !params->rgvarg) || (cNamed && !params->rgdispidNamedArgs)) {
+        if (cNamed > cArgs || (cArgs && !params->rgvarg) ||
+            (cNamed && !params->rgdispidNamedArgs)) {
             return E_INVALIDARG;
         }
         const UINT positional = cArgs - cNamed;
         if (positional > visible) return DISP_E_BADPARAMCOUNT;
 
         args_.resize(declared.size());
-        for (size_t i = 0; i < declared.size(); ++i) args_[i].param = &declared[i];
+        for (size_t i = 0; i < declared.size(); ++i)
+            args_[i].param = &declared[i];
         for (UINT i = 0; i < positional; ++i) {
             args_[i].sourceIndex = cArgs - 1 - i;
             args_[i].source = &params->rgvarg[args_[i].sourceIndex];
         }
         for (UINT n = 0; n < cNamed; ++n) {
             const DISPID target = params->rgdispidNamedArgs[n];
-            if (target < 0 || static_cast<size_t>(target) >= visible || args_[static_cast<size_t>(target)].source) {
+            if (target < 0 || static_cast<size_t>(target) >= visible ||
+                args_[static_cast<size_t>(target)].source) {
                 if (argError) *argError = n;
                 return DISP_E_PARAMNOTFOUND;
             }
@@ -187,8 +191,8 @@ public:
             }
         }
         ffi_cif cif;
-        if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(types.size()), &ffi_type_sint32,
-                         types.data()) != FFI_OK) {
+        if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(types.size()),
+                         &ffi_type_sint32, types.data()) != FFI_OK) {
             return DISP_E_BADVARTYPE;
         }
         void **table = *static_cast<void ***>(instance);
@@ -212,7 +216,7 @@ public:
             } else {
                 writeBack(arg, base);
             }
-            VariantInit(&arg.held); // ownership moved to the caller
+            VariantInit(&arg.held);  // ownership moved to the caller
         }
     }
 
@@ -226,7 +230,8 @@ private:
             if (isMissing(arg.source)) return DISP_E_PARAMNOTOPTIONAL;
             return prepareIn(arg, base);
         }
-        arg.pointer = base == VT_VARIANT ? static_cast<void *>(&arg.held) : static_cast<void *>(&arg.held.llVal);
+        arg.pointer = base == VT_VARIANT ? static_cast<void *>(&arg.held)
+                                         : static_cast<void *>(&arg.held.llVal);
         if (param.flags & PARAMFLAG_FRETVAL) {
             prepareEmpty(arg.held, base);
             return S_OK;
@@ -252,20 +257,21 @@ private:
     std::vector<Argument> args_;
 };
 
-} // namespace
+}  // namespace
 
 HRESULT invokeMethod(const typelib::Type &type, void *instance, MEMBERID memid, WORD flags,
                      DISPPARAMS *params, VARIANT *result, EXCEPINFO *exception, UINT *argError)
 {
     size_t index = 0;
-    while (index < type.methods.size() && type.methods[index].id != memid) ++index;
+    while (index < type.methods.size() && type.methods[index].id != memid)
+        ++index;
     if (index == type.methods.size()) return DISP_E_MEMBERNOTFOUND;
     if (!(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
     if (result) VariantInit(result);
 
     Call call(type.methods[index], baseSlots(type) + index);
     if (HRESULT hr = call.bind(params, argError); FAILED(hr)) return hr;
-    SetErrorInfo(0, nullptr); // what the method reports must not mix with older errors
+    SetErrorInfo(0, nullptr);  // what the method reports must not mix with older errors
     const HRESULT hr = call.call(instance);
     if (FAILED(hr)) {
         if (!exception) return hr;
@@ -276,4 +282,4 @@ HRESULT invokeMethod(const typelib::Type &type, void *instance, MEMBERID memid, 
     return S_OK;
 }
 
-} // namespace com::detail
+}  // namespace com::detail

@@ -9,4 +9,4 @@ namespace com::detail {
 HRESULT invokeMethod(const typelib::Type &type, void *instance, MEMBERID memid, WORD flags,
                      DISPPARAMS *params, VARIANT *result, EXCEPINFO *exception, UINT *argError);
 
-} // namespace com::detail
+}  // namespace com::detail

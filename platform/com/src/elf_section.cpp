@@ -22,7 +22,7 @@ bool readAt(int fd, void *buffer, size_t size, uint64_t offset, uint64_t fileSiz
     return true;
 }
 
-} // namespace
+}  // namespace
 
 SectionRead readElfSection(const std::string &path, const std::string &name, std::string &content)
 {
@@ -37,7 +37,8 @@ SectionRead readElfSection(const std::string &path, const std::string &name, std
     const auto fileSize = static_cast<uint64_t>(st.st_size);
 
     Elf64_Ehdr header{};
-    if (!readAt(fd, &header, sizeof header, 0, fileSize) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+    if (!readAt(fd, &header, sizeof header, 0, fileSize) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB) {
         return SectionRead::NotElf;
     }
@@ -45,20 +46,23 @@ SectionRead readElfSection(const std::string &path, const std::string &name, std
         return SectionRead::NoSection;
     }
     std::vector<Elf64_Shdr> sections(header.e_shnum);
-    if (!readAt(fd, sections.data(), sections.size() * sizeof(Elf64_Shdr), header.e_shoff, fileSize)) {
+    if (!readAt(fd, sections.data(), sections.size() * sizeof(Elf64_Shdr), header.e_shoff,
+                fileSize)) {
         return SectionRead::Unreadable;
     }
     const Elf64_Shdr &names = sections[header.e_shstrndx];
     std::string nameTable(names.sh_size, '\0');
-    if (!readAt(fd, nameTable.data(), nameTable.size(), names.sh_offset, fileSize)) return SectionRead::Unreadable;
+    if (!readAt(fd, nameTable.data(), nameTable.size(), names.sh_offset, fileSize))
+        return SectionRead::Unreadable;
     for (const Elf64_Shdr &section : sections) {
         if (section.sh_name >= nameTable.size() || section.sh_type == SHT_NOBITS) continue;
         if (std::strcmp(nameTable.c_str() + section.sh_name, name.c_str()) != 0) continue;
         content.assign(section.sh_size, '\0');
-        return readAt(fd, content.data(), content.size(), section.sh_offset, fileSize) ? SectionRead::Found
-                                                                                       : SectionRead::Unreadable;
+        return readAt(fd, content.data(), content.size(), section.sh_offset, fileSize)
+                   ? SectionRead::Found
+                   : SectionRead::Unreadable;
     }
     return SectionRead::NoSection;
 }
 
-} // namespace com::detail
+}  // namespace com::detail

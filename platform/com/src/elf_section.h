@@ -6,9 +6,14 @@
 
 namespace com::detail {
 
-enum class SectionRead { Found, NotElf, NoSection, Unreadable };
+enum class SectionRead {
+    Found,
+    NotElf,
+    NoSection,
+    Unreadable
+};
 
 // On Found, `content` holds the section's bytes.
 SectionRead readElfSection(const std::string &path, const std::string &name, std::string &content);
 
-} // namespace com::detail
+}  // namespace com::detail

@@ -43,7 +43,10 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE SetSource(LPOLESTR text) override { return keep(source_, text); }
-    HRESULT STDMETHODCALLTYPE SetDescription(LPOLESTR text) override { return keep(description_, text); }
+    HRESULT STDMETHODCALLTYPE SetDescription(LPOLESTR text) override
+    {
+        return keep(description_, text);
+    }
     HRESULT STDMETHODCALLTYPE SetHelpFile(LPOLESTR text) override { return keep(helpFile_, text); }
     HRESULT STDMETHODCALLTYPE SetHelpContext(DWORD context) override
     {
@@ -57,7 +60,8 @@ private:
     static HRESULT hand(const std::u16string &text, BSTR *out)
     {
         if (!out) return E_INVALIDARG;
-        *out = text.empty() ? nullptr : SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        *out =
+            text.empty() ? nullptr : SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
         return text.empty() || *out ? S_OK : E_OUTOFMEMORY;
     }
     static HRESULT keep(std::u16string &field, LPOLESTR text)
@@ -81,7 +85,7 @@ struct ThreadErrorSlot {
 };
 thread_local ThreadErrorSlot currentError;
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -105,9 +109,9 @@ HRESULT WINAPI SetErrorInfo(ULONG dwReserved, IErrorInfo *perrinfo)
 HRESULT WINAPI GetErrorInfo(ULONG dwReserved, IErrorInfo **pperrinfo)
 {
     if (dwReserved || !pperrinfo) return E_INVALIDARG;
-    *pperrinfo = currentError.info; // the caller takes the thread's reference
+    *pperrinfo = currentError.info;  // the caller takes the thread's reference
     currentError.info = nullptr;
     return *pperrinfo ? S_OK : S_FALSE;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -1,7 +1,7 @@
 // The Reg* functions over the registry file. A key handle remembers the key's place (root and
 // path), so every call sees the file as it is now, also after other processes changed it.
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -71,9 +71,15 @@ LONG subPath(const KeyPlace &base, const WCHAR *subKey, std::vector<std::u16stri
 Key *keyIn(const Tree &tree, const KeyPlace &place) { return tree.find(place.root, place.path); }
 
 // A null name is the empty name.
-std::u16string ansiToWide(LPCSTR text) { return text ? win::text::AnsiToUtf16(text) : std::u16string(); }
+std::u16string ansiToWide(LPCSTR text)
+{
+    return text ? win::text::AnsiToUtf16(text) : std::u16string();
+}
 
-bool isTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+bool isTextType(DWORD type)
+{
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
 
 // Copies data out the way RegQueryValueEx does: size only, or data and size, or
 // ERROR_MORE_DATA with the size needed.
@@ -174,13 +180,13 @@ LONG deleteKey(HKEY hKey, const WCHAR *subKey)
     if (!base) return ERROR_INVALID_HANDLE;
     std::vector<std::u16string> path;
     if (LONG rc = subPath(*base, subKey, path); rc != ERROR_SUCCESS) return rc;
-    if (path.empty()) return ERROR_ACCESS_DENIED; // a root key cannot go
+    if (path.empty()) return ERROR_ACCESS_DENIED;  // a root key cannot go
     return guarded([&] {
         return modifyTree([&](Tree &tree, bool &changed) -> LONG {
             if (!keyIn(tree, *base)) return ERROR_KEY_DELETED;
             Key *key = tree.find(base->root, path);
             if (!key) return ERROR_FILE_NOT_FOUND;
-            if (key->hasChildren()) return ERROR_ACCESS_DENIED; // as Windows: leaves only
+            if (key->hasChildren()) return ERROR_ACCESS_DENIED;  // as Windows: leaves only
             std::vector<std::u16string> parentPath(path.begin(), path.end() - 1);
             tree.find(base->root, parentPath)->removeChild(path.back());
             changed = true;
@@ -215,18 +221,18 @@ LONG queryValue(HKEY hKey, std::u16string_view name, LPDWORD lpType, BYTE *lpDat
     return copyOut(value.data, lpData, lpcbData);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
-LONG WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM,
-                            const void *, PHKEY phkResult, LPDWORD lpdwDisposition)
+LONG WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM, const void *,
+                            PHKEY phkResult, LPDWORD lpdwDisposition)
 {
     return createKey(hKey, lpSubKey, phkResult, lpdwDisposition);
 }
 
-LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
-                            const void *, PHKEY phkResult, LPDWORD lpdwDisposition)
+LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM, const void *,
+                            PHKEY phkResult, LPDWORD lpdwDisposition)
 {
     const auto wide = ansiToWide(lpSubKey);
     return createKey(hKey, lpSubKey ? wide.c_str() : nullptr, phkResult, lpdwDisposition);
@@ -243,16 +249,16 @@ LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM, PHKEY phkRe
     return openKey(hKey, lpSubKey ? wide.c_str() : nullptr, phkResult);
 }
 
-LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType,
-                           const BYTE *lpData, DWORD cbData)
+LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE *lpData,
+                           DWORD cbData)
 {
     if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
     std::vector<BYTE> data(lpData, lpData + cbData);
     return setValue(hKey, wideView(lpValueName), dwType, std::move(data));
 }
 
-LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType,
-                           const BYTE *lpData, DWORD cbData)
+LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE *lpData,
+                           DWORD cbData)
 {
     if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
     std::vector<BYTE> data;
@@ -265,14 +271,14 @@ LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType,
     return setValue(hKey, ansiToWide(lpValueName), dwType, std::move(data));
 }
 
-LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType,
-                             BYTE *lpData, LPDWORD lpcbData)
+LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, BYTE *lpData,
+                             LPDWORD lpcbData)
 {
     return queryValue(hKey, wideView(lpValueName), lpType, lpData, lpcbData, [](Value &) {});
 }
 
-LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType,
-                             BYTE *lpData, LPDWORD lpcbData)
+LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, BYTE *lpData,
+                             LPDWORD lpcbData)
 {
     return queryValue(hKey, ansiToWide(lpValueName), lpType, lpData, lpcbData, [](Value &value) {
         if (!isTextType(value.type)) return;
@@ -374,4 +380,4 @@ DWORD WINAPI RegGetStoreProblemA(LPSTR buffer, DWORD size)
     return static_cast<DWORD>(problem.size());
 }
 
-} // extern "C"
+}  // extern "C"

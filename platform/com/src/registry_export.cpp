@@ -22,9 +22,10 @@ LONG exportRegistryKey(HKEY key, const std::u16string &subKey, std::string &file
         for (const auto &part : *parts) {
             found = found->child(part);
             if (!found) return ERROR_FILE_NOT_FOUND;
-            path += u'\\' + found->name(); // the names as stored, whatever case was asked for
+            path += u'\\' + found->name();  // the names as stored, whatever case was asked for
         }
-        const std::string text = registry::writeSections(registry::kExportHeader, *found, path, "\r\n");
+        const std::string text =
+            registry::writeSections(registry::kExportHeader, *found, path, "\r\n");
         const std::u16string wide = com::utf8ToUtf16(text);
         fileBytes.assign("\xFF\xFE");
         for (char16_t c : wide) {
@@ -38,4 +39,4 @@ LONG exportRegistryKey(HKEY key, const std::u16string &subKey, std::string &file
     }
 }
 
-} // namespace com
+}  // namespace com

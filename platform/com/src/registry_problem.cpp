@@ -6,4 +6,4 @@ namespace com {
 
 std::string registryProblem() { return registry::lastProblem(); }
 
-} // namespace com
+}  // namespace com

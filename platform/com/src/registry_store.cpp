@@ -45,7 +45,8 @@ void makeDirectories(const std::string &dir)
     if (::stat(dir.c_str(), &st) == 0) return;
     makeDirectories(parentOf(dir));
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        throw StoreError(ERROR_CANTWRITE, "cannot create the folder " + dir + ": " + errnoText(errno));
+        throw StoreError(ERROR_CANTWRITE,
+                         "cannot create the folder " + dir + ": " + errnoText(errno));
     }
 }
 
@@ -54,7 +55,8 @@ Tree parseFile(const std::string &path)
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) return Tree();
-        throw StoreError(ERROR_CANTREAD, "cannot read the registry file " + path + ": " + errnoText(errno));
+        throw StoreError(ERROR_CANTREAD,
+                         "cannot read the registry file " + path + ": " + errnoText(errno));
     }
     std::string text;
     char buffer[65536];
@@ -62,7 +64,8 @@ Tree parseFile(const std::string &path)
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw StoreError(ERROR_CANTREAD, "cannot read the registry file " + path + ": " + errnoText(errno));
+            throw StoreError(ERROR_CANTREAD,
+                             "cannot read the registry file " + path + ": " + errnoText(errno));
         }
         if (n == 0) break;
         text.append(buffer, static_cast<size_t>(n));
@@ -91,13 +94,15 @@ void writeAll(int fd, const std::string &text, const std::string &path)
 void replaceFile(const std::string &path, const std::string &text)
 {
     std::string temp = path + ".XXXXXX";
-    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC)); // mkostemp creates it with mode 0600
+    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));  // mkostemp creates it with mode 0600
     if (fd.get() < 0) {
-        throw StoreError(ERROR_CANTWRITE, "cannot create a temporary file next to " + path + ": " + errnoText(errno));
+        throw StoreError(ERROR_CANTWRITE, "cannot create a temporary file next to " + path + ": " +
+                                              errnoText(errno));
     }
     try {
         if (::fchmod(fd.get(), 0600) != 0) {
-            throw StoreError(ERROR_CANTWRITE, "cannot set the permissions of " + temp + ": " + errnoText(errno));
+            throw StoreError(ERROR_CANTWRITE,
+                             "cannot set the permissions of " + temp + ": " + errnoText(errno));
         }
         writeAll(fd.get(), text, temp);
         if (::fsync(fd.get()) != 0) {
@@ -114,11 +119,11 @@ void replaceFile(const std::string &path, const std::string &text)
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 thread_local std::string problemText;
-} // namespace
+}  // namespace
 
 void rememberProblem(const std::string &problem) { problemText = problem; }
 const std::string &lastProblem() { return problemText; }
@@ -144,7 +149,8 @@ LONG modifyTree(const std::function<LONG(Tree &, bool &changed)> &change)
     const std::string lockPath = path + ".lock";
     FileDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (lock.get() < 0) {
-        throw StoreError(ERROR_CANTWRITE, "cannot open the lock file " + lockPath + ": " + errnoText(errno));
+        throw StoreError(ERROR_CANTWRITE,
+                         "cannot open the lock file " + lockPath + ": " + errnoText(errno));
     }
     while (::flock(lock.get(), LOCK_EX) != 0) {
         if (errno != EINTR) {
@@ -156,7 +162,7 @@ LONG modifyTree(const std::function<LONG(Tree &, bool &changed)> &change)
     bool changed = false;
     const LONG result = change(tree, changed);
     if (result == ERROR_SUCCESS && changed) replaceFile(path, writeStore(tree));
-    return result; // closing the descriptor releases the lock
+    return result;  // closing the descriptor releases the lock
 }
 
-} // namespace com::registry
+}  // namespace com::registry

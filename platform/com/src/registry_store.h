@@ -15,7 +15,7 @@ namespace com::registry {
 class StoreError : public std::runtime_error {
 public:
     StoreError(LONG code, const std::string &message) : std::runtime_error(message), code_(code) {}
-    LONG code() const { return code_; } // ERROR_BADDB, ERROR_CANTREAD or ERROR_CANTWRITE
+    LONG code() const { return code_; }  // ERROR_BADDB, ERROR_CANTREAD or ERROR_CANTWRITE
 
 private:
     LONG code_;
@@ -35,4 +35,4 @@ LONG modifyTree(const std::function<LONG(Tree &, bool &changed)> &change);
 void rememberProblem(const std::string &problem);
 const std::string &lastProblem();
 
-} // namespace com::registry
+}  // namespace com::registry

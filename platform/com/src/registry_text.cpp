@@ -79,7 +79,8 @@ void appendSections(std::string &out, const Key &top, const std::u16string &topP
             out += com::utf16ToUtf8(path);
             out += ']';
             out += newline;
-            for (const auto &value : key->values()) appendValue(out, value, newline);
+            for (const auto &value : key->values())
+                appendValue(out, value, newline);
             out += newline;
         }
         const auto children = key->children();
@@ -138,7 +139,8 @@ private:
         if (const auto fault = keyPathFault(below)) fail(*fault);
         Key *key = &tree_.root(*root);
         bool created = false;
-        for (const auto &part : below) key = &key->childOrCreate(part, created);
+        for (const auto &part : below)
+            key = &key->childOrCreate(part, created);
         return *key;
     }
 
@@ -250,7 +252,7 @@ private:
     Tree tree_;
 };
 
-} // namespace
+}  // namespace
 
 std::string writeSections(std::string_view header, const Key &key, const std::u16string &path,
                           std::string_view newline)
@@ -274,4 +276,4 @@ std::string writeStore(const Tree &tree)
 
 Tree readStore(std::string_view text) { return Reader(text).read(); }
 
-} // namespace com::registry
+}  // namespace com::registry

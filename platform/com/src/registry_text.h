@@ -18,8 +18,7 @@ class TextError : public std::runtime_error {
 public:
     TextError(int line, const std::string &message)
         : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line)
-    {
-    }
+    {}
     int line() const { return line_; }
 
 private:
@@ -37,4 +36,4 @@ std::string writeStore(const Tree &tree);
 // Reads the store's form; anything unexpected is a TextError naming the line.
 Tree readStore(std::string_view text);
 
-} // namespace com::registry
+}  // namespace com::registry

@@ -33,7 +33,8 @@ std::vector<const Key *> Key::children() const
 {
     std::vector<const Key *> out;
     out.reserve(children_.size());
-    for (const auto &entry : children_) out.push_back(entry.second.get());
+    for (const auto &entry : children_)
+        out.push_back(entry.second.get());
     return out;
 }
 
@@ -94,7 +95,8 @@ std::optional<Root> rootFromName(std::u16string_view name)
 
 Tree::Tree()
 {
-    for (Root r : kRoots) roots_[static_cast<size_t>(r)] = std::make_unique<Key>(std::u16string(rootName(r)));
+    for (Root r : kRoots)
+        roots_[static_cast<size_t>(r)] = std::make_unique<Key>(std::u16string(rootName(r)));
 }
 
 Key *Tree::find(Root r, const std::vector<std::u16string> &path) const
@@ -115,7 +117,8 @@ std::optional<std::vector<std::u16string>> splitKeyPath(std::u16string_view path
     size_t start = 0;
     while (true) {
         const size_t end = path.find(u'\\', start);
-        const auto part = path.substr(start, end == std::u16string_view::npos ? path.npos : end - start);
+        const auto part =
+            path.substr(start, end == std::u16string_view::npos ? path.npos : end - start);
         if (part.empty()) return std::nullopt;
         parts.emplace_back(part);
         if (end == std::u16string_view::npos) break;
@@ -144,7 +147,7 @@ std::optional<std::string> keyPathFault(std::span<const std::u16string> parts)
     if (parts.size() > kMaxKeyDepth) {
         return "a key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels";
     }
-    size_t length = parts.empty() ? 0 : parts.size() - 1; // the backslashes
+    size_t length = parts.empty() ? 0 : parts.size() - 1;  // the backslashes
     for (const auto &part : parts) {
         if (part.size() > kMaxKeyNameLength) {
             return "a key name longer than " + std::to_string(kMaxKeyNameLength) + " characters";
@@ -208,4 +211,4 @@ std::optional<std::u16string> plainString(const std::vector<BYTE> &data)
     return text;
 }
 
-} // namespace com::registry
+}  // namespace com::registry

@@ -24,9 +24,9 @@ struct NameLess {
 };
 
 struct Value {
-    std::u16string name; // empty: the key's default value
+    std::u16string name;  // empty: the key's default value
     DWORD type = 0;
-    std::vector<BYTE> data; // the bytes as Windows keeps them (REG_SZ: UTF-16LE with its NUL)
+    std::vector<BYTE> data;  // the bytes as Windows keeps them (REG_SZ: UTF-16LE with its NUL)
 };
 
 class Key {
@@ -56,7 +56,11 @@ private:
     std::map<std::u16string, std::unique_ptr<Key>, NameLess> children_;
 };
 
-enum class Root { ClassesRoot, CurrentUser, LocalMachine };
+enum class Root {
+    ClassesRoot,
+    CurrentUser,
+    LocalMachine
+};
 constexpr Root kRoots[] = {Root::ClassesRoot, Root::CurrentUser, Root::LocalMachine};
 
 std::u16string_view rootName(Root root);
@@ -91,9 +95,9 @@ std::u16string unitsOf(const std::vector<BYTE> &data);
 
 // Windows' limits. The API and the file reader keep them alike, so the file only ever holds what
 // the API could have made, and no walk over the tree goes deeper than kMaxKeyDepth.
-inline constexpr size_t kMaxKeyNameLength = 255;     // one part of a key path
-inline constexpr size_t kMaxKeyDepth = 512;          // parts below a root key
-inline constexpr size_t kMaxKeyPathLength = 32767;   // a path below its root, backslashes included
+inline constexpr size_t kMaxKeyNameLength = 255;    // one part of a key path
+inline constexpr size_t kMaxKeyDepth = 512;         // parts below a root key
+inline constexpr size_t kMaxKeyPathLength = 32767;  // a path below its root, backslashes included
 inline constexpr size_t kMaxValueNameLength = 16383;
 
 // What makes a key path below a root, or a value name, one the registry refuses (a short text
@@ -110,4 +114,4 @@ std::vector<BYTE> stringData(std::u16string_view text);
 // The text of REG_SZ data when it is a plain NUL-terminated string, nothing otherwise.
 std::optional<std::u16string> plainString(const std::vector<BYTE> &data);
 
-} // namespace com::registry
+}  // namespace com::registry

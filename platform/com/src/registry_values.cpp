@@ -30,7 +30,8 @@ LONG writeStringValue(HKEY root, const std::u16string &subKey, const WCHAR *name
                       const std::u16string &text)
 {
     HKEY key = nullptr;
-    LONG rc = RegCreateKeyExW(root, subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+    LONG rc =
+        RegCreateKeyExW(root, subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
     if (rc != ERROR_SUCCESS) return rc;
     rc = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(text.c_str()),
                         static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
@@ -57,7 +58,7 @@ LONG childNames(HKEY root, const std::u16string &subKey, std::vector<std::u16str
     return rc == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : rc;
 }
 
-} // namespace
+}  // namespace
 
 // Leaves first, with a list of keys still to visit instead of recursion, so a deep tree cannot
 // exhaust the stack.
@@ -68,7 +69,7 @@ LONG deleteTree(HKEY root, const std::u16string &subKey)
         const std::u16string path = pending.back();
         std::vector<std::u16string> children;
         LONG rc = childNames(root, path, children);
-        if (rc == ERROR_FILE_NOT_FOUND) { // gone already
+        if (rc == ERROR_FILE_NOT_FOUND) {  // gone already
             pending.pop_back();
             continue;
         }
@@ -78,7 +79,8 @@ LONG deleteTree(HKEY root, const std::u16string &subKey)
             if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return rc;
             pending.pop_back();
         }
-        for (const auto &child : children) pending.push_back(path + u'\\' + child);
+        for (const auto &child : children)
+            pending.push_back(path + u'\\' + child);
     }
     return ERROR_SUCCESS;
 }
@@ -90,4 +92,4 @@ std::u16string guidText(const GUID &guid)
     return std::u16string(text, CHARS_IN_GUID - 1);
 }
 
-} // namespace com::detail
+}  // namespace com::detail

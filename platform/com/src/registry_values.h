@@ -22,4 +22,4 @@ LONG deleteTree(HKEY root, const std::u16string &subKey);
 // The braced text of a GUID.
 std::u16string guidText(const GUID &guid);
 
-} // namespace com::detail
+}  // namespace com::detail

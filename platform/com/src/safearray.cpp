@@ -58,7 +58,8 @@ void clearElements(SAFEARRAY *psa, size_t first, size_t last)
             VariantClear(static_cast<VARIANT *>(element));
         }
     }
-    if (last > first) std::memset(data + first * psa->cbElements, 0, (last - first) * psa->cbElements);
+    if (last > first)
+        std::memset(data + first * psa->cbElements, 0, (last - first) * psa->cbElements);
 }
 
 HRESULT offsetOf(const SAFEARRAY *psa, const LONG *rgIndices, size_t &offset)
@@ -101,7 +102,8 @@ SAFEARRAY *create(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND *bounds)
     psa->cDims = static_cast<USHORT>(cDims);
     psa->fFeatures = featuresFor(vt);
     psa->cbElements = static_cast<ULONG>(size);
-    for (UINT k = 0; k < cDims; ++k) psa->rgsabound[cDims - 1 - k] = bounds[k];
+    for (UINT k = 0; k < cDims; ++k)
+        psa->rgsabound[cDims - 1 - k] = bounds[k];
     size_t count = 0;
     if (!elementCount(psa, count) || !(psa->pvData = std::calloc(count ? count : 1, size))) {
         std::free(block);
@@ -121,14 +123,17 @@ void freeArray(SAFEARRAY *psa)
 HRESULT copyElement(const SAFEARRAY *psa, void *to, const void *from, bool into)
 {
     if (psa->fFeatures & FADF_BSTR) {
-        BSTR source = into ? static_cast<BSTR>(const_cast<void *>(from)) : *static_cast<const BSTR *>(from);
-        BSTR copy = source ? SysAllocStringByteLen(reinterpret_cast<LPCSTR>(source), SysStringByteLen(source))
+        BSTR source =
+            into ? static_cast<BSTR>(const_cast<void *>(from)) : *static_cast<const BSTR *>(from);
+        BSTR copy = source ? SysAllocStringByteLen(reinterpret_cast<LPCSTR>(source),
+                                                   SysStringByteLen(source))
                            : nullptr;
         if (source && !copy) return E_OUTOFMEMORY;
         if (into) SysFreeString(*static_cast<BSTR *>(to));
         *static_cast<BSTR *>(to) = copy;
     } else if (psa->fFeatures & (FADF_UNKNOWN | FADF_DISPATCH)) {
-        auto *source = into ? static_cast<IUnknown *>(const_cast<void *>(from)) : *static_cast<IUnknown *const *>(from);
+        auto *source = into ? static_cast<IUnknown *>(const_cast<void *>(from))
+                            : *static_cast<IUnknown *const *>(from);
         if (source) source->AddRef();
         auto **slot = static_cast<IUnknown **>(to);
         if (into && *slot) (*slot)->Release();
@@ -142,7 +147,7 @@ HRESULT copyElement(const SAFEARRAY *psa, void *to, const void *from, bool into)
     return S_OK;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -235,7 +240,7 @@ HRESULT WINAPI SafeArrayRedim(SAFEARRAY *psa, SAFEARRAYBOUND *psaboundNew)
     if (newCount < oldCount) clearElements(psa, newCount, oldCount);
     void *data = std::realloc(psa->pvData, (newCount ? newCount : 1) * psa->cbElements);
     if (!data) {
-        psa->rgsabound[0] = oldBound; // shrinking never fails, so nothing was cleared
+        psa->rgsabound[0] = oldBound;  // shrinking never fails, so nothing was cleared
         return E_OUTOFMEMORY;
     }
     psa->pvData = data;
@@ -279,9 +284,11 @@ HRESULT WINAPI SafeArrayCopy(SAFEARRAY *psa, SAFEARRAY **ppsaOut)
     if (!psa) return S_OK;
     VARTYPE vt = VT_EMPTY;
     if (FAILED(SafeArrayGetVartype(psa, &vt))) return E_INVALIDARG;
-    SAFEARRAYBOUND *bounds = static_cast<SAFEARRAYBOUND *>(std::malloc(psa->cDims * sizeof(SAFEARRAYBOUND)));
+    SAFEARRAYBOUND *bounds =
+        static_cast<SAFEARRAYBOUND *>(std::malloc(psa->cDims * sizeof(SAFEARRAYBOUND)));
     if (!bounds) return E_OUTOFMEMORY;
-    for (USHORT k = 0; k < psa->cDims; ++k) bounds[k] = psa->rgsabound[psa->cDims - 1 - k];
+    for (USHORT k = 0; k < psa->cDims; ++k)
+        bounds[k] = psa->rgsabound[psa->cDims - 1 - k];
     SAFEARRAY *copy = create(vt, psa->cDims, bounds);
     std::free(bounds);
     if (!copy) return E_OUTOFMEMORY;
@@ -299,4 +306,4 @@ HRESULT WINAPI SafeArrayCopy(SAFEARRAY *psa, SAFEARRAY **ppsaOut)
     return S_OK;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -43,7 +43,8 @@ HRESULT registerClass(const ClassRegistration &entry, const std::u16string &serv
     };
     if (entry.progId.empty() || serverPath.empty()) return E_FAIL;
     for (const auto &value : values) {
-        if (writeStringValue(HKEY_CLASSES_ROOT, value.key, value.name, value.data) != ERROR_SUCCESS) return E_FAIL;
+        if (writeStringValue(HKEY_CLASSES_ROOT, value.key, value.name, value.data) != ERROR_SUCCESS)
+            return E_FAIL;
     }
     return S_OK;
 }
@@ -52,8 +53,12 @@ HRESULT unregisterClass(const ClassRegistration &entry)
 {
     const std::u16string classKey = u"CLSID\\" + guidText(entry.clsid);
     const std::u16string keys[] = {
-        classKey + u"\\TypeLib", classKey + u"\\Version",   classKey + u"\\ProgID",
-        entry.progId + u"\\Clsid", entry.progId,            classKey + u"\\InprocServer32",
+        classKey + u"\\TypeLib",
+        classKey + u"\\Version",
+        classKey + u"\\ProgID",
+        entry.progId + u"\\Clsid",
+        entry.progId,
+        classKey + u"\\InprocServer32",
         classKey,
     };
     if (entry.progId.empty()) return E_FAIL;
@@ -63,7 +68,8 @@ HRESULT unregisterClass(const ClassRegistration &entry)
     return S_OK;
 }
 
-HRESULT raiseError(HRESULT hr, const std::u16string &source, const std::u16string &description, REFIID iid)
+HRESULT raiseError(HRESULT hr, const std::u16string &source, const std::u16string &description,
+                   REFIID iid)
 {
     ICreateErrorInfo *create = nullptr;
     if (FAILED(CreateErrorInfo(&create))) return hr;
@@ -79,4 +85,4 @@ HRESULT raiseError(HRESULT hr, const std::u16string &source, const std::u16strin
     return hr;
 }
 
-} // namespace com
+}  // namespace com

@@ -68,4 +68,4 @@ std::string describeResult(HRESULT hr)
     return number;
 }
 
-} // namespace com
+}  // namespace com

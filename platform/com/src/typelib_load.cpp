@@ -28,7 +28,7 @@ HRESULT reportError(HRESULT hr, const std::string &description)
 
 HRESULT fromText(std::string_view text, const std::string &origin, ITypeLib **result)
 {
-    const size_t end = text.find('\0'); // the section may be padded after the text
+    const size_t end = text.find('\0');  // the section may be padded after the text
     if (end != std::string_view::npos) text = text.substr(0, end);
     try {
         auto library = std::make_shared<com::typelib::Library>(com::typelib::fromText(text));
@@ -81,7 +81,7 @@ HRESULT forEachAutomationInterface(ITypeLib *library, Visit &&visit)
     return S_OK;
 }
 
-} // namespace
+}  // namespace
 
 namespace com::typelib {
 
@@ -99,7 +99,7 @@ HRESULT createTypeLib(const Library &library, ITypeLib **result)
     }
 }
 
-} // namespace com::typelib
+}  // namespace com::typelib
 
 extern "C" {
 
@@ -123,9 +123,7 @@ HRESULT WINAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib **pptli
     std::string text;
     HRESULT hr;
     switch (readElfSection(path, OUTFITTER_TYPELIB_SECTION, text)) {
-    case SectionRead::Found:
-        hr = fromText(text, path, pptlib);
-        break;
+    case SectionRead::Found: hr = fromText(text, path, pptlib); break;
     case SectionRead::NotElf: {
         std::ifstream file(path, std::ios::binary);
         std::ostringstream content;
@@ -137,9 +135,7 @@ HRESULT WINAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib **pptli
     case SectionRead::NoSection:
         hr = reportError(TYPE_E_CANTLOADLIBRARY, path + ": the module carries no type library");
         break;
-    default:
-        hr = reportError(TYPE_E_CANTLOADLIBRARY, path + ": cannot be read");
-        break;
+    default: hr = reportError(TYPE_E_CANTLOADLIBRARY, path + ": cannot be read"); break;
     }
     if (SUCCEEDED(hr) && regkind == REGKIND_REGISTER) {
         hr = RegisterTypeLib(*pptlib, szFile, nullptr);
@@ -151,7 +147,8 @@ HRESULT WINAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib **pptli
     return hr;
 }
 
-HRESULT WINAPI LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib **pptlib)
+HRESULT WINAPI LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid,
+                              ITypeLib **pptlib)
 {
     if (!pptlib) return E_INVALIDARG;
     *pptlib = nullptr;
@@ -188,29 +185,42 @@ HRESULT WINAPI RegisterTypeLib(ITypeLib *ptlib, LPCOLESTR szFullPath, LPCOLESTR 
     const std::u16string key = versionKey(libid, major, minor);
     HRESULT hr = registered(writeStringValue(HKEY_CLASSES_ROOT, key, nullptr, title));
     if (SUCCEEDED(hr)) {
-        hr = registered(writeStringValue(HKEY_CLASSES_ROOT, key + u"\\" + hexText(lcid) + u"\\" + platformName(syskind),
-                                         nullptr, std::u16string(szFullPath)));
+        hr = registered(writeStringValue(
+            HKEY_CLASSES_ROOT, key + u"\\" + hexText(lcid) + u"\\" + platformName(syskind), nullptr,
+            std::u16string(szFullPath)));
     }
     if (SUCCEEDED(hr)) {
-        hr = registered(writeStringValue(HKEY_CLASSES_ROOT, key + u"\\FLAGS", nullptr, com::utf8ToUtf16(std::to_string(flags))));
+        hr = registered(writeStringValue(HKEY_CLASSES_ROOT, key + u"\\FLAGS", nullptr,
+                                         com::utf8ToUtf16(std::to_string(flags))));
     }
     if (SUCCEEDED(hr)) {
-        hr = registered(writeStringValue(HKEY_CLASSES_ROOT, key + u"\\HELPDIR", nullptr, std::u16string(wideView(szHelpDir))));
+        hr = registered(writeStringValue(HKEY_CLASSES_ROOT, key + u"\\HELPDIR", nullptr,
+                                         std::u16string(wideView(szHelpDir))));
     }
     if (FAILED(hr)) return hr;
     const std::u16string version = hexText(major) + u"." + hexText(minor);
-    return forEachAutomationInterface(ptlib, [&](const GUID &iid, const std::u16string &interfaceName) {
-        const std::u16string interfaceKey = u"Interface\\" + guidText(iid);
-        LONG rc = writeStringValue(HKEY_CLASSES_ROOT, interfaceKey, nullptr, interfaceName);
-        if (rc == ERROR_SUCCESS) rc = writeStringValue(HKEY_CLASSES_ROOT, interfaceKey + u"\\ProxyStubClsid", nullptr, kAutomationProxy);
-        if (rc == ERROR_SUCCESS) rc = writeStringValue(HKEY_CLASSES_ROOT, interfaceKey + u"\\ProxyStubClsid32", nullptr, kAutomationProxy);
-        if (rc == ERROR_SUCCESS) rc = writeStringValue(HKEY_CLASSES_ROOT, interfaceKey + u"\\TypeLib", nullptr, guidText(libid));
-        if (rc == ERROR_SUCCESS) rc = writeStringValue(HKEY_CLASSES_ROOT, interfaceKey + u"\\TypeLib", u"Version", version);
-        return registered(rc);
-    });
+    return forEachAutomationInterface(
+        ptlib, [&](const GUID &iid, const std::u16string &interfaceName) {
+            const std::u16string interfaceKey = u"Interface\\" + guidText(iid);
+            LONG rc = writeStringValue(HKEY_CLASSES_ROOT, interfaceKey, nullptr, interfaceName);
+            if (rc == ERROR_SUCCESS)
+                rc = writeStringValue(HKEY_CLASSES_ROOT, interfaceKey + u"\\ProxyStubClsid",
+                                      nullptr, kAutomationProxy);
+            if (rc == ERROR_SUCCESS)
+                rc = writeStringValue(HKEY_CLASSES_ROOT, interfaceKey + u"\\ProxyStubClsid32",
+                                      nullptr, kAutomationProxy);
+            if (rc == ERROR_SUCCESS)
+                rc = writeStringValue(HKEY_CLASSES_ROOT, interfaceKey + u"\\TypeLib", nullptr,
+                                      guidText(libid));
+            if (rc == ERROR_SUCCESS)
+                rc = writeStringValue(HKEY_CLASSES_ROOT, interfaceKey + u"\\TypeLib", u"Version",
+                                      version);
+            return registered(rc);
+        });
 }
 
-HRESULT WINAPI UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lcid, SYSKIND syskind)
+HRESULT WINAPI UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lcid,
+                                 SYSKIND syskind)
 {
     const std::u16string key = versionKey(libID, wVerMajor, wVerMinor);
     std::u16string path;
@@ -227,7 +237,8 @@ HRESULT WINAPI UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, 
             const std::u16string interfaceKey = u"Interface\\" + guidText(iid);
             std::u16string owner;
             const auto typeLibKey = interfaceKey + u"\\TypeLib";
-            if (readStringValue(HKEY_CLASSES_ROOT, typeLibKey.c_str(), nullptr, owner) == ERROR_SUCCESS &&
+            if (readStringValue(HKEY_CLASSES_ROOT, typeLibKey.c_str(), nullptr, owner) ==
+                    ERROR_SUCCESS &&
                 equalsIgnoringCase(owner, libidText)) {
                 return registered(deleteTree(HKEY_CLASSES_ROOT, interfaceKey));
             }
@@ -242,11 +253,13 @@ HRESULT WINAPI UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, 
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, libidKey.c_str(), 0, KEY_READ, &handle) == ERROR_SUCCESS) {
         WCHAR child[256];
         DWORD length = 256;
-        const bool empty = RegEnumKeyExW(handle, 0, child, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_NO_MORE_ITEMS;
+        const bool empty = RegEnumKeyExW(handle, 0, child, &length, nullptr, nullptr, nullptr,
+                                         nullptr) == ERROR_NO_MORE_ITEMS;
         RegCloseKey(handle);
-        if (empty && RegDeleteKeyW(HKEY_CLASSES_ROOT, libidKey.c_str()) != ERROR_SUCCESS) return TYPE_E_REGISTRYACCESS;
+        if (empty && RegDeleteKeyW(HKEY_CLASSES_ROOT, libidKey.c_str()) != ERROR_SUCCESS)
+            return TYPE_E_REGISTRYACCESS;
     }
     return S_OK;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -1,8 +1,8 @@
 #include "typelib_objects.h"
 
-#include <new>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "com/oleauto.h"
 #include "com/text.h"
@@ -74,11 +74,13 @@ public:
         attr->typekind = type().kind;
         attr->cFuncs = static_cast<WORD>(type().methods.size());
         attr->cVars = static_cast<WORD>(type().constants.size());
-        attr->cImplTypes = static_cast<WORD>(type().kind == TKIND_INTERFACE ? 1 : type().implemented.size());
+        attr->cImplTypes =
+            static_cast<WORD>(type().kind == TKIND_INTERFACE ? 1 : type().implemented.size());
         attr->cbSizeInstance = type().kind == TKIND_ENUM ? 4 : sizeof(void *);
         attr->cbAlignment = type().kind == TKIND_ENUM ? 4 : sizeof(void *);
         if (type().kind == TKIND_INTERFACE) {
-            attr->cbSizeVft = static_cast<WORD>((baseSlots(type()) + type().methods.size()) * sizeof(void *));
+            attr->cbSizeVft =
+                static_cast<WORD>((baseSlots(type()) + type().methods.size()) * sizeof(void *));
         }
         attr->wTypeFlags = type().flags;
         attr->wMajorVerNum = type().majorVersion;
@@ -103,7 +105,8 @@ public:
         if (!block) return E_OUTOFMEMORY;
         auto *desc = reinterpret_cast<FUNCDESC *>(block);
         auto *elems = reinterpret_cast<ELEMDESC *>(block + sizeof(FUNCDESC));
-        auto *pointees = reinterpret_cast<TYPEDESC *>(block + sizeof(FUNCDESC) + n * sizeof(ELEMDESC));
+        auto *pointees =
+            reinterpret_cast<TYPEDESC *>(block + sizeof(FUNCDESC) + n * sizeof(ELEMDESC));
         for (size_t i = 0; i < n; ++i) {
             describe(method.params[i].type, elems[i].tdesc, pointees[i]);
             elems[i].paramdesc.wParamFlags = method.params[i].flags;
@@ -136,14 +139,16 @@ public:
         *out = desc;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetNames(MEMBERID memid, BSTR *names, UINT maxNames, UINT *count) override
+    HRESULT STDMETHODCALLTYPE GetNames(MEMBERID memid, BSTR *names, UINT maxNames,
+                                       UINT *count) override
     {
         if (!names || !count) return E_INVALIDARG;
         *count = 0;
         std::vector<std::string> found;
         if (const Method *method = methodById(memid)) {
             found.push_back(method->name);
-            for (const auto &param : method->params) found.push_back(param.name);
+            for (const auto &param : method->params)
+                found.push_back(param.name);
         } else if (const auto *constant = constantById(memid)) {
             found.push_back(constant->name);
         } else {
@@ -160,14 +165,15 @@ public:
         if (!out) return E_INVALIDARG;
         if (type().kind == TKIND_INTERFACE) {
             if (index == static_cast<UINT>(-1) && (type().flags & TYPEFLAG_FDUAL)) {
-                *out = index_; // the function-table view of a dual interface is this one
+                *out = index_;  // the function-table view of a dual interface is this one
                 return S_OK;
             }
             if (index != 0) return TYPE_E_ELEMENTNOTFOUND;
             *out = kBaseReference;
             return S_OK;
         }
-        if (type().kind != TKIND_COCLASS || index >= type().implemented.size()) return TYPE_E_ELEMENTNOTFOUND;
+        if (type().kind != TKIND_COCLASS || index >= type().implemented.size())
+            return TYPE_E_ELEMENTNOTFOUND;
         for (UINT i = 0; i < library_->types.size(); ++i) {
             if (library_->types[i].name == type().implemented[index].interfaceName) {
                 *out = i;
@@ -183,14 +189,16 @@ public:
             *out = 0;
             return S_OK;
         }
-        if (type().kind != TKIND_COCLASS || index >= type().implemented.size()) return TYPE_E_ELEMENTNOTFOUND;
+        if (type().kind != TKIND_COCLASS || index >= type().implemented.size())
+            return TYPE_E_ELEMENTNOTFOUND;
         *out = type().implemented[index].flags;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(LPOLESTR *names, UINT count, MEMBERID *ids) override
     {
         if (!names || !ids || count == 0) return E_INVALIDARG;
-        for (UINT i = 0; i < count; ++i) ids[i] = MEMBERID_NIL;
+        for (UINT i = 0; i < count; ++i)
+            ids[i] = MEMBERID_NIL;
         const Method *method = nullptr;
         for (const Method &candidate : type().methods) {
             if (sameName(candidate.name, names[0])) method = &candidate;
@@ -221,8 +229,8 @@ public:
         if (type().kind != TKIND_INTERFACE) return DISP_E_MEMBERNOTFOUND;
         return invokeMethod(type(), instance, memid, flags, params, result, exception, argError);
     }
-    HRESULT STDMETHODCALLTYPE GetDocumentation(MEMBERID memid, BSTR *name, BSTR *doc, DWORD *context,
-                                               BSTR *helpFile) override
+    HRESULT STDMETHODCALLTYPE GetDocumentation(MEMBERID memid, BSTR *name, BSTR *doc,
+                                               DWORD *context, BSTR *helpFile) override
     {
         std::string foundName, foundHelp;
         if (memid == MEMBERID_NIL) {
@@ -244,7 +252,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetDllEntry(MEMBERID, INVOKEKIND, BSTR *, BSTR *, WORD *) override
     {
-        return TYPE_E_ELEMENTNOTFOUND; // only modules have entry points
+        return TYPE_E_ELEMENTNOTFOUND;  // only modules have entry points
     }
     HRESULT STDMETHODCALLTYPE GetRefTypeInfo(HREFTYPE reference, ITypeInfo **out) override;
     HRESULT STDMETHODCALLTYPE AddressOfMember(MEMBERID, INVOKEKIND, PVOID *out) override
@@ -302,7 +310,10 @@ public:
         return handOutInterface(ppv, known ? static_cast<ITypeLib *>(this) : nullptr);
     }
 
-    UINT STDMETHODCALLTYPE GetTypeInfoCount() override { return static_cast<UINT>(library_->types.size()); }
+    UINT STDMETHODCALLTYPE GetTypeInfoCount() override
+    {
+        return static_cast<UINT>(library_->types.size());
+    }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, ITypeInfo **out) override
     {
         if (!out) return E_INVALIDARG;
@@ -349,7 +360,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetDocumentation(INT index, BSTR *name, BSTR *doc, DWORD *context,
                                                BSTR *helpFile) override
     {
-        if (index < -1 || index >= static_cast<INT>(library_->types.size())) return TYPE_E_ELEMENTNOTFOUND;
+        if (index < -1 || index >= static_cast<INT>(library_->types.size()))
+            return TYPE_E_ELEMENTNOTFOUND;
         const bool self = index == -1;
         handOut(name, self ? library_->name : library_->types[static_cast<size_t>(index)].name);
         handOut(doc, self ? library_->help : library_->types[static_cast<size_t>(index)].help);
@@ -365,9 +377,11 @@ public:
             bool match = sameName(type.name, name);
             for (const Method &method : type.methods) {
                 match = match || sameName(method.name, name);
-                for (const auto &param : method.params) match = match || sameName(param.name, name);
+                for (const auto &param : method.params)
+                    match = match || sameName(param.name, name);
             }
-            for (const auto &constant : type.constants) match = match || sameName(constant.name, name);
+            for (const auto &constant : type.constants)
+                match = match || sameName(constant.name, name);
             if (match) *found = TRUE;
         }
         return S_OK;
@@ -431,7 +445,7 @@ HRESULT TypeInfo::GetContainingTypeLib(ITypeLib **out, UINT *index)
     return S_OK;
 }
 
-} // namespace
+}  // namespace
 
 HRESULT createTypeLibObject(std::shared_ptr<const typelib::Library> library, ITypeLib **result)
 {
@@ -440,4 +454,4 @@ HRESULT createTypeLibObject(std::shared_ptr<const typelib::Library> library, ITy
     return *result ? S_OK : E_OUTOFMEMORY;
 }
 
-} // namespace com::detail
+}  // namespace com::detail

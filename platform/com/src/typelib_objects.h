@@ -13,4 +13,4 @@ HRESULT createTypeLibObject(std::shared_ptr<const typelib::Library> library, ITy
 // Function-table slots before an interface's own methods.
 inline size_t baseSlots(const typelib::Type &type) { return type.base == "IDispatch" ? 7 : 3; }
 
-} // namespace com::detail
+}  // namespace com::detail

@@ -16,12 +16,14 @@ struct TypeName {
     VARTYPE vt;
 };
 constexpr TypeName kTypeNames[] = {
-    {"BSTR", VT_BSTR},        {"long", VT_I4},          {"int", VT_INT},
-    {"short", VT_I2},         {"byte", VT_UI1},         {"VARIANT_BOOL", VT_BOOL},
-    {"VARIANT", VT_VARIANT},  {"double", VT_R8},        {"float", VT_R4},
-    {"hyper", VT_I8},         {"ULONG", VT_UI4},        {"UINT", VT_UINT},
-    {"USHORT", VT_UI2},       {"SCODE", VT_ERROR},      {"IUnknown*", VT_UNKNOWN},
-    {"IDispatch*", VT_DISPATCH},
+    {"BSTR", VT_BSTR},         {"long", VT_I4},
+    {"int", VT_INT},           {"short", VT_I2},
+    {"byte", VT_UI1},          {"VARIANT_BOOL", VT_BOOL},
+    {"VARIANT", VT_VARIANT},   {"double", VT_R8},
+    {"float", VT_R4},          {"hyper", VT_I8},
+    {"ULONG", VT_UI4},         {"UINT", VT_UINT},
+    {"USHORT", VT_UI2},        {"SCODE", VT_ERROR},
+    {"IUnknown*", VT_UNKNOWN}, {"IDispatch*", VT_DISPATCH},
 };
 
 struct FlagName {
@@ -29,21 +31,27 @@ struct FlagName {
     WORD flag;
 };
 constexpr FlagName kTypeFlags[] = {
-    {"appobject", TYPEFLAG_FAPPOBJECT},   {"cancreate", TYPEFLAG_FCANCREATE},
-    {"licensed", TYPEFLAG_FLICENSED},     {"hidden", TYPEFLAG_FHIDDEN},
-    {"control", TYPEFLAG_FCONTROL},       {"dual", TYPEFLAG_FDUAL},
+    {"appobject", TYPEFLAG_FAPPOBJECT},
+    {"cancreate", TYPEFLAG_FCANCREATE},
+    {"licensed", TYPEFLAG_FLICENSED},
+    {"hidden", TYPEFLAG_FHIDDEN},
+    {"control", TYPEFLAG_FCONTROL},
+    {"dual", TYPEFLAG_FDUAL},
     {"nonextensible", TYPEFLAG_FNONEXTENSIBLE},
     {"oleautomation", TYPEFLAG_FOLEAUTOMATION},
-    {"restricted", TYPEFLAG_FRESTRICTED}, {"aggregatable", TYPEFLAG_FAGGREGATABLE},
+    {"restricted", TYPEFLAG_FRESTRICTED},
+    {"aggregatable", TYPEFLAG_FAGGREGATABLE},
     {"dispatchable", TYPEFLAG_FDISPATCHABLE},
 };
-constexpr FlagName kLibraryFlags[] = {
-    {"restricted", LIBFLAG_FRESTRICTED}, {"control", LIBFLAG_FCONTROL}, {"hidden", LIBFLAG_FHIDDEN}};
+constexpr FlagName kLibraryFlags[] = {{"restricted", LIBFLAG_FRESTRICTED},
+                                      {"control", LIBFLAG_FCONTROL},
+                                      {"hidden", LIBFLAG_FHIDDEN}};
 
 std::string typeText(VARTYPE vt)
 {
     for (const auto &entry : kTypeNames) {
-        if (entry.vt == (vt & ~VT_BYREF)) return std::string(entry.name) + ((vt & VT_BYREF) ? "*" : "");
+        if (entry.vt == (vt & ~VT_BYREF))
+            return std::string(entry.name) + ((vt & VT_BYREF) ? "*" : "");
     }
     throw FormatError("a parameter type this build cannot name (" + std::to_string(vt) + ")");
 }
@@ -134,7 +142,11 @@ public:
     }
 
 private:
-    enum class Scope { Library, Type, Method };
+    enum class Scope {
+        Library,
+        Type,
+        Method
+    };
 
     [[noreturn]] void fail(const std::string &message) const
     {
@@ -193,7 +205,8 @@ private:
 
     Type &currentType()
     {
-        if (library_.types.empty() || scope_ == Scope::Library) fail("\"" + tokens_[0] + "\" outside a type");
+        if (library_.types.empty() || scope_ == Scope::Library)
+            fail("\"" + tokens_[0] + "\" outside a type");
         return library_.types.back();
     }
 
@@ -245,11 +258,16 @@ private:
         while (!directions.empty()) {
             const size_t comma = directions.find(',');
             const auto word = directions.substr(0, comma);
-            if (word == "in") param.flags |= PARAMFLAG_FIN;
-            else if (word == "out") param.flags |= PARAMFLAG_FOUT;
-            else if (word == "retval") param.flags |= PARAMFLAG_FRETVAL;
-            else fail("unknown parameter direction \"" + std::string(word) + "\"");
-            directions = comma == std::string_view::npos ? std::string_view() : directions.substr(comma + 1);
+            if (word == "in")
+                param.flags |= PARAMFLAG_FIN;
+            else if (word == "out")
+                param.flags |= PARAMFLAG_FOUT;
+            else if (word == "retval")
+                param.flags |= PARAMFLAG_FRETVAL;
+            else
+                fail("unknown parameter direction \"" + std::string(word) + "\"");
+            directions =
+                comma == std::string_view::npos ? std::string_view() : directions.substr(comma + 1);
         }
         param.type = parseType(tokens_[2]);
         param.name = tokens_[3];
@@ -277,7 +295,8 @@ private:
         expectCount(2, 3);
         Implemented implemented;
         if (tokens_.size() == 3) {
-            if (tokens_[1] != "default") fail("write \"implements default NAME\" or \"implements NAME\"");
+            if (tokens_[1] != "default")
+                fail("write \"implements default NAME\" or \"implements NAME\"");
             implemented.flags = IMPLTYPEFLAG_FDEFAULT;
         }
         implemented.interfaceName = tokens_.back();
@@ -307,7 +326,8 @@ private:
         expectCount(2, 2);
         unsigned a = 0, b = 0;
         char extra = 0;
-        if (std::sscanf(tokens_[1].c_str(), "%u.%u%c", &a, &b, &extra) != 2 || a > 0xFFFF || b > 0xFFFF) {
+        if (std::sscanf(tokens_[1].c_str(), "%u.%u%c", &a, &b, &extra) != 2 || a > 0xFFFF ||
+            b > 0xFFFF) {
             fail("a version is written MAJOR.MINOR");
         }
         major = static_cast<WORD>(a);
@@ -347,15 +367,24 @@ private:
     void attribute(const std::string &word)
     {
         if (scope_ == Scope::Library) {
-            if (word == "uuid") uuid(library_.libid);
-            else if (word == "version") version(library_.majorVersion, library_.minorVersion);
-            else if (word == "lcid") expectCount(2, 2), library_.lcid = static_cast<LCID>(number(tokens_[1]));
-            else if (word == "syskind") syskind();
-            else if (word == "flags") library_.flags = flags(kLibraryFlags);
-            else if (word == "helpstring") library_.help = text();
-            else if (word == "helpfile") library_.helpFile = text();
-            else if (word == "importlib") expectCount(2, 2), library_.imports.push_back(tokens_[1]);
-            else fail("unknown word \"" + word + "\"");
+            if (word == "uuid")
+                uuid(library_.libid);
+            else if (word == "version")
+                version(library_.majorVersion, library_.minorVersion);
+            else if (word == "lcid")
+                expectCount(2, 2), library_.lcid = static_cast<LCID>(number(tokens_[1]));
+            else if (word == "syskind")
+                syskind();
+            else if (word == "flags")
+                library_.flags = flags(kLibraryFlags);
+            else if (word == "helpstring")
+                library_.help = text();
+            else if (word == "helpfile")
+                library_.helpFile = text();
+            else if (word == "importlib")
+                expectCount(2, 2), library_.imports.push_back(tokens_[1]);
+            else
+                fail("unknown word \"" + word + "\"");
             return;
         }
         if (scope_ == Scope::Method && word == "helpstring") {
@@ -363,19 +392,27 @@ private:
             return;
         }
         Type &type = currentType();
-        if (word == "uuid") uuid(type.guid);
-        else if (word == "version") version(type.majorVersion, type.minorVersion);
-        else if (word == "flags") type.flags = flags(kTypeFlags);
-        else if (word == "helpstring") type.help = text();
-        else fail("unknown word \"" + word + "\"");
+        if (word == "uuid")
+            uuid(type.guid);
+        else if (word == "version")
+            version(type.majorVersion, type.minorVersion);
+        else if (word == "flags")
+            type.flags = flags(kTypeFlags);
+        else if (word == "helpstring")
+            type.help = text();
+        else
+            fail("unknown word \"" + word + "\"");
     }
 
     void syskind()
     {
         expectCount(2, 2);
-        if (tokens_[1] == "win32") library_.syskind = SYS_WIN32;
-        else if (tokens_[1] == "win64") library_.syskind = SYS_WIN64;
-        else fail("syskind is win32 or win64");
+        if (tokens_[1] == "win32")
+            library_.syskind = SYS_WIN32;
+        else if (tokens_[1] == "win64")
+            library_.syskind = SYS_WIN64;
+        else
+            fail("syskind is win32 or win64");
     }
 
     std::string_view text_;
@@ -387,7 +424,7 @@ private:
     Library library_;
 };
 
-} // namespace
+}  // namespace
 
 std::string toText(const Library &library)
 {
@@ -398,7 +435,8 @@ std::string toText(const Library &library)
     out << "  syskind " << (library.syskind == SYS_WIN64 ? "win64" : "win32") << "\n";
     if (library.flags) out << "  flags" << flagsText(library.flags, kLibraryFlags) << "\n";
     if (!library.helpFile.empty()) out << "  helpfile " << quotedText(library.helpFile) << "\n";
-    for (const auto &import : library.imports) out << "  importlib " << import << "\n";
+    for (const auto &import : library.imports)
+        out << "  importlib " << import << "\n";
     for (const Type &type : library.types) {
         if (type.kind == TKIND_INTERFACE) {
             out << "interface " << type.name << " : " << type.base << "\n";
@@ -416,7 +454,8 @@ std::string toText(const Library &library)
             }
         }
         for (const Implemented &implemented : type.implemented) {
-            out << "  implements " << ((implemented.flags & IMPLTYPEFLAG_FDEFAULT) ? "default " : "")
+            out << "  implements "
+                << ((implemented.flags & IMPLTYPEFLAG_FDEFAULT) ? "default " : "")
                 << implemented.interfaceName << "\n";
         }
         for (const Constant &constant : type.constants) {
@@ -433,4 +472,4 @@ Library fromText(std::string_view text)
     return library;
 }
 
-} // namespace com::typelib
+}  // namespace com::typelib

@@ -13,7 +13,8 @@ namespace {
 
 bool isIdentifier(const std::string &name)
 {
-    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
+    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+        return false;
     for (char c : name) {
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
     }
@@ -22,7 +23,8 @@ bool isIdentifier(const std::string &name)
 
 // Names compare ignoring case, as late-bound clients look them up.
 struct FoldedNames {
-    std::set<std::u16string, bool (*)(std::u16string_view, std::u16string_view)> names{detail::lessIgnoringCase};
+    std::set<std::u16string, bool (*)(std::u16string_view, std::u16string_view)> names{
+        detail::lessIgnoringCase};
     bool insert(const std::string &name) { return names.insert(com::utf8ToUtf16(name)).second; }
 };
 
@@ -37,10 +39,12 @@ void validateMethod(const Type &type, const Method &method)
         if (!isIdentifier(param.name)) fail(at + ": not a valid name");
         if (!params.insert(param.name)) fail(at + ": named twice");
         if (!(param.flags & (PARAMFLAG_FIN | PARAMFLAG_FOUT))) fail(at + ": neither in nor out");
-        if ((param.flags & PARAMFLAG_FOUT) && !(param.type & VT_BYREF)) fail(at + ": an out parameter must be a pointer");
+        if ((param.flags & PARAMFLAG_FOUT) && !(param.type & VT_BYREF))
+            fail(at + ": an out parameter must be a pointer");
         if (param.flags & PARAMFLAG_FRETVAL) {
             if (i + 1 != method.params.size()) fail(at + ": retval must be the last parameter");
-            if ((param.flags & (PARAMFLAG_FIN | PARAMFLAG_FOUT)) != PARAMFLAG_FOUT) fail(at + ": retval must be out only");
+            if ((param.flags & (PARAMFLAG_FIN | PARAMFLAG_FOUT)) != PARAMFLAG_FOUT)
+                fail(at + ": retval must be out only");
         }
     }
 }
@@ -51,14 +55,18 @@ void validateType(const Library &library, const Type &type)
     if (type.guid == GUID_NULL) fail(type.name + " has no uuid");
     switch (type.kind) {
     case TKIND_INTERFACE: {
-        if (type.base != "IDispatch" && type.base != "IUnknown") fail(type.name + " must derive from IDispatch or IUnknown");
-        if ((type.flags & TYPEFLAG_FDUAL) && type.base != "IDispatch") fail(type.name + " is dual but does not derive from IDispatch");
+        if (type.base != "IDispatch" && type.base != "IUnknown")
+            fail(type.name + " must derive from IDispatch or IUnknown");
+        if ((type.flags & TYPEFLAG_FDUAL) && type.base != "IDispatch")
+            fail(type.name + " is dual but does not derive from IDispatch");
         FoldedNames names;
         std::set<DISPID> ids;
         for (const Method &method : type.methods) {
             validateMethod(type, method);
-            if (!names.insert(method.name)) fail(type.name + " has two methods named " + method.name);
-            if (!ids.insert(method.id).second) fail(type.name + " uses DISPID " + std::to_string(method.id) + " twice");
+            if (!names.insert(method.name))
+                fail(type.name + " has two methods named " + method.name);
+            if (!ids.insert(method.id).second)
+                fail(type.name + " uses DISPID " + std::to_string(method.id) + " twice");
         }
         break;
     }
@@ -66,9 +74,12 @@ void validateType(const Library &library, const Type &type)
         for (const Implemented &implemented : type.implemented) {
             bool found = false;
             for (const Type &other : library.types) {
-                found = found || (other.kind == TKIND_INTERFACE && other.name == implemented.interfaceName);
+                found = found ||
+                        (other.kind == TKIND_INTERFACE && other.name == implemented.interfaceName);
             }
-            if (!found) fail(type.name + " implements " + implemented.interfaceName + ", which the library does not define");
+            if (!found)
+                fail(type.name + " implements " + implemented.interfaceName +
+                     ", which the library does not define");
         }
         break;
     case TKIND_ENUM: {
@@ -84,7 +95,7 @@ void validateType(const Library &library, const Type &type)
     }
 }
 
-} // namespace
+}  // namespace
 
 void validate(const Library &library)
 {
@@ -97,4 +108,4 @@ void validate(const Library &library)
     }
 }
 
-} // namespace com::typelib
+}  // namespace com::typelib

@@ -9,8 +9,8 @@
 
 #include "com/oleauto.h"
 #include "com/text.h"
-#include "wide_text.h"
 #include "vartype_info.h"
+#include "wide_text.h"
 
 using com::detail::isValidVariantType;
 using com::detail::valueSize;
@@ -90,7 +90,8 @@ template <class T>
 bool fits(LONGLONG v)
 {
     return v >= static_cast<LONGLONG>(std::numeric_limits<T>::min()) &&
-           (v < 0 || static_cast<ULONGLONG>(v) <= static_cast<ULONGLONG>(std::numeric_limits<T>::max()));
+           (v < 0 ||
+            static_cast<ULONGLONG>(v) <= static_cast<ULONGLONG>(std::numeric_limits<T>::max()));
 }
 
 HRESULT storeInteger(LONGLONG v, VARTYPE vt, VARIANT &out)
@@ -98,17 +99,44 @@ HRESULT storeInteger(LONGLONG v, VARTYPE vt, VARIANT &out)
     VariantInit(&out);
     out.vt = vt;
     switch (vt) {
-    case VT_I1: if (!fits<int8_t>(v)) return DISP_E_OVERFLOW; out.cVal = static_cast<CHAR>(v); break;
-    case VT_UI1: if (!fits<uint8_t>(v)) return DISP_E_OVERFLOW; out.bVal = static_cast<BYTE>(v); break;
-    case VT_I2: if (!fits<int16_t>(v)) return DISP_E_OVERFLOW; out.iVal = static_cast<SHORT>(v); break;
-    case VT_UI2: if (!fits<uint16_t>(v)) return DISP_E_OVERFLOW; out.uiVal = static_cast<USHORT>(v); break;
+    case VT_I1:
+        if (!fits<int8_t>(v)) return DISP_E_OVERFLOW;
+        out.cVal = static_cast<CHAR>(v);
+        break;
+    case VT_UI1:
+        if (!fits<uint8_t>(v)) return DISP_E_OVERFLOW;
+        out.bVal = static_cast<BYTE>(v);
+        break;
+    case VT_I2:
+        if (!fits<int16_t>(v)) return DISP_E_OVERFLOW;
+        out.iVal = static_cast<SHORT>(v);
+        break;
+    case VT_UI2:
+        if (!fits<uint16_t>(v)) return DISP_E_OVERFLOW;
+        out.uiVal = static_cast<USHORT>(v);
+        break;
     case VT_I4:
-    case VT_ERROR: if (!fits<int32_t>(v)) return DISP_E_OVERFLOW; out.lVal = static_cast<LONG>(v); break;
-    case VT_INT: if (!fits<int32_t>(v)) return DISP_E_OVERFLOW; out.intVal = static_cast<INT>(v); break;
-    case VT_UI4: if (!fits<uint32_t>(v)) return DISP_E_OVERFLOW; out.ulVal = static_cast<ULONG>(v); break;
-    case VT_UINT: if (!fits<uint32_t>(v)) return DISP_E_OVERFLOW; out.uintVal = static_cast<UINT>(v); break;
+    case VT_ERROR:
+        if (!fits<int32_t>(v)) return DISP_E_OVERFLOW;
+        out.lVal = static_cast<LONG>(v);
+        break;
+    case VT_INT:
+        if (!fits<int32_t>(v)) return DISP_E_OVERFLOW;
+        out.intVal = static_cast<INT>(v);
+        break;
+    case VT_UI4:
+        if (!fits<uint32_t>(v)) return DISP_E_OVERFLOW;
+        out.ulVal = static_cast<ULONG>(v);
+        break;
+    case VT_UINT:
+        if (!fits<uint32_t>(v)) return DISP_E_OVERFLOW;
+        out.uintVal = static_cast<UINT>(v);
+        break;
     case VT_I8: out.llVal = v; break;
-    case VT_UI8: if (v < 0) return DISP_E_OVERFLOW; out.ullVal = static_cast<ULONGLONG>(v); break;
+    case VT_UI8:
+        if (v < 0) return DISP_E_OVERFLOW;
+        out.ullVal = static_cast<ULONGLONG>(v);
+        break;
     case VT_BOOL: out.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE; break;
     default: out.vt = VT_EMPTY; return DISP_E_TYPEMISMATCH;
     }
@@ -162,7 +190,7 @@ HRESULT convert(const VARIANT &source, USHORT flags, VARTYPE vt, VARIANT &out)
     return storeInteger(v, vt, out);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -225,7 +253,7 @@ HRESULT WINAPI VariantCopyInd(VARIANT *pvarDest, const VARIANTARG *pvargSrc)
     VariantInit(&copy);
     HRESULT hr;
     if ((pvargSrc->vt & ~VT_BYREF) == VT_VARIANT) {
-        if (pvargSrc->pvarVal->vt & VT_BYREF) return E_INVALIDARG; // one level only
+        if (pvargSrc->pvarVal->vt & VT_BYREF) return E_INVALIDARG;  // one level only
         hr = VariantCopy(&copy, pvargSrc->pvarVal);
     } else {
         VARIANT referenced;
@@ -260,4 +288,4 @@ HRESULT WINAPI VariantChangeType(VARIANTARG *pvargDest, const VARIANTARG *pvarSr
     return S_OK;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -37,4 +37,4 @@ bool isValidVariantType(VARTYPE vt)
     return base == VT_EMPTY || base == VT_NULL || (base != VT_VARIANT && valueSize(base) != 0);
 }
 
-} // namespace com::detail
+}  // namespace com::detail

@@ -12,4 +12,4 @@ size_t valueSize(VARTYPE baseType);
 // True for a VARIANT type that VariantClear and VariantCopy understand.
 bool isValidVariantType(VARTYPE vt);
 
-} // namespace com::detail
+}  // namespace com::detail

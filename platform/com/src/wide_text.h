@@ -25,4 +25,4 @@ inline bool lessIgnoringCase(std::u16string_view a, std::u16string_view b)
     return win::text::CompareIgnoringCase(a, b) < 0;
 }
 
-} // namespace com::detail
+}  // namespace com::detail

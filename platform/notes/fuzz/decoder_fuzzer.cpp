@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
 
     std::vector<notes::admin::RichTextElement> body;
-    if (lnimpl::codec::DecodeRichText(bytes, body) &&
-        lnimpl::codec::EncodeRichText(body) != bytes)
+    if (lnimpl::codec::DecodeRichText(bytes, body) && lnimpl::codec::EncodeRichText(body) != bytes)
         std::abort();
 
     for (auto type : {notes::admin::ItemType::TextList, notes::admin::ItemType::NumberList,

@@ -131,8 +131,7 @@ Database::Database(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Database Database::Create(const std::filesystem::path &file, const CreateOptions &options,
                           const std::string &userName)
 {
-    if (userName.empty())
-        Throw(LNERR_EMPTY_NAME);
+    if (userName.empty()) Throw(LNERR_EMPTY_NAME);
     auto impl = std::make_shared<Impl>();
     impl->connection = Connection::Create(file, options, lnimpl::text::FromAnsiOrUtf8(userName));
     return Database(impl);
@@ -178,11 +177,9 @@ std::vector<NoteSummary> Database::Notes(uint16_t classMask) const
 
 Note Database::OpenNote(NOTEID id) const
 {
-    if (id == 0)
-        Throw(LNERR_INVALID_NOTEID);
+    if (id == 0) Throw(LNERR_INVALID_NOTEID);
     const auto summary = impl_->connection->FindNote(id);
-    if (!summary)
-        Throw(LNERR_NOTE_DELETED);
+    if (!summary) Throw(LNERR_NOTE_DELETED);
     return Note(impl_->Load(*summary));
 }
 
@@ -192,8 +189,7 @@ Note Database::NewNote(uint16_t noteClass, const std::string &flags)
     state->connection = impl_->connection;
     state->summary.noteClass = noteClass;
     state->Open();
-    if (!flags.empty())
-        state->SetItem(Item::Text("$Flags", flags));
+    if (!flags.empty()) state->SetItem(Item::Text("$Flags", flags));
     return Note(state);
 }
 
@@ -204,43 +200,37 @@ Note Database::NewDesignNote(NoteKind kind)
 
 std::vector<NoteSummary> Database::DesignNotesNamed(const std::string &nameOrAlias) const
 {
-    return lnimpl::DesignNotesNamed(*impl_->connection,
-                                    lnimpl::text::FromAnsiOrUtf8(nameOrAlias));
+    return lnimpl::DesignNotesNamed(*impl_->connection, lnimpl::text::FromAnsiOrUtf8(nameOrAlias));
 }
 
 std::optional<NoteSummary> Database::FindDesignNote(NoteKind kind,
                                                     const std::string &nameOrAlias) const
 {
-    if (kind == NoteKind::Document || kind == NoteKind::Other)
-        Throw(LNERR_INVALID_ARGUMENT);
+    if (kind == NoteKind::Document || kind == NoteKind::Other) Throw(LNERR_INVALID_ARGUMENT);
     return lnimpl::FindDesign(*impl_->connection, kind, lnimpl::text::FromAnsiOrUtf8(nameOrAlias));
 }
 
 std::optional<NoteSummary> Database::DatabaseScriptNote() const
 {
     for (const auto &s : impl_->connection->Notes(NOTE_CLASS_FILTER))
-        if (KindOf(s.noteClass, s.flags) == NoteKind::DatabaseScript)
-            return s;
+        if (KindOf(s.noteClass, s.flags) == NoteKind::DatabaseScript) return s;
     return std::nullopt;
 }
 
 void Database::DeleteNote(NOTEID id)
 {
-    if (id == 0)
-        Throw(LNERR_INVALID_NOTEID);
+    if (id == 0) Throw(LNERR_INVALID_NOTEID);
     const auto summary = impl_->connection->FindNote(id);
-    if (!summary)
-        Throw(LNERR_NOTE_DELETED);
+    if (!summary) Throw(LNERR_NOTE_DELETED);
     impl_->connection->Require(summary->noteClass == NOTE_CLASS_DOCUMENT ? LNACCESSLEVEL_EDITOR
-                                                                        : LNACCESSLEVEL_DESIGNER);
+                                                                         : LNACCESSLEVEL_DESIGNER);
     impl_->connection->DeleteNote(id);
 }
 
 std::optional<std::string> Database::DatabaseScript() const
 {
     const auto summary = DatabaseScriptNote();
-    if (!summary)
-        return std::nullopt;
+    if (!summary) return std::nullopt;
     auto state = impl_->Load(*summary);
     return Joined(state->Find("$DbScript"));
 }
@@ -249,8 +239,7 @@ void Database::SetDatabaseScript(const std::string &text)
 {
     const auto summary = DatabaseScriptNote();
     Note note = summary ? Note(impl_->Load(*summary)) : NewDesignNote(NoteKind::DatabaseScript);
-    if (!summary)
-        note.SetItem(Item::Text("$TITLE", kDatabaseScriptTitle));
+    if (!summary) note.SetItem(Item::Text("$TITLE", kDatabaseScriptTitle));
     note.SetItem(Item::Text("$DbScript", text));
     note.Save();
 }
@@ -258,25 +247,21 @@ void Database::SetDatabaseScript(const std::string &text)
 bool Database::RemoveDatabaseScript()
 {
     const auto summary = DatabaseScriptNote();
-    if (!summary)
-        return false;
+    if (!summary) return false;
     DeleteNote(summary->id);
     return true;
 }
 
 Note Database::ProfileDocument(const std::string &name, const std::string &userKey)
 {
-    if (name.empty())
-        Throw(LNERR_EMPTY_NAME);
+    if (name.empty()) Throw(LNERR_EMPTY_NAME);
     const std::string foldedName = lnimpl::text::FoldCase(lnimpl::text::FromAnsiOrUtf8(name));
     const std::string foldedKey = lnimpl::text::FoldCase(lnimpl::text::FromAnsiOrUtf8(userKey));
     auto &cached = impl_->profiles[{foldedName, foldedKey}];
-    if (cached)
-        return Note(cached);
+    if (cached) return Note(cached);
     for (const NOTEID id : impl_->connection->NotesWithItem("$ProfileName")) {
         const auto summary = impl_->connection->FindNote(id);
-        if (!summary || summary->noteClass != NOTE_CLASS_DOCUMENT)
-            continue;
+        if (!summary || summary->noteClass != NOTE_CLASS_DOCUMENT) continue;
         auto state = impl_->Load(*summary);
         if (lnimpl::text::FoldCase(Joined(state->Find("$ProfileName"))) == foldedName &&
             lnimpl::text::FoldCase(Joined(state->Find("$ProfileKey"))) == foldedKey) {
@@ -293,8 +278,7 @@ Note Database::ProfileDocument(const std::string &name, const std::string &userK
 
 Database::Transaction::Transaction(Database &database)
     : state_(std::make_unique<lnimpl::UnitOfWorkState>(database.impl_->connection))
-{
-}
+{}
 
 Database::Transaction::~Transaction() = default;
 

@@ -10,10 +10,8 @@ using notes::admin::ItemType;
 extern "C" STATUS NIFFindDesignNote(DBHANDLE hFile, const char *name, WORD noteClass,
                                     NOTEID *retNoteID)
 {
-    if (!IsLiveHandle(hFile, HandleKind::Database))
-        return ERR_INVALID_HANDLE;
-    if (!name || !*name || !retNoteID)
-        return ERR_INVALID_ARGUMENT;
+    if (!IsLiveHandle(hFile, HandleKind::Database)) return ERR_INVALID_HANDLE;
+    if (!name || !*name || !retNoteID) return ERR_INVALID_ARGUMENT;
     try {
         const auto &connection = *reinterpret_cast<const Connection *>(hFile);
         const auto found = connection.NotesNamed(LNString(name).Utf8(), noteClass);
@@ -34,8 +32,7 @@ extern "C" STATUS NSFNoteLSCompile(DBHANDLE hDb, NOTEHANDLE hNote, DWORD)
     auto &note = *reinterpret_cast<NoteState *>(hNote);
     const Item *script = nullptr;
     for (const char *itemName : {"$DbScript", "$ScriptLib", "$LotusScript"})
-        if ((script = note.Find(itemName)) != nullptr)
-            break;
+        if ((script = note.Find(itemName)) != nullptr) break;
     if (!script || (script->type != ItemType::Text && script->type != ItemType::TextList))
         return ERR_INVALID_ARGUMENT;
     std::string source;

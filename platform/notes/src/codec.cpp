@@ -41,8 +41,7 @@ public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     bool U32(uint32_t &v)
     {
-        if (Remaining() < 4)
-            return false;
+        if (Remaining() < 4) return false;
         v = 0;
         for (int k = 0; k < 4; ++k)
             v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes_[pos_ + k])) << (8 * k);
@@ -51,16 +50,14 @@ public:
     }
     bool U8(uint8_t &v)
     {
-        if (Remaining() < 1)
-            return false;
+        if (Remaining() < 1) return false;
         v = static_cast<uint8_t>(bytes_[pos_++]);
         return true;
     }
     bool Text(std::string &s)
     {
         uint32_t len;
-        if (!U32(len) || len > Remaining())
-            return false;
+        if (!U32(len) || len > Remaining()) return false;
         s.assign(bytes_.substr(pos_, len));
         pos_ += len;
         return text::IsValidUtf8(s) && s.find('\0') == std::string::npos;
@@ -68,16 +65,14 @@ public:
     template <class T>
     bool Raw(T &v)
     {
-        if (Remaining() < sizeof(T))
-            return false;
+        if (Remaining() < sizeof(T)) return false;
         std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
         pos_ += sizeof(T);
         return true;
     }
     bool Literal(std::string_view s)
     {
-        if (bytes_.substr(pos_, s.size()) != s)
-            return false;
+        if (bytes_.substr(pos_, s.size()) != s) return false;
         pos_ += s.size();
         return true;
     }
@@ -98,8 +93,7 @@ bool Count(Reader &r, uint32_t &n, std::size_t minBytes)
 std::string Trim(std::string_view s)
 {
     const auto b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos)
-        return {};
+    if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(" \t");
     return std::string(s.substr(b, e - b + 1));
 }
@@ -127,9 +121,7 @@ std::string EncodeValue(const Item &item)
         for (int64_t t : item.times)
             PutRaw(out, t);
         break;
-    case ItemType::RichText:
-        out = EncodeRichText(item.richText);
-        break;
+    case ItemType::RichText: out = EncodeRichText(item.richText); break;
     }
     return out;
 }
@@ -141,30 +133,25 @@ bool DecodeValue(std::string_view bytes, Item &item)
     switch (item.type) {
     case ItemType::Text:
     case ItemType::TextList:
-        if (!Count(r, n, 4))
-            return false;
+        if (!Count(r, n, 4)) return false;
         item.texts.resize(n);
         for (auto &t : item.texts)
-            if (!r.Text(t))
-                return false;
+            if (!r.Text(t)) return false;
         return r.AtEnd();
     case ItemType::Number:
     case ItemType::NumberList:
-        if (!Count(r, n, sizeof(double)))
-            return false;
+        if (!Count(r, n, sizeof(double))) return false;
         item.numbers.resize(n);
         for (auto &d : item.numbers)
             r.Raw(d);
         return r.AtEnd();
     case ItemType::Time:
-        if (!Count(r, n, sizeof(int64_t)))
-            return false;
+        if (!Count(r, n, sizeof(int64_t))) return false;
         item.times.resize(n);
         for (auto &t : item.times)
             r.Raw(t);
         return r.AtEnd();
-    case ItemType::RichText:
-        return DecodeRichText(bytes, item.richText);
+    case ItemType::RichText: return DecodeRichText(bytes, item.richText);
     }
     return false;
 }
@@ -175,8 +162,7 @@ std::string EncodeRichText(const std::vector<RichTextElement> &elements)
     PutU32(out, static_cast<uint32_t>(elements.size()));
     for (const auto &e : elements) {
         out += static_cast<char>(e.kind);
-        if (e.kind == RichTextElement::Kind::Field)
-            PutU32(out, static_cast<uint32_t>(e.fieldType));
+        if (e.kind == RichTextElement::Kind::Field) PutU32(out, static_cast<uint32_t>(e.fieldType));
         PutBytes(out, e.text);
     }
     return out;
@@ -186,25 +172,20 @@ bool DecodeRichText(std::string_view bytes, std::vector<RichTextElement> &out)
 {
     Reader r(bytes);
     uint32_t n;
-    if (!r.Literal(kRichTextMagic) || !Count(r, n, 5))
-        return false;
+    if (!r.Literal(kRichTextMagic) || !Count(r, n, 5)) return false;
     std::vector<RichTextElement> elements(n);
     for (auto &e : elements) {
         uint8_t kind;
-        if (!r.U8(kind) || kind < 1 || kind > 3)
-            return false;
+        if (!r.U8(kind) || kind < 1 || kind > 3) return false;
         e.kind = static_cast<RichTextElement::Kind>(kind);
         if (e.kind == RichTextElement::Kind::Field) {
             uint32_t type;
-            if (!r.U32(type) || type > 0xFFFF)
-                return false;
+            if (!r.U32(type) || type > 0xFFFF) return false;
             e.fieldType = static_cast<int>(type);
         }
-        if (!r.Text(e.text))
-            return false;
+        if (!r.Text(e.text)) return false;
     }
-    if (!r.AtEnd())
-        return false;
+    if (!r.AtEnd()) return false;
     out = std::move(elements);
     return true;
 }
@@ -216,16 +197,14 @@ Title DecodeTitle(std::string_view title)
     std::size_t start = 0;
     while (true) {
         const auto bar = title.find('|', start);
-        const auto part = Trim(title.substr(start, bar == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : bar - start));
+        const auto part = Trim(title.substr(
+            start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
         if (first)
             t.name = part;
         else if (!part.empty())
             t.aliases.push_back(part);
         first = false;
-        if (bar == std::string_view::npos)
-            break;
+        if (bar == std::string_view::npos) break;
         start = bar + 1;
     }
     return t;
@@ -241,8 +220,7 @@ std::string JoinAliases(const Title &title)
 {
     std::string out;
     for (const auto &a : title.aliases) {
-        if (!out.empty())
-            out += '|';
+        if (!out.empty()) out += '|';
         out += a;
     }
     return out;
@@ -267,8 +245,7 @@ std::vector<std::string> TitleKeys(const Title &title)
 bool TitleMatches(const Title &title, std::string_view text)
 {
     const std::string wanted = NameKey(text);
-    if (wanted.empty())
-        return false;
+    if (wanted.empty()) return false;
     const auto keys = TitleKeys(title);
     return std::find(keys.begin(), keys.end(), wanted) != keys.end();
 }

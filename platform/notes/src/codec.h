@@ -22,7 +22,7 @@ bool DecodeRichText(std::string_view bytes, std::vector<notes::admin::RichTextEl
 // $TITLE "Name|alias|alias": parts trimmed of blanks; empty aliases dropped.
 using Title = notes::admin::DesignTitle;
 Title DecodeTitle(std::string_view title);
-std::string EncodeTitle(const Title &title);   // the name, then "|alias" for each alias
+std::string EncodeTitle(const Title &title);  // the name, then "|alias" for each alias
 std::string JoinAliases(const Title &title);
 // What look-ups by name compare: the text trimmed and case-folded. Empty for a blank text,
 // which names nothing.

@@ -20,11 +20,9 @@ namespace {
 
 bool IsReplicaId(const std::string &id)
 {
-    if (id.size() != 16)
-        return false;
+    if (id.size() != 16) return false;
     for (char c : id)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
 }
 
@@ -32,11 +30,10 @@ bool IsReplicaId(const std::string &id)
 
 TitleRead ReadTitle(const fs::path &file, std::string &title)
 {
-    if (!LooksLikeDatabase(file))
-        return TitleRead::NotDatabase;
+    if (!LooksLikeDatabase(file)) return TitleRead::NotDatabase;
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, faults::BusyTimeoutMs());
         sqlite3_stmt *stmt = nullptr;
@@ -49,8 +46,7 @@ TitleRead ReadTitle(const fs::path &file, std::string &title)
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
-    if (rc == SQLITE_ROW)
-        return TitleRead::Database;
+    if (rc == SQLITE_ROW) return TitleRead::Database;
     return StatusOf(rc) == LNERR_DATABASE_BUSY ? TitleRead::Busy : TitleRead::NotDatabase;
 }
 
@@ -65,19 +61,17 @@ Connection::~Connection()
     UnregisterHandle(this);
     for (auto &[sql, stmt] : statements_)
         sqlite3_finalize(stmt);
-    if (depth_ > 0)
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (depth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db_);
 }
 
 std::shared_ptr<Connection> Connection::Attach(const fs::path &file, const std::string &user)
 {
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::shared_ptr<Connection> c(new Connection(db, file, user));
-    if (rc != SQLITE_OK)
-        Throw(StatusOf(rc));
+    if (rc != SQLITE_OK) Throw(StatusOf(rc));
     sqlite3_busy_timeout(db, faults::BusyTimeoutMs());
     return c;
 }
@@ -87,8 +81,7 @@ std::shared_ptr<Connection> Connection::Open(const fs::path &file, const std::st
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
         Throw(fs::exists(file, ec) ? LNERR_NOT_A_DATABASE : LNERR_FILE_NOT_FOUND);
-    if (!LooksLikeDatabase(file))
-        Throw(LNERR_NOT_A_DATABASE);
+    if (!LooksLikeDatabase(file)) Throw(LNERR_NOT_A_DATABASE);
     std::shared_ptr<Connection> c = Attach(file, user);
     bool current = false;
     try {
@@ -119,8 +112,7 @@ std::shared_ptr<Connection> Connection::Create(const fs::path &file,
         Throw(LNERR_INVALID_ARGUMENT);
     // Claim the name first, so two creators never build (or remove) the same file.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        Throw(errno == EEXIST ? LNERR_FILE_EXISTS : LNERR_STORAGE);
+    if (fd < 0) Throw(errno == EEXIST ? LNERR_FILE_EXISTS : LNERR_STORAGE);
     ::close(fd);
     std::error_code ec;
     std::shared_ptr<Connection> c = Attach(file, user);
@@ -149,8 +141,7 @@ std::shared_ptr<Connection> Connection::Create(const fs::path &file,
 
 void Connection::Require(int level) const
 {
-    if (accessLevel_ < level)
-        Throw(LNERR_NOT_AUTHORIZED);
+    if (accessLevel_ < level) Throw(LNERR_NOT_AUTHORIZED);
 }
 
 }  // namespace lnimpl

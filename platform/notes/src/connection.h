@@ -28,7 +28,11 @@ std::string RandomHex(std::size_t digits);
 // The file carries the SQLite header and this suite's application id. Cheap: reads 100 bytes.
 bool LooksLikeDatabase(const fs::path &file);
 // Reads the title with a read-only connection (waiting for a writer up to the busy timeout).
-enum class TitleRead { Database, NotDatabase, Busy };
+enum class TitleRead {
+    Database,
+    NotDatabase,
+    Busy
+};
 TitleRead ReadTitle(const fs::path &file, std::string &title);
 
 int AccessLevelOf(const std::vector<notes::admin::AclEntry> &acl, const std::string &user);
@@ -48,7 +52,7 @@ public:
     const fs::path &File() const { return file_; }
     const std::string &UserName() const { return user_; }
     int AccessLevel() const { return accessLevel_; }
-    void Require(int level) const;   // LNERR_NOT_AUTHORIZED below level
+    void Require(int level) const;  // LNERR_NOT_AUTHORIZED below level
 
     std::string Info(const char *key) const;
     void SetInfo(const char *key, const std::string &value);
@@ -66,7 +70,7 @@ public:
     void StoreNote(notes::admin::NoteSummary &summary,
                    const std::vector<notes::admin::Item> &items);
     bool DeleteNote(NOTEID id);
-    std::vector<NOTEID> NotesWithItem(const std::string &name) const;   // ignoring ASCII case
+    std::vector<NOTEID> NotesWithItem(const std::string &name) const;  // ignoring ASCII case
     // Notes of a class in classMask whose name or an alias equals name ignoring case
     // (codec::TitleMatches), by note ID. An index look-up, not a scan, once the file carries
     // the name index (see note_names.cpp).
@@ -81,7 +85,7 @@ public:
 
 private:
     friend class Query;
-    friend class FileSurgery;   // the fault seams (fault_injection.cpp)
+    friend class FileSurgery;  // the fault seams (fault_injection.cpp)
     static constexpr NOTEID kFirstNoteId = 0x102;
     Connection(sqlite3 *db, fs::path file, std::string user);
     // Opens the SQLite handle of `file` with the busy timeout every connection waits with.
@@ -91,7 +95,7 @@ private:
     NOTEID AllocateNoteId();
 
     // The tables and their versions (schema.cpp).
-    void CreateSchema();   // the tables of a new file, in the caller's transaction
+    void CreateSchema();  // the tables of a new file, in the caller's transaction
     int SchemaVersion() const;
     // True for the current version, false for the previous one (no name index);
     // LNERR_NOT_A_DATABASE for any other.
@@ -102,7 +106,7 @@ private:
     void UpgradeSchema(bool waitForWriters);
 
     // The name index (note_names.cpp), kept in the transaction of every store and delete.
-    void CreateNameIndex();   // the table and the rows of every note already stored
+    void CreateNameIndex();  // the table and the rows of every note already stored
     void IndexNames(NOTEID id, const std::string &title);
     void UnindexNames(NOTEID id);
 
@@ -111,7 +115,7 @@ private:
     std::string user_;
     int accessLevel_ = 0;
     int depth_ = 0;
-    bool nameIndex_ = false;   // the file carries the name index (the current schema)
+    bool nameIndex_ = false;  // the file carries the name index (the current schema)
     mutable std::unordered_map<std::string, sqlite3_stmt *> statements_;
 };
 

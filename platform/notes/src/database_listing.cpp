@@ -50,12 +50,11 @@ bool TitleOf(const std::string &path, const struct stat &st, std::string &title)
         }
     }
     const TitleRead read = ReadTitle(path, title);
-    if (read == TitleRead::Busy)   // not known yet: ask again next time
+    if (read == TitleRead::Busy)  // not known yet: ask again next time
         return false;
     const bool isDatabase = read == TitleRead::Database;
     std::lock_guard lock(cacheMutex);
-    if (Cache().size() >= kCacheLimit)
-        Cache().clear();
+    if (Cache().size() >= kCacheLimit) Cache().clear();
     Cache()[path] = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, isDatabase, title};
     return isDatabase;
 }
@@ -77,19 +76,15 @@ public:
     void Walk(const std::string &folder, const std::string &relative)
     {
         DIR *dir = opendir(folder.c_str());
-        if (!dir)
-            return;
+        if (!dir) return;
         while (const dirent *entry = readdir(dir)) {
             const std::string name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
+            if (name == "." || name == "..") continue;
             const std::string path = folder + "/" + name;
             const std::string rel = relative.empty() ? name : relative + "/" + name;
             struct stat st;
-            if (stat(path.c_str(), &st) != 0)
-                continue;
-            if (confine_ && entry->d_type == DT_LNK && !InsideRoot(path))
-                continue;
+            if (stat(path.c_str(), &st) != 0) continue;
+            if (confine_ && entry->d_type == DT_LNK && !InsideRoot(path)) continue;
             if (S_ISDIR(st.st_mode)) {
                 if ((options_ & LNDBLIST_SUBDIRECTORIES) && depth_ < kMaxDepth) {
                     ++depth_;
@@ -100,8 +95,7 @@ public:
                 const bool wanted = IsTemplate(name) ? (options_ & LNDBLIST_TEMPLATES)
                                                      : (options_ & LNDBLIST_DATABASES);
                 std::string title;
-                if (wanted && TitleOf(path, st, title))
-                    found_.push_back({rel, std::move(title)});
+                if (wanted && TitleOf(path, st, title)) found_.push_back({rel, std::move(title)});
             }
         }
         closedir(dir);
@@ -137,9 +131,8 @@ std::vector<ListedDatabase> ListDatabases(const std::filesystem::path &root,
     const auto relative = folder.lexically_relative(root).generic_string();
     walker.Walk(folder.string(), relative == "." ? std::string() : relative);
     auto found = walker.Take();
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
-        return a.relativePath < b.relativePath;
-    });
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return a.relativePath < b.relativePath; });
     return found;
 }
 

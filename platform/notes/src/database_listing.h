@@ -10,7 +10,7 @@
 namespace lnimpl {
 
 struct ListedDatabase {
-    std::string relativePath;   // folders separated by '/'
+    std::string relativePath;  // folders separated by '/'
     std::string title;
 };
 

@@ -15,7 +15,7 @@
 #include "query.h"
 
 struct notes::testing::FailingWrites::Armed {
-    std::filesystem::path file;   // canonical
+    std::filesystem::path file;  // canonical
     WriteFailure failure;
     int failed = 0;
 };
@@ -35,8 +35,7 @@ public:
     // Throws LNERR_STORAGE when the last statement changed no row.
     static void RequireChange(const Connection &c)
     {
-        if (sqlite3_changes(c.db_) == 0)
-            Throw(LNERR_STORAGE);
+        if (sqlite3_changes(c.db_) == 0) Throw(LNERR_STORAGE);
     }
 };
 
@@ -83,8 +82,7 @@ std::vector<std::shared_ptr<Armed>> &ArmedFailures()
 
 bool Matches(const WriteFailure &failure, WriteKind kind, std::string_view noteTitle)
 {
-    if (failure.kind != WriteKind::Any && failure.kind != kind)
-        return false;
+    if (failure.kind != WriteKind::Any && failure.kind != kind) return false;
     if (!failure.noteTitle.empty() && (kind != WriteKind::Note || failure.noteTitle != noteTitle))
         return false;
     return true;
@@ -98,8 +96,7 @@ int BusyTimeoutMs() { return busyTimeoutMs.load(std::memory_order_relaxed); }
 
 void BeforeWrite(const fs::path &file, WriteKind kind, std::string_view noteTitle)
 {
-    if (armedCount.load(std::memory_order_acquire) == 0)
-        return;
+    if (armedCount.load(std::memory_order_acquire) == 0) return;
     const fs::path canonical = Canonical(file);
     int rc = SQLITE_OK;
     {
@@ -152,8 +149,7 @@ int FailingWrites::Failed() const
 
 BusyTimeout::BusyTimeout(std::chrono::milliseconds timeout)
     : previousMs_(lnimpl::busyTimeoutMs.exchange(static_cast<int>(timeout.count())))
-{
-}
+{}
 
 BusyTimeout::~BusyTimeout() { lnimpl::busyTimeoutMs.store(previousMs_); }
 
@@ -183,9 +179,10 @@ HeldLock::~HeldLock()
 void WriteForeignDatabase(const fs::path &file)
 {
     std::error_code ec;
-    if (fs::exists(file, ec))
-        lnimpl::Throw(LNERR_FILE_EXISTS);
-    { std::ofstream create(file); }   // SQLite takes an empty file for an empty database
+    if (fs::exists(file, ec)) lnimpl::Throw(LNERR_FILE_EXISTS);
+    {
+        std::ofstream create(file);
+    }  // SQLite takes an empty file for an empty database
     FileSurgery::Execute(*FileSurgery::Attach(file), "CREATE TABLE t(x)");
 }
 
@@ -214,12 +211,11 @@ int SchemaVersion(const fs::path &file)
 void SetItemBytes(const fs::path &file, NOTEID note, const std::string &item,
                   const std::string &bytes)
 {
-    lnimpl::Change(file,
-                   "UPDATE items SET value=? WHERE note_id=? AND position=(SELECT min(position) "
-                   "FROM items WHERE note_id=? AND name=? COLLATE NOCASE)",
-                   [&](Query &q) {
-                       q.BindBlob(1, bytes).Bind(2, note).Bind(3, note).Bind(4, item);
-                   });
+    lnimpl::Change(
+        file,
+        "UPDATE items SET value=? WHERE note_id=? AND position=(SELECT min(position) "
+        "FROM items WHERE note_id=? AND name=? COLLATE NOCASE)",
+        [&](Query &q) { q.BindBlob(1, bytes).Bind(2, note).Bind(3, note).Bind(4, item); });
 }
 
 void SetStoredTitle(const fs::path &file, NOTEID note, const std::string &title)
@@ -267,8 +263,7 @@ void LeaveHotJournal(const fs::path &file)
                              fs::copy_file(file, fileCopy, overwrite, ec) &&
                              fs::copy_file(journal, journalCopy, overwrite, ec);
         FileSurgery::Execute(*c, "ROLLBACK");
-        if (!spilled)
-            lnimpl::Throw(LNERR_STORAGE);
+        if (!spilled) lnimpl::Throw(LNERR_STORAGE);
     }
     // Copied over the contents, so that connections of this process keep the same file.
     fs::copy_file(fileCopy, file, fs::copy_options::overwrite_existing);

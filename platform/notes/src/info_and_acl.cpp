@@ -16,8 +16,7 @@ int AccessLevelOf(const std::vector<AclEntry> &acl, const std::string &user)
     for (const auto &e : acl) {
         if (!me.empty() && text::FoldCase(notes::admin::AbbreviateName(e.name)) == me)
             return e.level;
-        if (text::EqualsIgnoringCase(e.name, "-Default-"))
-            fallback = e.level;
+        if (text::EqualsIgnoringCase(e.name, "-Default-")) fallback = e.level;
     }
     return fallback;
 }
@@ -50,8 +49,7 @@ std::vector<AclEntry> Connection::Acl() const
 
 void Connection::SetAclEntry(const AclEntry &entry)
 {
-    if (entry.name.empty())
-        Throw(LNERR_EMPTY_NAME);
+    if (entry.name.empty()) Throw(LNERR_EMPTY_NAME);
     if (entry.level < LNACCESSLEVEL_NO_ACCESS || entry.level > LNACCESSLEVEL_MANAGER)
         Throw(LNERR_INVALID_ARGUMENT);
     const std::string name = text::FromAnsiOrUtf8(entry.name);

@@ -9,8 +9,7 @@ namespace {
 
 DatabaseBinding &Bound(const std::shared_ptr<DatabaseBinding> &binding)
 {
-    if (!binding)
-        Throw(LNERR_DATABASE_NOT_BOUND);
+    if (!binding) Throw(LNERR_DATABASE_NOT_BOUND);
     return *binding;
 }
 
@@ -39,13 +38,10 @@ struct DesignAccess {
                         const LNString &name, LNNote *out)
     {
         Connection &c = OpenConnection(binding);
-        if (!out)
-            return LNERR_INVALID_ARGUMENT;
-        if (name.IsNull())
-            return LNERR_EMPTY_NAME;
+        if (!out) return LNERR_INVALID_ARGUMENT;
+        if (name.IsNull()) return LNERR_EMPTY_NAME;
         const auto found = FindDesign(c, kind, name.Utf8());
-        if (!found)
-            return NotFoundStatus;
+        if (!found) return NotFoundStatus;
         static_cast<LNNote *>(out)->state_ = Bind(binding, *found);
         return LNNOERROR;
     }
@@ -61,15 +57,12 @@ struct DesignAccess {
     {
         Connection &c = OpenConnection(binding);
         const auto &sourceState = source.state_;
-        if (!sourceState)
-            Throw(LNERR_NOTE_NOT_BOUND);
+        if (!sourceState) Throw(LNERR_NOTE_NOT_BOUND);
         c.Require(sourceState->summary.noteClass == NOTE_CLASS_DOCUMENT ? LNACCESSLEVEL_EDITOR
-                                                                       : LNACCESSLEVEL_DESIGNER);
+                                                                        : LNACCESSLEVEL_DESIGNER);
         auto copy = CopyNote(*sourceState, binding->connection, binding);
-        if (store)
-            copy->Save();
-        if (out)
-            out->state_ = copy;
+        if (store) copy->Save();
+        if (out) out->state_ = copy;
         return LNNOERROR;
     }
 
@@ -77,29 +70,22 @@ struct DesignAccess {
                            const LNString &name)
     {
         Connection &c = OpenConnection(binding);
-        if (name.IsNull())
-            Throw(LNERR_EMPTY_NAME);
+        if (name.IsNull()) Throw(LNERR_EMPTY_NAME);
         c.Require(LNACCESSLEVEL_DESIGNER);
         const auto found = FindDesign(c, kind, name.Utf8());
-        if (!found)
-            Throw(NotFoundStatus);
+        if (!found) Throw(NotFoundStatus);
         c.DeleteNote(found->id);
         return LNNOERROR;
     }
 
-    static LNSTATUS GetNote(const std::shared_ptr<DatabaseBinding> &binding, NOTEID id,
-                            LNNote *out)
+    static LNSTATUS GetNote(const std::shared_ptr<DatabaseBinding> &binding, NOTEID id, LNNote *out)
     {
         Connection &c = OpenConnection(binding);
-        if (!out)
-            Throw(LNERR_INVALID_ARGUMENT);
-        if (id == 0)
-            Throw(LNERR_INVALID_NOTEID);
+        if (!out) Throw(LNERR_INVALID_ARGUMENT);
+        if (id == 0) Throw(LNERR_INVALID_NOTEID);
         const auto found = c.FindNote(id);
-        if (!found)
-            Throw(LNERR_NOTE_DELETED);
-        if (!out->AcceptsNote(found->noteClass, found->flags))
-            Throw(LNERR_WRONG_NOTE_CLASS);
+        if (!found) Throw(LNERR_NOTE_DELETED);
+        if (!out->AcceptsNote(found->noteClass, found->flags)) Throw(LNERR_WRONG_NOTE_CLASS);
         out->state_ = Bind(binding, *found);
         return LNNOERROR;
     }
@@ -114,13 +100,10 @@ LNDatabase::~LNDatabase() = default;
 
 LNSTATUS LNDatabase::Open(LNINT)
 {
-    if (!binding_)
-        return LNERR_DATABASE_NOT_BOUND;
-    if (binding_->connection)
-        return LNNOERROR;
+    if (!binding_) return LNERR_DATABASE_NOT_BOUND;
+    if (binding_->connection) return LNNOERROR;
     try {
-        binding_->connection =
-            Connection::Open(binding_->file, binding_->workstation->userName);
+        binding_->connection = Connection::Open(binding_->file, binding_->workstation->userName);
         binding_->title = binding_->connection->Info("title");
     } catch (LNSTATUS s) {
         return s;
@@ -132,8 +115,7 @@ LNBOOL LNDatabase::IsOpen() const { return binding_ && binding_->connection; }
 
 LNSTATUS LNDatabase::Close()
 {
-    if (binding_)
-        binding_->connection.reset();
+    if (binding_) binding_->connection.reset();
     return LNNOERROR;
 }
 
@@ -158,8 +140,7 @@ DBHANDLE LNDatabase::GetDatabaseHandle(LNINT) const
 LNSTATUS LNDatabase::GetForms(LNFormArray *forms) const
 {
     Connection &c = OpenConnection(binding_);
-    if (!forms)
-        return LNERR_INVALID_ARGUMENT;
+    if (!forms) return LNERR_INVALID_ARGUMENT;
     forms->DeleteAll();
     try {
         for (const auto &summary : c.Notes(NOTE_CLASS_FORM))
@@ -201,8 +182,7 @@ LNBOOL LNDatabase::AgentExists(const LNString &name) const
 LNSTATUS LNDatabase::GetScriptLibrary(const LNString &name, LNScriptLibrary *library,
                                       LNINT libraryType) const
 {
-    if (libraryType != 0)
-        return LNERR_INVALID_ARGUMENT;
+    if (libraryType != 0) return LNERR_INVALID_ARGUMENT;
     return DesignAccess::Get(binding_, DesignKind::ScriptLibrary, name, library);
 }
 LNBOOL LNDatabase::ScriptLibraryExists(const LNString &name, LNINT libraryType) const
@@ -222,8 +202,7 @@ LNSTATUS LNDatabase::CreateAgent(const LNAgent &source, LNAgent *newAgent)
 {
     return DesignAccess::Create(binding_, source, newAgent, newAgent == nullptr);
 }
-LNSTATUS LNDatabase::CreateScriptLibrary(const LNScriptLibrary &source,
-                                         LNScriptLibrary *newLibrary)
+LNSTATUS LNDatabase::CreateScriptLibrary(const LNScriptLibrary &source, LNScriptLibrary *newLibrary)
 {
     return DesignAccess::Create(binding_, source, newLibrary, true);
 }
@@ -246,8 +225,7 @@ LNSTATUS LNDatabase::DeleteAgent(const LNString &name)
 }
 LNSTATUS LNDatabase::DeleteScriptLibrary(const LNString &name, LNINT libraryType)
 {
-    if (libraryType != 0)
-        Throw(LNERR_INVALID_ARGUMENT);
+    if (libraryType != 0) Throw(LNERR_INVALID_ARGUMENT);
     return DesignAccess::Delete(binding_, DesignKind::ScriptLibrary, name);
 }
 
@@ -258,8 +236,7 @@ LNSTATUS LNDatabase::GetNote(NOTEID noteId, LNNote *note) const
 
 LNUnitOfWork::LNUnitOfWork(LNDatabase &database)
     : state_(std::make_unique<UnitOfWorkState>(Bound(database.binding_).connection))
-{
-}
+{}
 
 LNUnitOfWork::~LNUnitOfWork() = default;
 

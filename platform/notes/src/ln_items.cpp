@@ -22,37 +22,30 @@ std::shared_ptr<ItemRef> FreeItem(ItemType type)
 LNINT ElementType(const RichTextElement &e)
 {
     switch (e.kind) {
-    case RichTextElement::Kind::Paragraph:
-        return LNRTTYPE_PARAGRAPH;
-    case RichTextElement::Kind::Subform:
-        return LNRTTYPE_SUBFORM;
-    case RichTextElement::Kind::Field:
-        return e.fieldType;
+    case RichTextElement::Kind::Paragraph: return LNRTTYPE_PARAGRAPH;
+    case RichTextElement::Kind::Subform: return LNRTTYPE_SUBFORM;
+    case RichTextElement::Kind::Field: return e.fieldType;
     }
     return 0;
 }
 
 bool Matches(const RichTextElement &e, LNINT type)
 {
-    if (type == LNRTTYPE_ELEMENT)
-        return true;
-    if (type == LNRTTYPE_FORM_FIELD)
-        return e.kind == RichTextElement::Kind::Field;
+    if (type == LNRTTYPE_ELEMENT) return true;
+    if (type == LNRTTYPE_FORM_FIELD) return e.kind == RichTextElement::Kind::Field;
     return ElementType(e) == type;
 }
 
 // Rich text lives in notes only: a free-standing body has nothing to work on.
 const std::vector<RichTextElement> &Body(const std::shared_ptr<ItemRef> &ref)
 {
-    if (!ref || !ref->note)
-        Throw(LNERR_NOTE_NOT_BOUND);
+    if (!ref || !ref->note) Throw(LNERR_NOTE_NOT_BOUND);
     return ref->Read().richText;
 }
 
 std::vector<RichTextElement> &WritableBody(const std::shared_ptr<ItemRef> &ref)
 {
-    if (!ref || !ref->note)
-        Throw(LNERR_NOTE_NOT_BOUND);
+    if (!ref || !ref->note) Throw(LNERR_NOTE_NOT_BOUND);
     return ref->Write().richText;
 }
 
@@ -65,7 +58,10 @@ LNItem::LNItem(const LNItem &other) = default;
 LNItem &LNItem::operator=(const LNItem &other) = default;
 LNItem::~LNItem() = default;
 
-LNString LNItem::GetName() const { return LNString(ref_->note ? ref_->Read().name : ref_->local.name); }
+LNString LNItem::GetName() const
+{
+    return LNString(ref_->note ? ref_->Read().name : ref_->local.name);
+}
 
 LNINT LNItem::GetType() const { return static_cast<LNINT>(ref_->Read().type); }
 
@@ -98,8 +94,7 @@ LNString LNText::GetText(const LNString &separator) const
     std::string joined;
     const auto &texts = ref_->Read().texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i)
-            joined += separator.Utf8();
+        if (i) joined += separator.Utf8();
         joined += texts[i];
     }
     return LNString(joined);
@@ -107,11 +102,9 @@ LNString LNText::GetText(const LNString &separator) const
 
 LNSTATUS LNText::SetValue(const LNString &value, LNINT flags)
 {
-    if (flags != 0 && flags != 1)
-        Throw(LNERR_INVALID_ARGUMENT);
+    if (flags != 0 && flags != 1) Throw(LNERR_INVALID_ARGUMENT);
     Item &item = ref_->Write();
-    if (flags == 0)
-        item.texts.clear();
+    if (flags == 0) item.texts.clear();
     item.texts.push_back(value.Utf8());
     item.type = item.texts.size() > 1 ? ItemType::TextList : ItemType::Text;
     return LNNOERROR;
@@ -150,8 +143,7 @@ LNSTATUS Goto(const std::shared_ptr<ItemRef> &ref, LNINT type, LNRTObject *objec
         const auto &e = body[static_cast<std::size_t>(i)];
         if (Matches(e, type)) {
             position = i;
-            if (object)
-                *object = LNRTObject(ElementType(e), LNString(e.text));
+            if (object) *object = LNRTObject(ElementType(e), LNString(e.text));
             return LNNOERROR;
         }
     }
@@ -210,8 +202,7 @@ LNSTATUS LNRichText::GetRTSubform(const LNString &name, LNRTSubform *subform) co
     for (const auto &e : Body(ref_))
         if (e.kind == RichTextElement::Kind::Subform &&
             text::EqualsIgnoringCase(e.text, name.Utf8())) {
-            if (subform)
-                *subform = LNRTSubform(LNRTTYPE_SUBFORM, LNString(e.text));
+            if (subform) *subform = LNRTSubform(LNRTTYPE_SUBFORM, LNString(e.text));
             return LNNOERROR;
         }
     return NotFoundStatus;
@@ -219,8 +210,7 @@ LNSTATUS LNRichText::GetRTSubform(const LNString &name, LNRTSubform *subform) co
 
 LNSTATUS LNRichText::GetCursor(LNRTCursor *cursor) const
 {
-    if (!cursor)
-        return LNERR_INVALID_ARGUMENT;
+    if (!cursor) return LNERR_INVALID_ARGUMENT;
     Body(ref_);
     cursor->ref_ = ref_;
     cursor->position_ = 0;
@@ -230,16 +220,13 @@ LNSTATUS LNRichText::GetCursor(LNRTCursor *cursor) const
 LNSTATUS LNRichText::InsertSubform(const LNSubform &subform, LNRTCursor *cursor,
                                    LNRTSubform *newSubform)
 {
-    if (!cursor || cursor->ref_ != ref_)
-        Throw(LNERR_INVALID_ARGUMENT);
+    if (!cursor || cursor->ref_ != ref_) Throw(LNERR_INVALID_ARGUMENT);
     const std::string name = subform.GetName().Utf8();
-    if (name.empty())
-        Throw(LNERR_EMPTY_NAME);
+    if (name.empty()) Throw(LNERR_EMPTY_NAME);
     auto &body = WritableBody(ref_);
     const auto at = std::clamp<LNINT>(cursor->position_, 0, static_cast<LNINT>(body.size()));
     body.insert(body.begin() + at, RichTextElement::Subform(name));
     cursor->position_ = at + 1;
-    if (newSubform)
-        *newSubform = LNRTSubform(LNRTTYPE_SUBFORM, LNString(name));
+    if (newSubform) *newSubform = LNRTSubform(LNRTTYPE_SUBFORM, LNString(name));
     return LNNOERROR;
 }

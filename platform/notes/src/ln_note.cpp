@@ -12,8 +12,7 @@ namespace {
 
 NoteState &Bound(const std::shared_ptr<NoteState> &state)
 {
-    if (!state)
-        Throw(LNERR_NOTE_NOT_BOUND);
+    if (!state) Throw(LNERR_NOTE_NOT_BOUND);
     return *state;
 }
 
@@ -54,15 +53,13 @@ LNBOOL LNNote::IsOpen() const { return state_ && state_->open; }
 
 LNSTATUS LNNote::Close()
 {
-    if (state_)
-        state_->Close();
+    if (state_) state_->Close();
     return LNNOERROR;
 }
 
 LNSTATUS LNNote::Save(LNINT flags)
 {
-    if (flags != 0 && flags != LNNOTESAVEFLAGS_FORCE)
-        Throw(LNERR_INVALID_ARGUMENT);
+    if (flags != 0 && flags != LNNOTESAVEFLAGS_FORCE) Throw(LNERR_INVALID_ARGUMENT);
     Bound(state_).Save();
     return LNNOERROR;
 }
@@ -79,15 +76,14 @@ LNSTATUS LNNote::GetItem(const LNString &name, LNItem *item) const
 {
     NoteState &note = Bound(state_);
     note.RequireOpen();
-    if (!item)
-        return LNERR_INVALID_ARGUMENT;
+    if (!item) return LNERR_INVALID_ARGUMENT;
     const auto *found = note.Find(name.Utf8());
     const bool fits = found && item->AcceptsType(static_cast<LNINT>(found->type));
     if (!fits) {
         // The item object must not keep pointing at whatever it showed before.
         auto detached = std::make_shared<ItemRef>();
-        const bool richText = item->AcceptsType(LNITEMTYPE_RICHTEXT) &&
-                              !item->AcceptsType(LNITEMTYPE_TEXT);
+        const bool richText =
+            item->AcceptsType(LNITEMTYPE_RICHTEXT) && !item->AcceptsType(LNITEMTYPE_TEXT);
         detached->local.type = richText ? ItemType::RichText : ItemType::Text;
         item->ref_ = detached;
         return found ? LNERR_ITEM_WRONG_TYPE : NotFoundStatus;
@@ -150,10 +146,8 @@ LNSTATUS LNForm::GetFormFields(LNINT selector, LNFormFieldArray *fields) const
         return LNERR_INVALID_ARGUMENT;
     fields->DeleteAll();
     const auto *body = note.Find("$Body");
-    if (!body)
-        return LNNOERROR;
-    if (body->type != ItemType::RichText)
-        return LNERR_RICHTEXT_DAMAGED;
+    if (!body) return LNNOERROR;
+    if (body->type != ItemType::RichText) return LNERR_RICHTEXT_DAMAGED;
     for (const auto &e : body->richText)
         if (e.kind == RichTextElement::Kind::Field &&
             (selector == LNRTTYPE_FORM_FIELD || e.fieldType == selector))

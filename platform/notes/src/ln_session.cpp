@@ -11,15 +11,13 @@ namespace {
 
 const notes::admin::Workstation &Initialized(const std::unique_ptr<SessionState> &state)
 {
-    if (!state->workstation)
-        Throw(LNERR_SESSION_NOT_INITIALIZED);
+    if (!state->workstation) Throw(LNERR_SESSION_NOT_INITIALIZED);
     return *state->workstation;
 }
 
 std::string CanonicalServer(const notes::admin::Workstation &ws, const std::string &server)
 {
-    if (server.empty())
-        return {};
+    if (server.empty()) return {};
     const auto *entry = FindServer(ws, server);
     return entry ? entry->canonicalName : server;
 }
@@ -29,11 +27,9 @@ std::filesystem::path FolderToList(const notes::admin::Workstation &ws, const st
                                    const std::string &directory)
 {
     const auto root = RootOf(ws, server);
-    if (directory.empty())
-        return root;
+    if (directory.empty()) return root;
     const auto probe = notes::admin::ResolveDatabasePath(ws, server, directory);
-    if (!IsReadableFolder(probe))
-        Throw(LNERR_FILE_NOT_FOUND);
+    if (!IsReadableFolder(probe)) Throw(LNERR_FILE_NOT_FOUND);
     return probe;
 }
 
@@ -67,12 +63,10 @@ LNString LNNotesSession::GetUserName() const { return LNString(Initialized(state
 LNSTATUS LNNotesSession::GetServerNames(LNText *names) const
 {
     const auto &ws = Initialized(state_);
-    if (!names)
-        return LNERR_INVALID_ARGUMENT;
+    if (!names) return LNERR_INVALID_ARGUMENT;
     LNText list;
     for (const auto &server : ws.servers)
-        if (server.listed)
-            list.SetValue(LNString(server.canonicalName), 1);
+        if (server.listed) list.SetValue(LNString(server.canonicalName), 1);
     *names = list;
     return LNNOERROR;
 }
@@ -85,8 +79,7 @@ LNString LNNotesSession::AbbreviateName(const LNString &name) const
 LNBOOL LNNotesSession::IsServerAvailable(const LNString &server) const
 {
     const auto &ws = Initialized(state_);
-    if (server.IsNull())
-        return IsReadableFolder(ws.dataDirectory);
+    if (server.IsNull()) return IsReadableFolder(ws.dataDirectory);
     const auto *entry = FindServer(ws, server.Utf8());
     return entry && IsReadableFolder(entry->dataRoot);
 }
@@ -95,8 +88,7 @@ LNSTATUS LNNotesSession::GetDatabases(LNDatabaseArray *databases, const LNString
                                       const LNString &directory, LNINT options) const
 {
     const auto &ws = Initialized(state_);
-    if (!databases)
-        return LNERR_INVALID_ARGUMENT;
+    if (!databases) return LNERR_INVALID_ARGUMENT;
     databases->DeleteAll();
     try {
         const auto root = RootOf(ws, server.Utf8());
@@ -123,21 +115,16 @@ LNSTATUS LNNotesSession::GetDatabase(const LNString &path, LNDatabase *db,
                                      const LNString &server) const
 {
     const auto &ws = Initialized(state_);
-    if (!db)
-        return LNERR_INVALID_ARGUMENT;
+    if (!db) return LNERR_INVALID_ARGUMENT;
     try {
         auto binding = std::make_shared<DatabaseBinding>();
         binding->file = notes::admin::ResolveDatabasePath(ws, server.Utf8(), path.Utf8());
         std::error_code ec;
-        if (!std::filesystem::exists(binding->file, ec))
-            return LNERR_FILE_NOT_FOUND;
+        if (!std::filesystem::exists(binding->file, ec)) return LNERR_FILE_NOT_FOUND;
         switch (ReadTitle(binding->file, binding->title)) {
-        case TitleRead::Database:
-            break;
-        case TitleRead::Busy:
-            return LNERR_DATABASE_BUSY;
-        case TitleRead::NotDatabase:
-            return LNERR_NOT_A_DATABASE;
+        case TitleRead::Database: break;
+        case TitleRead::Busy: return LNERR_DATABASE_BUSY;
+        case TitleRead::NotDatabase: return LNERR_NOT_A_DATABASE;
         }
         binding->workstation = state_->workstation;
         binding->server = CanonicalServer(ws, server.Utf8());

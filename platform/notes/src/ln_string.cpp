@@ -13,8 +13,7 @@ LNString::LNString(const char *textIn) : utf8_(text::FromAnsiOrUtf8(textIn ? tex
 
 LNString::LNString(const char *textIn, std::size_t byteCount)
 {
-    if (!textIn)
-        return;
+    if (!textIn) return;
     // A NUL ends a Notes text, as it ends a C string.
     const std::string_view bytes(textIn, strnlen(textIn, byteCount));
     utf8_ = text::FromAnsiOrUtf8(bytes);
@@ -32,23 +31,18 @@ LNBOOL LNString::IsNull() const { return utf8_.empty(); }
 
 LNSTATUS LNString::Find(const LNString &what, LNINT startPosition, LNINT *foundPosition) const
 {
-    if (startPosition < 0)
-        return LNERR_INVALID_ARGUMENT;
+    if (startPosition < 0) return LNERR_INVALID_ARGUMENT;
     const std::size_t from = text::ByteOffset(utf8_, static_cast<std::size_t>(startPosition));
-    if (static_cast<std::size_t>(startPosition) > text::CharCount(utf8_))
-        return NotFoundStatus;
+    if (static_cast<std::size_t>(startPosition) > text::CharCount(utf8_)) return NotFoundStatus;
     const std::size_t at = utf8_.find(what.utf8_, from);
-    if (at == std::string::npos)
-        return NotFoundStatus;
-    if (foundPosition)
-        *foundPosition = static_cast<LNINT>(text::CharIndex(utf8_, at));
+    if (at == std::string::npos) return NotFoundStatus;
+    if (foundPosition) *foundPosition = static_cast<LNINT>(text::CharIndex(utf8_, at));
     return LNNOERROR;
 }
 
 LNSTATUS LNString::Insert(LNINT position, const LNString &insertion)
 {
-    if (position < 0 || position > GetLength())
-        Throw(LNERR_INVALID_ARGUMENT);
+    if (position < 0 || position > GetLength()) Throw(LNERR_INVALID_ARGUMENT);
     utf8_.insert(text::ByteOffset(utf8_, static_cast<std::size_t>(position)), insertion.utf8_);
     return LNNOERROR;
 }
@@ -76,8 +70,7 @@ LNINT LNStringCompare(const LNString &a, const LNString &b, LNINT flags)
 LNSTATUS LNStringTranslate(const LNString &source, LNINT characterSet, LNINT bufferSize,
                            char16_t *buffer)
 {
-    if (characterSet != 0 || bufferSize < 1 || !buffer)
-        return LNERR_INVALID_ARGUMENT;
+    if (characterSet != 0 || bufferSize < 1 || !buffer) return LNERR_INVALID_ARGUMENT;
     const std::u16string wide = *win::text::Utf8ToUtf16(source.Utf8());
     std::size_t count = std::min(wide.size(), static_cast<std::size_t>(bufferSize) - 1);
     // Never leave half of a surrogate pair at the end.

@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kSectionMarker = "'++LotusScript Development Environment:";
 
 struct Block {
-    std::string keyword;   // folded: "sub", "function", "property", "class", "type"
+    std::string keyword;  // folded: "sub", "function", "property", "class", "type"
     std::string name;
     int line;
 };
@@ -29,7 +29,7 @@ bool StripComment(const std::string &line, std::string &code)
         const char c = line[i];
         if (c == '"') {
             if (inString && i + 1 < line.size() && line[i + 1] == '"') {
-                ++i;   // "" inside a string is one quote
+                ++i;  // "" inside a string is one quote
                 continue;
             }
             inString = !inString;
@@ -75,38 +75,32 @@ std::optional<std::string> CheckLotusScript(const std::string &script)
     bool inRemBlock = false;
     while (std::getline(in, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto words = Words(line);
         if (inRemBlock) {
-            if (words.size() >= 2 && words[0] == "%end" && words[1] == "rem")
-                inRemBlock = false;
+            if (words.size() >= 2 && words[0] == "%end" && words[1] == "rem") inRemBlock = false;
             continue;
         }
         if (line.rfind(kSectionMarker, 0) == 0) {
             if (!open.empty())
-                return Error(open.back().line, Title(open.back().keyword) + " " +
-                                                   open.back().name + " is not closed");
+                return Error(open.back().line, Title(open.back().keyword) + " " + open.back().name +
+                                                   " is not closed");
             continue;
         }
         std::string code;
-        if (!StripComment(line, code))
-            return Error(number, "String literal is not closed");
+        if (!StripComment(line, code)) return Error(number, "String literal is not closed");
         auto w = Words(code);
-        if (w.empty())
-            continue;
+        if (w.empty()) continue;
         if (w[0] == "%rem") {
             inRemBlock = true;
             continue;
         }
-        if (w[0] == "rem")
-            continue;
+        if (w[0] == "rem") continue;
         std::size_t k = 0;
-        while (k < w.size() && (w[k] == "public" || w[k] == "private" || w[k] == "static" ||
-                                w[k] == "friend"))
+        while (k < w.size() &&
+               (w[k] == "public" || w[k] == "private" || w[k] == "static" || w[k] == "friend"))
             ++k;
-        if (k == w.size() || w[k] == "declare" || w[k] == "exit")
-            continue;
+        if (k == w.size() || w[k] == "declare" || w[k] == "exit") continue;
         if (w[k] == "end" && k + 1 < w.size() && IsBlockKeyword(w[k + 1])) {
             if (open.empty())
                 return Error(number, "End " + Title(w[k + 1]) + " without " + Title(w[k + 1]));
@@ -118,20 +112,17 @@ std::optional<std::string> CheckLotusScript(const std::string &script)
         }
         if (IsBlockKeyword(w[k])) {
             std::size_t n = k + 1;
-            if (w[k] == "property" && n < w.size() && (w[n] == "get" || w[n] == "set"))
-                ++n;
-            if (n >= w.size())
-                return Error(number, Title(w[k]) + " without a name");
+            if (w[k] == "property" && n < w.size() && (w[n] == "get" || w[n] == "set")) ++n;
+            if (n >= w.size()) return Error(number, Title(w[k]) + " without a name");
             // Routines may stand inside a class only; no routine inside a routine.
             if (!open.empty() && open.back().keyword != "class")
-                return Error(number, Title(w[k]) + " inside " + Title(open.back().keyword) +
-                                         " " + open.back().name);
+                return Error(number, Title(w[k]) + " inside " + Title(open.back().keyword) + " " +
+                                         open.back().name);
             const std::string name = Words(code, false)[n];
             open.push_back({w[k], name.substr(0, name.find('(')), number});
         }
     }
-    if (inRemBlock)
-        return Error(number, "%REM block is not closed");
+    if (inRemBlock) return Error(number, "%REM block is not closed");
     if (!open.empty())
         return Error(open.back().line,
                      Title(open.back().keyword) + " " + open.back().name + " is not closed");

@@ -8,15 +8,12 @@ namespace notes::admin {
 NoteKind KindOf(uint16_t noteClass, const std::string &flags)
 {
     const auto has = [&flags](char flag) { return flags.find(flag) != std::string::npos; };
-    if (noteClass == NOTE_CLASS_DOCUMENT)
-        return NoteKind::Document;
+    if (noteClass == NOTE_CLASS_DOCUMENT) return NoteKind::Document;
     if (noteClass == NOTE_CLASS_FORM)
         return has(DesignFlagSubform) ? NoteKind::Subform : NoteKind::Form;
     if (noteClass == NOTE_CLASS_FILTER) {
-        if (has(DesignFlagDatabaseScript))
-            return NoteKind::DatabaseScript;
-        if (has(DesignFlagScriptLibrary))
-            return NoteKind::ScriptLibrary;
+        if (has(DesignFlagDatabaseScript)) return NoteKind::DatabaseScript;
+        if (has(DesignFlagScriptLibrary)) return NoteKind::ScriptLibrary;
         return NoteKind::Agent;
     }
     return NoteKind::Other;
@@ -25,17 +22,13 @@ NoteKind KindOf(uint16_t noteClass, const std::string &flags)
 uint16_t NoteClassOf(NoteKind kind)
 {
     switch (kind) {
-    case NoteKind::Document:
-        return NOTE_CLASS_DOCUMENT;
+    case NoteKind::Document: return NOTE_CLASS_DOCUMENT;
     case NoteKind::Form:
-    case NoteKind::Subform:
-        return NOTE_CLASS_FORM;
+    case NoteKind::Subform: return NOTE_CLASS_FORM;
     case NoteKind::Agent:
     case NoteKind::ScriptLibrary:
-    case NoteKind::DatabaseScript:
-        return NOTE_CLASS_FILTER;
-    case NoteKind::Other:
-        break;
+    case NoteKind::DatabaseScript: return NOTE_CLASS_FILTER;
+    case NoteKind::Other: break;
     }
     lnimpl::Throw(LNERR_INVALID_ARGUMENT);
 }
@@ -43,18 +36,13 @@ uint16_t NoteClassOf(NoteKind kind)
 std::string DesignFlagsOf(NoteKind kind)
 {
     switch (kind) {
-    case NoteKind::Subform:
-        return std::string(1, DesignFlagSubform);
-    case NoteKind::ScriptLibrary:
-        return std::string(1, DesignFlagScriptLibrary);
-    case NoteKind::DatabaseScript:
-        return std::string(1, DesignFlagDatabaseScript);
+    case NoteKind::Subform: return std::string(1, DesignFlagSubform);
+    case NoteKind::ScriptLibrary: return std::string(1, DesignFlagScriptLibrary);
+    case NoteKind::DatabaseScript: return std::string(1, DesignFlagDatabaseScript);
     case NoteKind::Document:
     case NoteKind::Form:
-    case NoteKind::Agent:
-        return {};
-    case NoteKind::Other:
-        break;
+    case NoteKind::Agent: return {};
+    case NoteKind::Other: break;
     }
     lnimpl::Throw(LNERR_INVALID_ARGUMENT);
 }

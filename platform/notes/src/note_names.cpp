@@ -53,15 +53,14 @@ void Connection::UnindexNames(NOTEID id)
 std::vector<NoteSummary> Connection::NotesNamed(std::string_view name, uint16_t classMask) const
 {
     std::vector<NoteSummary> found;
-    if (!nameIndex_) {   // a file of the previous version, not upgraded yet
+    if (!nameIndex_) {  // a file of the previous version, not upgraded yet
         for (auto &summary : Notes(classMask))
             if (codec::TitleMatches(codec::DecodeTitle(summary.title), name))
                 found.push_back(std::move(summary));
         return found;
     }
     const std::string key = codec::NameKey(name);
-    if (key.empty())
-        return found;
+    if (key.empty()) return found;
     Query q(*this, "SELECT n.id, n.unid, n.class, n.flags, n.title, n.sequence, n.modified "
                    "FROM note_names k JOIN notes n ON n.id = k.note_id "
                    "WHERE k.name = ? AND (n.class & ?) != 0 ORDER BY n.id");
@@ -79,8 +78,7 @@ std::vector<NoteSummary> DesignNotesNamed(const Connection &c, std::string_view 
 std::optional<NoteSummary> FindDesign(const Connection &c, DesignKind kind, std::string_view name)
 {
     for (auto &summary : c.NotesNamed(name, notes::admin::NoteClassOf(kind)))
-        if (KindOf(summary.noteClass, summary.flags) == kind)
-            return std::move(summary);
+        if (KindOf(summary.noteClass, summary.flags) == kind) return std::move(summary);
     return std::nullopt;
 }
 

@@ -22,11 +22,9 @@ std::unordered_map<const void *, HandleKind> &Handles()
 std::string JoinTexts(const Item *item, const char *separator)
 {
     std::string out;
-    if (!item || (item->type != ItemType::Text && item->type != ItemType::TextList))
-        return out;
+    if (!item || (item->type != ItemType::Text && item->type != ItemType::TextList)) return out;
     for (std::size_t i = 0; i < item->texts.size(); ++i) {
-        if (i)
-            out += separator;
+        if (i) out += separator;
         out += item->texts[i];
     }
     return out;
@@ -55,47 +53,40 @@ bool IsLiveHandle(const void *handle, HandleKind kind)
 
 Connection &DatabaseBinding::Open() const
 {
-    if (!connection)
-        Throw(LNERR_DATABASE_NOT_OPEN);
+    if (!connection) Throw(LNERR_DATABASE_NOT_OPEN);
     return *connection;
 }
 
 NoteState::~NoteState()
 {
-    if (open)
-        UnregisterHandle(this);
+    if (open) UnregisterHandle(this);
 }
 
 void NoteState::Open()
 {
-    if (summary.id == 0) {   // a new note has nothing stored yet
-        if (!open)
-            RegisterHandle(this, HandleKind::Note);
+    if (summary.id == 0) {  // a new note has nothing stored yet
+        if (!open) RegisterHandle(this, HandleKind::Note);
         open = true;
         return;
     }
     auto loaded = connection->LoadItems(summary.id);
     // One query in the usual case; only a note without items is looked up on its own.
-    if (loaded.empty() && !connection->FindNote(summary.id))
-        Throw(LNERR_NOTE_DELETED);
+    if (loaded.empty() && !connection->FindNote(summary.id)) Throw(LNERR_NOTE_DELETED);
     items = std::move(loaded);
-    if (!open)
-        RegisterHandle(this, HandleKind::Note);
+    if (!open) RegisterHandle(this, HandleKind::Note);
     open = true;
 }
 
 void NoteState::Close()
 {
-    if (open)
-        UnregisterHandle(this);
+    if (open) UnregisterHandle(this);
     open = false;
     items.clear();
 }
 
 void NoteState::RequireOpen() const
 {
-    if (!open)
-        Throw(LNERR_NOTE_NOT_OPEN);
+    if (!open) Throw(LNERR_NOTE_NOT_OPEN);
 }
 
 void NoteState::Save()
@@ -111,16 +102,14 @@ void NoteState::Save()
 Item *NoteState::Find(const std::string &name)
 {
     for (auto &item : items)
-        if (text::EqualsIgnoringCase(item.name, name))
-            return &item;
+        if (text::EqualsIgnoringCase(item.name, name)) return &item;
     return nullptr;
 }
 
 void NoteState::SetItem(Item item)
 {
     RequireOpen();
-    if (item.name.empty())
-        Throw(LNERR_EMPTY_NAME);
+    if (item.name.empty()) Throw(LNERR_EMPTY_NAME);
     item.name = text::FromAnsiOrUtf8(item.name);
     for (auto &t : item.texts)
         t = text::FromAnsiOrUtf8(t);
@@ -160,15 +149,13 @@ std::shared_ptr<NoteState> CopyNote(const NoteState &source, std::shared_ptr<Con
 
 UnitOfWorkState::UnitOfWorkState(std::shared_ptr<Connection> c) : connection(std::move(c))
 {
-    if (!connection)
-        Throw(LNERR_DATABASE_NOT_OPEN);
+    if (!connection) Throw(LNERR_DATABASE_NOT_OPEN);
     connection->Begin();
 }
 
 UnitOfWorkState::~UnitOfWorkState()
 {
-    if (finished)
-        return;
+    if (finished) return;
     try {
         connection->Rollback();
     } catch (...) {
@@ -178,31 +165,26 @@ UnitOfWorkState::~UnitOfWorkState()
 
 void UnitOfWorkState::Commit()
 {
-    if (finished)
-        Throw(LNERR_INVALID_ARGUMENT);
+    if (finished) Throw(LNERR_INVALID_ARGUMENT);
     connection->Commit();
     finished = true;
 }
 
 const Item &ItemRef::Read() const
 {
-    if (!note)
-        return local;
+    if (!note) return local;
     note->RequireOpen();
     const Item *item = note->Find(name);
-    if (!item)
-        Throw(LNERR_NOT_FOUND);
+    if (!item) Throw(LNERR_NOT_FOUND);
     return *item;
 }
 
 Item &ItemRef::Write()
 {
-    if (!note)
-        return local;
+    if (!note) return local;
     note->RequireOpen();
     Item *item = note->Find(name);
-    if (!item)
-        Throw(LNERR_NOT_FOUND);
+    if (!item) Throw(LNERR_NOT_FOUND);
     return *item;
 }
 

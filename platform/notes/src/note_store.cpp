@@ -55,8 +55,7 @@ std::optional<NoteSummary> Connection::FindNote(NOTEID id) const
     Query q(*this, "SELECT id, unid, class, flags, title, sequence, modified FROM notes "
                    "WHERE id=?");
     q.Bind(1, id);
-    if (!q.Step())
-        return std::nullopt;
+    if (!q.Step()) return std::nullopt;
     return SummaryOf(q);
 }
 
@@ -70,11 +69,13 @@ std::vector<Item> Connection::LoadItems(NOTEID id) const
         item.name = q.Text(0);
         const auto type = q.Int(1);
         switch (type) {
-        case 0x0001: case 0x0300: case 0x0301: case 0x0400: case 0x0500: case 0x0501:
-            item.type = static_cast<ItemType>(type);
-            break;
-        default:
-            Throw(LNERR_NOTE_DAMAGED);
+        case 0x0001:
+        case 0x0300:
+        case 0x0301:
+        case 0x0400:
+        case 0x0500:
+        case 0x0501: item.type = static_cast<ItemType>(type); break;
+        default: Throw(LNERR_NOTE_DAMAGED);
         }
         item.flags = static_cast<uint16_t>(q.Int(2));
         if (!text::IsValidUtf8(item.name) || !codec::DecodeValue(q.Blob(3), item))
@@ -107,10 +108,8 @@ void Connection::StoreNote(NoteSummary &summary, const std::vector<Item> &items)
 {
     NoteSummary next = summary;
     WriteScope scope(*this);
-    if (next.id == 0)
-        next.id = AllocateNoteId();
-    if (next.unid.empty())
-        next.unid = RandomHex(32);
+    if (next.id == 0) next.id = AllocateNoteId();
+    if (next.unid.empty()) next.unid = RandomHex(32);
     next.sequence += 1;
     next.modified = std::max(NowMs(), summary.modified + 1);
     {
@@ -142,7 +141,8 @@ void Connection::StoreNote(NoteSummary &summary, const std::vector<Item> &items)
 std::vector<NOTEID> Connection::NotesWithItem(const std::string &name) const
 {
     std::vector<NOTEID> ids;
-    Query q(*this, "SELECT DISTINCT note_id FROM items WHERE name=? COLLATE NOCASE ORDER BY note_id");
+    Query q(*this,
+            "SELECT DISTINCT note_id FROM items WHERE name=? COLLATE NOCASE ORDER BY note_id");
     q.Bind(1, name);
     while (q.Step())
         ids.push_back(static_cast<NOTEID>(q.Int(0)));

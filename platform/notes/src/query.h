@@ -70,8 +70,12 @@ private:
 // id, unid, class, flags, title, sequence, modified.
 inline notes::admin::NoteSummary SummaryOf(const Query &q)
 {
-    return {static_cast<NOTEID>(q.Int(0)), q.Text(1), static_cast<uint16_t>(q.Int(2)),
-            q.Text(3),                     q.Text(4), static_cast<uint32_t>(q.Int(5)),
+    return {static_cast<NOTEID>(q.Int(0)),
+            q.Text(1),
+            static_cast<uint16_t>(q.Int(2)),
+            q.Text(3),
+            q.Text(4),
+            static_cast<uint32_t>(q.Int(5)),
             q.Int(6)};
 }
 

@@ -36,12 +36,10 @@ bool LooksLikeDatabase(const fs::path &file)
 {
     unsigned char header[100];
     std::FILE *f = std::fopen(file.c_str(), "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     const std::size_t n = std::fread(header, 1, sizeof header, f);
     std::fclose(f);
-    if (n != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0)
-        return false;
+    if (n != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) return false;
     const uint32_t id = (uint32_t{header[68]} << 24) | (uint32_t{header[69]} << 16) |
                         (uint32_t{header[70]} << 8) | uint32_t{header[71]};
     return id == kApplicationId;
@@ -71,11 +69,9 @@ bool Connection::IsCurrentSchema() const
 
 void Connection::UpgradeSchema(bool waitForWriters)
 {
-    if (!waitForWriters)
-        sqlite3_busy_timeout(db_, 0);
+    if (!waitForWriters) sqlite3_busy_timeout(db_, 0);
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (!waitForWriters)
-        sqlite3_busy_timeout(db_, faults::BusyTimeoutMs());
+    if (!waitForWriters) sqlite3_busy_timeout(db_, faults::BusyTimeoutMs());
     Check(rc);
     try {
         // Another connection may have upgraded the file since this one read the version.

@@ -55,13 +55,11 @@ constexpr StatusText kTexts[] = {
 
 LNINT LNGetErrorMessageText(LNSTATUS status, char *buffer, LNINT bufferSize, LNINT)
 {
-    if (!buffer || bufferSize < 1)
-        return 0;
+    if (!buffer || bufferSize < 1) return 0;
     char unknown[64];
     const char *text = nullptr;
     for (const auto &entry : kTexts)
-        if (entry.status == status)
-            text = entry.text;
+        if (entry.status == status) text = entry.text;
     if (!text) {
         std::snprintf(unknown, sizeof unknown, "Unknown status 0x%08X", status);
         text = unknown;

@@ -14,21 +14,17 @@ LNSTATUS StatusOf(int rc)
 {
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return LNERR_DATABASE_BUSY;
+    case SQLITE_LOCKED: return LNERR_DATABASE_BUSY;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_SCHEMA:
-        return LNERR_NOT_A_DATABASE;
-    default:
-        return LNERR_STORAGE;
+    case SQLITE_SCHEMA: return LNERR_NOT_A_DATABASE;
+    default: return LNERR_STORAGE;
     }
 }
 
 void Check(int rc)
 {
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Throw(StatusOf(rc));
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) Throw(StatusOf(rc));
 }
 
 void Connection::Execute(const char *sql)
@@ -39,8 +35,7 @@ void Connection::Execute(const char *sql)
 sqlite3_stmt *Connection::Statement(const char *sql) const
 {
     auto it = statements_.find(sql);
-    if (it != statements_.end())
-        return it->second;
+    if (it != statements_.end()) return it->second;
     sqlite3_stmt *stmt = nullptr;
     const int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
@@ -56,8 +51,7 @@ void Connection::Begin()
 {
     if (depth_ == 0) {
         // Every write keeps the name index: a file of the previous version gets it first.
-        if (!nameIndex_)
-            UpgradeSchema(true);
+        if (!nameIndex_) UpgradeSchema(true);
         Execute("BEGIN IMMEDIATE");
     } else {
         Execute(("SAVEPOINT sp" + std::to_string(depth_)).c_str());

@@ -22,15 +22,13 @@ constexpr const char *kUnlistedServerKey = "UnlistedServer";
 std::string Trim(const std::string &s)
 {
     const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return {};
+    if (b == std::string::npos) return {};
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
 fs::path DefaultIniFile()
 {
-    if (const char *env = std::getenv("NOTES_INI"); env && *env)
-        return env;
+    if (const char *env = std::getenv("NOTES_INI"); env && *env) return env;
     const char *home = std::getenv("HOME");
     return fs::path(home ? home : "") / ".notes" / "notes.ini";
 }
@@ -72,17 +70,14 @@ Workstation LoadWorkstation(const std::string &iniFile)
     ws.iniFile = iniFile.empty() ? DefaultIniFile() : fs::path(iniFile);
     std::ifstream in(ws.iniFile);
     std::error_code ec;
-    if (!in || fs::is_directory(ws.iniFile, ec))
-        lnimpl::Throw(LNERR_WORKSTATION_FILE);
+    if (!in || fs::is_directory(ws.iniFile, ec)) lnimpl::Throw(LNERR_WORKSTATION_FILE);
     bool haveDirectory = false;
     std::string line;
     while (std::getline(in, line)) {
         line = Trim(line);
-        if (line.empty() || line[0] == '[' || line[0] == ';' || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '[' || line[0] == ';' || line[0] == '#') continue;
         const auto eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
+        if (eq == std::string::npos) continue;
         const std::string key = Trim(line.substr(0, eq));
         const std::string value = lnimpl::text::FromAnsiOrUtf8(Trim(line.substr(eq + 1)));
         if (SameKey(key, kDirectoryKey) && !value.empty()) {
@@ -93,26 +88,22 @@ Workstation LoadWorkstation(const std::string &iniFile)
         } else if (SameKey(key, kListedServerKey) || SameKey(key, kUnlistedServerKey)) {
             const auto semi = value.find(';');
             const std::string name = Trim(value.substr(0, semi));
-            if (name.empty() || semi == std::string::npos)
-                continue;
+            if (name.empty() || semi == std::string::npos) continue;
             ws.servers.push_back({name, FromIni(ws.iniFile, Trim(value.substr(semi + 1))),
                                   SameKey(key, kListedServerKey)});
         }
     }
-    if (in.bad())
-        lnimpl::Throw(LNERR_WORKSTATION_FILE);
+    if (in.bad()) lnimpl::Throw(LNERR_WORKSTATION_FILE);
     if (!haveDirectory || !fs::is_directory(ws.dataDirectory, ec))
         lnimpl::Throw(LNERR_DATA_DIRECTORY);
-    if (ws.userName.empty())
-        lnimpl::Throw(LNERR_WORKSTATION_USER);
+    if (ws.userName.empty()) lnimpl::Throw(LNERR_WORKSTATION_USER);
     return ws;
 }
 
 void WriteWorkstation(const Workstation &ws)
 {
     const std::string directory = ws.dataDirectory.string();
-    if (!ReadsBack(directory) || !ReadsBack(ws.userName))
-        lnimpl::Throw(LNERR_INVALID_ARGUMENT);
+    if (!ReadsBack(directory) || !ReadsBack(ws.userName)) lnimpl::Throw(LNERR_INVALID_ARGUMENT);
     std::string text = "[Notes]\n";
     text += std::string(kDirectoryKey) + '=' + directory + '\n';
     text += std::string(kUserNameKey) + '=' + ws.userName + '\n';
@@ -120,28 +111,23 @@ void WriteWorkstation(const Workstation &ws)
         text += ServerLine(server);
     std::ofstream out(ws.iniFile, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out.flush())
-        lnimpl::Throw(LNERR_WORKSTATION_FILE);
+    if (!out.flush()) lnimpl::Throw(LNERR_WORKSTATION_FILE);
 }
 
 std::string AbbreviateName(const std::string &name)
 {
-    if (name.find('=') == std::string::npos)
-        return name;
+    if (name.find('=') == std::string::npos) return name;
     std::string out;
     std::size_t start = 0;
     while (true) {
         const auto slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
+        std::string part =
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const auto eq = part.find('=');
-        if (eq != std::string::npos)
-            part = part.substr(eq + 1);
-        if (!out.empty() || start > 0)
-            out += '/';
+        if (eq != std::string::npos) part = part.substr(eq + 1);
+        if (!out.empty() || start > 0) out += '/';
         out += part;
-        if (slash == std::string::npos)
-            break;
+        if (slash == std::string::npos) break;
         start = slash + 1;
     }
     return out;
@@ -152,28 +138,22 @@ fs::path ResolveDatabasePath(const Workstation &ws, const std::string &server,
 {
     std::string p = lnimpl::text::FromAnsiOrUtf8(path);
     for (auto &c : p)
-        if (c == '\\')
-            c = '/';
-    if (p.empty() || p.back() == '/')
-        lnimpl::Throw(LNERR_INVALID_PATH);
+        if (c == '\\') c = '/';
+    if (p.empty() || p.back() == '/') lnimpl::Throw(LNERR_INVALID_PATH);
     const fs::path root = lnimpl::RootOf(ws, server);
     const fs::path asked(p);
-    if (server.empty())
-        return asked.is_absolute() ? asked : root / asked;
+    if (server.empty()) return asked.is_absolute() ? asked : root / asked;
     if (asked.is_absolute() || p.find(':') != std::string::npos)
         lnimpl::Throw(LNERR_PATH_OUTSIDE_ROOT);
     for (const auto &part : asked)
-        if (part == "..")
-            lnimpl::Throw(LNERR_PATH_OUTSIDE_ROOT);
+        if (part == "..") lnimpl::Throw(LNERR_PATH_OUTSIDE_ROOT);
     // Symbolic links may point anywhere: the file they lead to must still be under the root.
     std::error_code ec;
     const fs::path realRoot = fs::weakly_canonical(root, ec);
     const fs::path real = fs::weakly_canonical(root / asked, ec);
-    if (ec)
-        lnimpl::Throw(LNERR_INVALID_PATH);
+    if (ec) lnimpl::Throw(LNERR_INVALID_PATH);
     const auto rel = real.lexically_relative(realRoot);
-    if (rel.empty() || *rel.begin() == "..")
-        lnimpl::Throw(LNERR_PATH_OUTSIDE_ROOT);
+    if (rel.empty() || *rel.begin() == "..") lnimpl::Throw(LNERR_PATH_OUTSIDE_ROOT);
     return root / asked;
 }
 
@@ -186,8 +166,7 @@ const notes::admin::ServerEntry *FindServer(const notes::admin::Workstation &ws,
 {
     const std::string wanted = text::FoldCase(notes::admin::AbbreviateName(name));
     for (const auto &s : ws.servers)
-        if (text::FoldCase(notes::admin::AbbreviateName(s.canonicalName)) == wanted)
-            return &s;
+        if (text::FoldCase(notes::admin::AbbreviateName(s.canonicalName)) == wanted) return &s;
     return nullptr;
 }
 
@@ -199,21 +178,17 @@ bool IsReadableFolder(const std::filesystem::path &folder)
 
 std::filesystem::path RootOf(const notes::admin::Workstation &ws, const std::string &server)
 {
-    if (server.empty())
-        return ws.dataDirectory;
+    if (server.empty()) return ws.dataDirectory;
     const auto *entry = FindServer(ws, server);
-    if (!entry)
-        Throw(LNERR_UNKNOWN_SERVER);
-    if (!IsReadableFolder(entry->dataRoot))
-        Throw(LNERR_SERVER_UNAVAILABLE);
+    if (!entry) Throw(LNERR_UNKNOWN_SERVER);
+    if (!IsReadableFolder(entry->dataRoot)) Throw(LNERR_SERVER_UNAVAILABLE);
     return entry->dataRoot;
 }
 
 std::string WithBackslashes(std::string path)
 {
     for (auto &c : path)
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     return path;
 }
 

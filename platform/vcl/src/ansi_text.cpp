@@ -4,14 +4,11 @@
 
 namespace vcl::detail {
 
-QString ToQt(const std::string& ansi)
+QString ToQt(const std::string &ansi)
 {
     return QString::fromStdU16String(win::text::AnsiToUtf16(ansi));
 }
 
-std::string FromQt(const QString& text)
-{
-    return win::text::Utf16ToAnsi(text.toStdU16String());
-}
+std::string FromQt(const QString &text) { return win::text::Utf16ToAnsi(text.toStdU16String()); }
 
 }  // namespace vcl::detail

@@ -11,9 +11,9 @@
 namespace vcl::detail {
 
 // Exported although internal: the window-framework tests check the Qt boundary itself.
-VCL_EXPORT QString ToQt(const std::string& ansi);
+VCL_EXPORT QString ToQt(const std::string &ansi);
 // Characters outside the code page become '?'.
-VCL_EXPORT std::string FromQt(const QString& text);
+VCL_EXPORT std::string FromQt(const QString &text);
 
 }  // namespace vcl::detail
 

@@ -20,11 +20,11 @@ namespace {
 
 TApplication theApplication;
 TScreen theScreen;
-QEventLoop* runLoop = nullptr;
+QEventLoop *runLoop = nullptr;
 
-bool EnvSet(const char* name)
+bool EnvSet(const char *name)
 {
-    const char* value = std::getenv(name);
+    const char *value = std::getenv(name);
     return value != nullptr && *value != '\0';
 }
 
@@ -32,7 +32,7 @@ bool EnvSet(const char* name)
 // the whole process when it cannot reach a display; asking first lets the caller go on.
 std::string MissingDisplay()
 {
-    const char* requested = std::getenv("QT_QPA_PLATFORM");
+    const char *requested = std::getenv("QT_QPA_PLATFORM");
     const std::string_view platform = requested != nullptr ? requested : "";
     const std::string_view name = platform.substr(0, platform.find(':'));
     if (name.empty()) {
@@ -50,7 +50,7 @@ std::string MissingDisplay()
     return {};
 }
 
-void UseClassicLook(QApplication& app)
+void UseClassicLook(QApplication &app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette palette = app.palette();
@@ -75,16 +75,16 @@ void UseClassicLook(QApplication& app)
 
 }  // namespace
 
-TApplication* const Application = &theApplication;
-TScreen* const Screen = &theScreen;
+TApplication *const Application = &theApplication;
+TScreen *const Screen = &theScreen;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
 bool TApplication::TryInitialize()
 {
     static bool presenterInstalled = false;
-    if (auto* existing = QCoreApplication::instance()) {
-        if (qobject_cast<QApplication*>(existing) == nullptr) {
+    if (auto *existing = QCoreApplication::instance()) {
+        if (qobject_cast<QApplication *>(existing) == nullptr) {
             std::fprintf(stderr, "window framework: the process runs a Qt application "
                                  "without widgets; windows cannot be shown\n");
             return false;
@@ -108,9 +108,9 @@ bool TApplication::TryInitialize()
         }
         static int argc = 1;
         static char arg0[] = "outfitter";
-        static char* argv[] = {arg0, nullptr};
+        static char *argv[] = {arg0, nullptr};
         // Lives as long as the process: modules may show windows until the very end.
-        auto* app = new QApplication(argc, argv);
+        auto *app = new QApplication(argc, argv);
         app->setQuitOnLastWindowClosed(false);
         UseClassicLook(*app);
     }
@@ -128,7 +128,7 @@ void TApplication::Initialize()
     }
 }
 
-void TApplication::Run(TForm& mainForm)
+void TApplication::Run(TForm &mainForm)
 {
     Initialize();
     mainForm_ = &mainForm;
@@ -161,19 +161,18 @@ void TApplication::ProcessMessages()
     }
 }
 
-int TApplication::MessageBox(const std::string& text, const std::string& caption,
-                             unsigned flags)
+int TApplication::MessageBox(const std::string &text, const std::string &caption, unsigned flags)
 {
     return MessageBoxA(nullptr, text.c_str(), caption.empty() ? title_.c_str() : caption.c_str(),
                        flags);
 }
 
-void TApplication::HandleException(TObject* sender)
+void TApplication::HandleException(TObject *sender)
 {
     try {
         try {
             throw;
-        } catch (const std::exception& e) {
+        } catch (const std::exception &e) {
             if (OnException) {
                 OnException(sender, e);
             } else {
@@ -188,7 +187,7 @@ void TApplication::HandleException(TObject* sender)
     }
 }
 
-void TApplication::ShowException(const std::string& message)
+void TApplication::ShowException(const std::string &message)
 {
     std::string text = message;
     // The standard error box ends the text with a full stop unless it already ends a sentence.
@@ -198,7 +197,7 @@ void TApplication::ShowException(const std::string& message)
     MessageBox(text, title_, MB_OK | MB_ICONERROR);
 }
 
-void TApplication::HintMouseMessage(TControl* control, int x, int y)
+void TApplication::HintMouseMessage(TControl *control, int x, int y)
 {
     if (control == nullptr) {
         return;
@@ -235,7 +234,7 @@ void TApplication::StartHint()
     }
     currentHint_ = hintControl_->Hint();
     hintShowing_ = true;
-    QWidget* target = detail::Access::MouseTarget(*hintControl_);
+    QWidget *target = detail::Access::MouseTarget(*hintControl_);
     // Below the pointer, where the cursor does not cover the text.
     const QPoint at = target->mapToGlobal(QPoint(hintPos_.X, hintPos_.Y + 20));
     QToolTip::showText(at, detail::ToQt(currentHint_), target, QRect(), hintHidePause_);
@@ -266,14 +265,14 @@ void TApplication::CancelHint()
     }
 }
 
-void TApplication::ControlLeft(TControl* control)
+void TApplication::ControlLeft(TControl *control)
 {
     if (control == hintControl_) {
         CancelHint();
     }
 }
 
-void TApplication::ControlGone(TControl* control)
+void TApplication::ControlGone(TControl *control)
 {
     if (control == hintControl_ || control == mainForm_) {
         if (control == hintControl_) {
@@ -308,13 +307,13 @@ void TScreen::SetCursor(TCursor cursor)
 
 int TScreen::Width() const
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen *screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry().width() : 0;
 }
 
 int TScreen::Height() const
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen *screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->geometry().height() : 0;
 }
 

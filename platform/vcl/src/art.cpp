@@ -10,10 +10,10 @@ namespace vcl {
 
 namespace detail {
 
-QPixmap LoadArt(const std::string& name, QSize size)
+QPixmap LoadArt(const std::string &name, QSize size)
 {
-    const QString path = QStringLiteral(":/vcl/art/") + QString::fromStdString(name) +
-                         QStringLiteral(".svg");
+    const QString path =
+        QStringLiteral(":/vcl/art/") + QString::fromStdString(name) + QStringLiteral(".svg");
     QSvgRenderer renderer;
     if (name.empty() || !QFile::exists(path) || !renderer.load(path)) {
         throw std::invalid_argument("unknown artwork \"" + name + "\"");
@@ -34,7 +34,7 @@ struct TImageList::Images {
     std::vector<QPixmap> pixmaps;
 };
 
-TImageList::TImageList(TComponent* owner, int width, int height)
+TImageList::TImageList(TComponent *owner, int width, int height)
     : TComponent(owner), width_(width), height_(height), images_(std::make_unique<Images>())
 {
     // Pictures need the window system.
@@ -43,23 +43,17 @@ TImageList::TImageList(TComponent* owner, int width, int height)
 
 TImageList::~TImageList() = default;
 
-int TImageList::Count() const
-{
-    return static_cast<int>(images_->pixmaps.size());
-}
+int TImageList::Count() const { return static_cast<int>(images_->pixmaps.size()); }
 
-int TImageList::Add(const std::string& artName)
+int TImageList::Add(const std::string &artName)
 {
     images_->pixmaps.push_back(detail::LoadArt(artName, QSize(width_, height_)));
     return Count() - 1;
 }
 
-void TImageList::Clear()
-{
-    images_->pixmaps.clear();
-}
+void TImageList::Clear() { images_->pixmaps.clear(); }
 
-const QPixmap* TImageList::Image(int index) const
+const QPixmap *TImageList::Image(int index) const
 {
     if (index < 0 || index >= Count()) {
         return nullptr;

@@ -6,7 +6,7 @@
 
 namespace vcl {
 
-TComponent::TComponent(TComponent* owner) : owner_(owner)
+TComponent::TComponent(TComponent *owner) : owner_(owner)
 {
     if (owner_ != nullptr) {
         owner_->components_.push_back(this);
@@ -17,7 +17,7 @@ TComponent::~TComponent()
 {
     DestroyComponents();
     if (owner_ != nullptr) {
-        auto& siblings = owner_->components_;
+        auto &siblings = owner_->components_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
 }
@@ -30,7 +30,7 @@ void TComponent::DestroyComponents()
     }
 }
 
-TComponent* TComponent::Components(int index) const
+TComponent *TComponent::Components(int index) const
 {
     if (index < 0 || index >= ComponentCount()) {
         throw std::out_of_range("component index out of range");
@@ -38,34 +38,31 @@ TComponent* TComponent::Components(int index) const
     return components_[static_cast<size_t>(index)];
 }
 
-TComponent* TComponent::FindComponent(const std::string& name) const
+TComponent *TComponent::FindComponent(const std::string &name) const
 {
     if (name.empty()) {
         return nullptr;
     }
-    for (TComponent* component : components_) {
+    for (TComponent *component : components_) {
         if (lstrcmpiA(component->name_.c_str(), name.c_str()) == 0) {
             return component;
         }
     }
-    for (TComponent* component : components_) {
-        if (TComponent* found = component->FindComponent(name)) {
+    for (TComponent *component : components_) {
+        if (TComponent *found = component->FindComponent(name)) {
             return found;
         }
     }
     return nullptr;
 }
 
-void* TStrings::Objects(int index) const
+void *TStrings::Objects(int index) const
 {
     CheckIndex(index, Count());
     return nullptr;
 }
 
-void TStrings::SetObjects(int index, void*)
-{
-    CheckIndex(index, Count());
-}
+void TStrings::SetObjects(int index, void *) { CheckIndex(index, Count()); }
 
 void TStrings::CheckIndex(int index, int count) const
 {
@@ -74,21 +71,21 @@ void TStrings::CheckIndex(int index, int count) const
     }
 }
 
-int TStrings::Add(const std::string& text)
+int TStrings::Add(const std::string &text)
 {
     const int index = Count();
     Insert(index, text);
     return index;
 }
 
-int TStrings::AddObject(const std::string& text, void* object)
+int TStrings::AddObject(const std::string &text, void *object)
 {
     const int index = Add(text);
     SetObjects(index, object);
     return index;
 }
 
-int TStrings::IndexOf(const std::string& text) const
+int TStrings::IndexOf(const std::string &text) const
 {
     for (int i = 0; i < Count(); ++i) {
         if (lstrcmpiA(Strings(i).c_str(), text.c_str()) == 0) {
@@ -98,7 +95,7 @@ int TStrings::IndexOf(const std::string& text) const
     return -1;
 }
 
-void TStrings::Assign(const TStrings& source)
+void TStrings::Assign(const TStrings &source)
 {
     if (&source == this) {
         return;
@@ -119,7 +116,7 @@ std::string TStrings::Text() const
     return text;
 }
 
-void TStrings::SetText(const std::string& text)
+void TStrings::SetText(const std::string &text)
 {
     Clear();
     size_t start = 0;
@@ -130,7 +127,8 @@ void TStrings::SetText(const std::string& text)
             break;
         }
         Add(text.substr(start, end - start));
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        start =
+            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
 }
 
@@ -146,7 +144,7 @@ std::vector<std::string> TStrings::ToVector() const
 
 TStringList::TStringList(std::initializer_list<std::string> lines)
 {
-    for (const auto& line : lines) {
+    for (const auto &line : lines) {
         Add(line);
     }
 }
@@ -157,13 +155,13 @@ std::string TStringList::Strings(int index) const
     return items_[static_cast<size_t>(index)].text;
 }
 
-void TStringList::SetStrings(int index, const std::string& text)
+void TStringList::SetStrings(int index, const std::string &text)
 {
     CheckIndex(index, Count());
     items_[static_cast<size_t>(index)].text = text;
 }
 
-void TStringList::Insert(int index, const std::string& text)
+void TStringList::Insert(int index, const std::string &text)
 {
     CheckIndex(index, Count() + 1);
     items_.insert(items_.begin() + index, Item{text, nullptr});
@@ -175,13 +173,13 @@ void TStringList::Delete(int index)
     items_.erase(items_.begin() + index);
 }
 
-void* TStringList::Objects(int index) const
+void *TStringList::Objects(int index) const
 {
     CheckIndex(index, Count());
     return items_[static_cast<size_t>(index)].object;
 }
 
-void TStringList::SetObjects(int index, void* object)
+void TStringList::SetObjects(int index, void *object)
 {
     CheckIndex(index, Count());
     items_[static_cast<size_t>(index)].object = object;

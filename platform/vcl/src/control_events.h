@@ -10,13 +10,13 @@ namespace vcl::detail {
 
 class ControlEvents : public QObject {
 public:
-    ControlEvents(TControl* control, QWidget* target);
+    ControlEvents(TControl *control, QWidget *target);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TControl* control_;
+    TControl *control_;
 };
 
 }  // namespace vcl::detail

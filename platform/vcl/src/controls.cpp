@@ -13,18 +13,18 @@ namespace vcl {
 
 namespace detail {
 
-TControl* ControlOf(const QWidget* widget)
+TControl *ControlOf(const QWidget *widget)
 {
     for (; widget != nullptr; widget = widget->parentWidget()) {
         const QVariant value = widget->property(kControlProperty);
         if (value.isValid()) {
-            return static_cast<TControl*>(value.value<void*>());
+            return static_cast<TControl *>(value.value<void *>());
         }
     }
     return nullptr;
 }
 
-void Dispatch(TObject* sender, const std::function<void()>& handler)
+void Dispatch(TObject *sender, const std::function<void()> &handler)
 {
     try {
         handler();
@@ -58,7 +58,7 @@ TMouseButton ButtonOf(Qt::MouseButton button)
 
 }  // namespace
 
-ControlEvents::ControlEvents(TControl* control, QWidget* target)
+ControlEvents::ControlEvents(TControl *control, QWidget *target)
     : QObject(target), control_(control)
 {
     target->installEventFilter(this);
@@ -67,7 +67,7 @@ ControlEvents::ControlEvents(TControl* control, QWidget* target)
 
 // Qt hands a mouse event that a child widget ignored on to its parents (as a copy); in the
 // VCL only the control under the mouse gets it. Recognises such a copy at an ancestor.
-bool AlreadyDelivered(QObject* watched, const QEvent* event)
+bool AlreadyDelivered(QObject *watched, const QEvent *event)
 {
     struct Delivered {
         QPointer<QWidget> target;
@@ -76,8 +76,8 @@ bool AlreadyDelivered(QObject* watched, const QEvent* event)
         QPointF global;
     };
     static Delivered last;
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
-    auto* widget = qobject_cast<QWidget*>(watched);
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    auto *widget = qobject_cast<QWidget *>(watched);
     if (widget != nullptr && last.target != nullptr && last.type == event->type() &&
         last.timestamp == mouse->timestamp() && last.global == mouse->globalPosition() &&
         widget != last.target && widget->isAncestorOf(last.target)) {
@@ -87,9 +87,9 @@ bool AlreadyDelivered(QObject* watched, const QEvent* event)
     return false;
 }
 
-bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
+bool ControlEvents::eventFilter(QObject *watched, QEvent *event)
 {
-    TControl* control = control_;
+    TControl *control = control_;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -99,12 +99,11 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint pos = mouse->position().toPoint();
         if (control->OnMouseDown) {
             Dispatch(control, [&] {
@@ -116,13 +115,12 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint pos = mouse->position().toPoint();
         if (control->OnMouseUp) {
             Dispatch(control, [&] {
                 control->OnMouseUp(control, ButtonOf(mouse->button()),
-                                   ShiftOf(mouse->modifiers(), mouse->buttons()), pos.x(),
-                                   pos.y());
+                                   ShiftOf(mouse->modifiers(), mouse->buttons()), pos.x(), pos.y());
             });
         }
         if (control->ClicksOnMouseUp() && mouse->button() == Qt::LeftButton &&
@@ -131,11 +129,9 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::MouseButtonDblClick:
-        control->DblClick();
-        break;
+    case QEvent::MouseButtonDblClick: control->DblClick(); break;
     case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint pos = mouse->position().toPoint();
         Application->HintMouseMessage(control, pos.x(), pos.y());
         if (control->OnMouseMove) {
@@ -146,21 +142,18 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::Leave:
-        Application->ControlLeft(control);
-        break;
-    default:
-        break;
+    case QEvent::Leave: Application->ControlLeft(control); break;
+    default: break;
     }
     return false;
 }
 
 }  // namespace detail
 
-TControl::TControl(TWinControl* parent, QWidget* widget)
+TControl::TControl(TWinControl *parent, QWidget *widget)
     : TComponent(parent), parent_(parent), widget_(widget)
 {
-    widget_->setProperty(detail::kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    widget_->setProperty(detail::kControlProperty, QVariant::fromValue(static_cast<void *>(this)));
     if (parent_ != nullptr) {
         widget_->setParent(parent_->ChildHost());
         widget_->show();
@@ -187,18 +180,15 @@ void TControl::ListenToMouse()
     events_ = new detail::ControlEvents(this, MouseTarget());
 }
 
-QWidget* TControl::MouseTarget() const
-{
-    return widget_;
-}
+QWidget *TControl::MouseTarget() const { return widget_; }
 
-TForm* TControl::ParentForm() const
+TForm *TControl::ParentForm() const
 {
-    const TControl* control = this;
+    const TControl *control = this;
     while (control->parent_ != nullptr) {
         control = control->parent_;
     }
-    return dynamic_cast<TForm*>(const_cast<TControl*>(control));
+    return dynamic_cast<TForm *>(const_cast<TControl *>(control));
 }
 
 int TControl::Left() const { return widget_->x(); }
@@ -215,30 +205,18 @@ void TControl::SetBounds(int left, int top, int width, int height)
     widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
 }
 
-TRect TControl::BoundsRect() const
-{
-    return Bounds(Left(), Top(), Width(), Height());
-}
+TRect TControl::BoundsRect() const { return Bounds(Left(), Top(), Width(), Height()); }
 
 bool TControl::Visible() const
 {
     return parent_ != nullptr ? !widget_->isHidden() : widget_->isVisible();
 }
 
-void TControl::SetVisible(bool visible)
-{
-    widget_->setVisible(visible);
-}
+void TControl::SetVisible(bool visible) { widget_->setVisible(visible); }
 
-bool TControl::Enabled() const
-{
-    return !widget_->testAttribute(Qt::WA_ForceDisabled);
-}
+bool TControl::Enabled() const { return !widget_->testAttribute(Qt::WA_ForceDisabled); }
 
-void TControl::SetEnabled(bool enabled)
-{
-    widget_->setEnabled(enabled);
-}
+void TControl::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 
 void TControl::SetCursor(TCursor cursor)
 {
@@ -279,7 +257,7 @@ TFont TControl::Font() const
     return parent_ != nullptr ? parent_->Font() : TFont();
 }
 
-void TControl::SetFont(const TFont& font)
+void TControl::SetFont(const TFont &font)
 {
     if (font_ && *font_ == font) {
         return;
@@ -301,10 +279,7 @@ void TControl::ApplyFont()
     widget_->update();
 }
 
-void TControl::Invalidate()
-{
-    widget_->update();
-}
+void TControl::Invalidate() { widget_->update(); }
 
 void TControl::Repaint()
 {
@@ -316,10 +291,7 @@ void TControl::Repaint()
     }
 }
 
-void TControl::BringToFront()
-{
-    widget_->raise();
-}
+void TControl::BringToFront() { widget_->raise(); }
 
 TPoint TControl::ClientToScreen(TPoint point) const
 {
@@ -343,23 +315,22 @@ void TControl::DblClick()
 
 namespace {
 
-std::vector<TWinControl*> TabSiblings(const std::vector<TControl*>& controls)
+std::vector<TWinControl *> TabSiblings(const std::vector<TControl *> &controls)
 {
-    std::vector<TWinControl*> result;
-    for (TControl* control : controls) {
-        if (auto* win = dynamic_cast<TWinControl*>(control)) {
+    std::vector<TWinControl *> result;
+    for (TControl *control : controls) {
+        if (auto *win = dynamic_cast<TWinControl *>(control)) {
             result.push_back(win);
         }
     }
-    std::stable_sort(result.begin(), result.end(), [](TWinControl* a, TWinControl* b) {
-        return a->TabOrder() < b->TabOrder();
-    });
+    std::stable_sort(result.begin(), result.end(),
+                     [](TWinControl *a, TWinControl *b) { return a->TabOrder() < b->TabOrder(); });
     return result;
 }
 
 }  // namespace
 
-TWinControl::TWinControl(TWinControl* parent, QWidget* widget, bool tabStop)
+TWinControl::TWinControl(TWinControl *parent, QWidget *widget, bool tabStop)
     : TControl(parent, widget), tabStop_(tabStop)
 {
     widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
@@ -369,17 +340,11 @@ TWinControl::TWinControl(TWinControl* parent, QWidget* widget, bool tabStop)
     }
 }
 
-TWinControl::~TWinControl()
-{
-    DestroyComponents();
-}
+TWinControl::~TWinControl() { DestroyComponents(); }
 
-QWidget* TWinControl::ChildHost() const
-{
-    return Widget();
-}
+QWidget *TWinControl::ChildHost() const { return Widget(); }
 
-TControl* TWinControl::Controls(int index) const
+TControl *TWinControl::Controls(int index) const
 {
     if (index < 0 || index >= ControlCount()) {
         throw std::out_of_range("control index out of range");
@@ -387,13 +352,9 @@ TControl* TWinControl::Controls(int index) const
     return controls_[static_cast<size_t>(index)];
 }
 
+void TWinControl::AddControl(TControl *control) { controls_.push_back(control); }
 
-void TWinControl::AddControl(TControl* control)
-{
-    controls_.push_back(control);
-}
-
-void TWinControl::RemoveControl(TControl* control)
+void TWinControl::RemoveControl(TControl *control)
 {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
 }
@@ -406,7 +367,8 @@ void TWinControl::SetTabOrder(int order)
     }
     auto siblings = TabSiblings(Parent()->controls_);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    const auto position = static_cast<size_t>(std::clamp(order, 0, static_cast<int>(siblings.size())));
+    const auto position =
+        static_cast<size_t>(std::clamp(order, 0, static_cast<int>(siblings.size())));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), this);
     for (size_t i = 0; i < siblings.size(); ++i) {
         siblings[i]->tabOrder_ = static_cast<int>(i);
@@ -428,14 +390,8 @@ void TWinControl::SetTabStop(bool stop)
     Widget()->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void TWinControl::SetFocus()
-{
-    Widget()->setFocus(Qt::OtherFocusReason);
-}
+void TWinControl::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
 
-bool TWinControl::Focused() const
-{
-    return Widget()->hasFocus();
-}
+bool TWinControl::Focused() const { return Widget()->hasFocus(); }
 
 }  // namespace vcl

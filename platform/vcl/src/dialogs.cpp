@@ -8,7 +8,7 @@ namespace vcl {
 
 // ---- InputBox ----
 
-bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
+bool InputQuery(const std::string &caption, const std::string &prompt, std::string &value)
 {
     constexpr int kWidth = 270;
     constexpr int kMargin = 8;
@@ -19,7 +19,7 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
     form->SetBorderIcons(biSystemMenu);
     form->SetPosition(poScreenCenter);
 
-    auto* label = new TLabel(form.get());
+    auto *label = new TLabel(form.get());
     label->SetName("PromptLabel");
     label->SetBounds(kMargin, kMargin, kWidth - 2 * kMargin, 13);
     label->SetCaption(prompt);
@@ -29,18 +29,18 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
         label->SetWidth(kWidth - 2 * kMargin);
         label->SetAutoSize(true);
     }
-    auto* edit = new TEdit(form.get());
+    auto *edit = new TEdit(form.get());
     edit->SetName("ValueEdit");
     edit->SetBounds(kMargin, label->Top() + label->Height() + 5, kWidth - 2 * kMargin, 21);
     edit->SetText(value);
     const int buttonTop = edit->Top() + edit->Height() + 15;
-    auto* ok = new TButton(form.get());
+    auto *ok = new TButton(form.get());
     ok->SetName("OkBtn");
     ok->SetCaption("OK");
     ok->SetModalResult(mrOk);
     ok->SetDefault(true);
     ok->SetBounds(kWidth / 2 - 79, buttonTop, 75, 25);
-    auto* cancel = new TButton(form.get());
+    auto *cancel = new TButton(form.get());
     cancel->SetName("CancelBtn");
     cancel->SetCaption("Cancel");
     cancel->SetModalResult(mrCancel);
@@ -56,8 +56,8 @@ bool InputQuery(const std::string& caption, const std::string& prompt, std::stri
     return true;
 }
 
-std::string InputBox(const std::string& caption, const std::string& prompt,
-                     const std::string& defaultValue)
+std::string InputBox(const std::string &caption, const std::string &prompt,
+                     const std::string &defaultValue)
 {
     std::string value = defaultValue;
     return InputQuery(caption, prompt, value) ? value : defaultValue;
@@ -68,7 +68,7 @@ std::string InputBox(const std::string& caption, const std::string& prompt,
 namespace {
 
 // "*.NSF" matches x.nsf too, as on the original platform; "*.*" matches every file.
-QString CaseInsensitivePattern(const QString& pattern)
+QString CaseInsensitivePattern(const QString &pattern)
 {
     if (pattern == QStringLiteral("*.*")) {
         return QStringLiteral("*");
@@ -85,13 +85,13 @@ QString CaseInsensitivePattern(const QString& pattern)
 }
 
 // "Description|*.a;*.b|..." into Qt's "Description (patterns)" entries.
-QStringList QtFilters(const std::string& filter)
+QStringList QtFilters(const std::string &filter)
 {
     const QStringList parts = detail::ToQt(filter).split(QLatin1Char('|'));
     QStringList result;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
-        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString &pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             patterns << CaseInsensitivePattern(pattern.trimmed());
         }
         result << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
@@ -102,7 +102,7 @@ QStringList QtFilters(const std::string& filter)
 
 }  // namespace
 
-TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner) {}
+TOpenDialog::TOpenDialog(TComponent *owner) : TComponent(owner) {}
 
 bool TOpenDialog::Execute()
 {
@@ -117,8 +117,8 @@ bool TOpenDialog::Execute()
     const QStringList filters = QtFilters(filter_);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.value(std::clamp(filterIndex_, 1,
-                                                         static_cast<int>(filters.size())) - 1));
+        dialog.selectNameFilter(
+            filters.value(std::clamp(filterIndex_, 1, static_cast<int>(filters.size())) - 1));
     }
     if (!defaultExt_.empty()) {
         dialog.setDefaultSuffix(detail::ToQt(defaultExt_));

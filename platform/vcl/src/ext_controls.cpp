@@ -10,10 +10,10 @@ namespace vcl {
 
 class PanelWidget : public QWidget {
 public:
-    void Attach(TPanel* panel) { panel_ = panel; }
+    void Attach(TPanel *panel) { panel_ = panel; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent *) override
     {
         if (panel_ == nullptr) {
             return;
@@ -39,15 +39,15 @@ protected:
 
 private:
     // Draws one bevel along the edge of area and shrinks area by its width.
-    void DrawBevel(QPainter& painter, QRect& area, TBevelCut cut) const
+    void DrawBevel(QPainter &painter, QRect &area, TBevelCut cut) const
     {
         if (cut == bvNone) {
             return;
         }
         const QColor shadow = detail::ToQColor(clBtnShadow);
         const QColor light = detail::ToQColor(clBtnHighlight);
-        const QColor& topLeft = cut == bvLowered ? shadow : light;
-        const QColor& bottomRight = cut == bvLowered ? light : shadow;
+        const QColor &topLeft = cut == bvLowered ? shadow : light;
+        const QColor &bottomRight = cut == bvLowered ? light : shadow;
         for (int i = 0; i < panel_->BevelWidth() && area.width() > 0 && area.height() > 0; ++i) {
             painter.fillRect(QRect(area.left(), area.top(), area.width(), 1), topLeft);
             painter.fillRect(QRect(area.left(), area.top(), 1, area.height()), topLeft);
@@ -57,16 +57,16 @@ private:
         }
     }
 
-    TPanel* panel_ = nullptr;
+    TPanel *panel_ = nullptr;
 };
 
-TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget(), false)
+TPanel::TPanel(TWinControl *parent) : TWinControl(parent, new PanelWidget(), false)
 {
-    static_cast<PanelWidget*>(Widget())->Attach(this);
+    static_cast<PanelWidget *>(Widget())->Attach(this);
     SetDefaultColor(clBtnFace);
 }
 
-void TPanel::SetCaption(const std::string& caption)
+void TPanel::SetCaption(const std::string &caption)
 {
     caption_ = caption;
     Invalidate();
@@ -106,10 +106,10 @@ void TPanel::SetColor(TColor color)
 
 class ShapeWidget : public QWidget {
 public:
-    void Attach(TShape* shape) { shape_ = shape; }
+    void Attach(TShape *shape) { shape_ = shape; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent *) override
     {
         if (shape_ == nullptr) {
             return;
@@ -139,9 +139,7 @@ protected:
         }
         switch (type) {
         case stRectangle:
-        case stSquare:
-            painter.drawRect(area);
-            break;
+        case stSquare: painter.drawRect(area); break;
         case stRoundRect:
         case stRoundSquare: {
             const qreal radius = std::min(area.width(), area.height()) / 4;
@@ -158,32 +156,60 @@ protected:
     }
 
 private:
-    TShape* shape_ = nullptr;
+    TShape *shape_ = nullptr;
 };
 
-TShape::TShape(TWinControl* parent) : TControl(parent, new ShapeWidget())
+TShape::TShape(TWinControl *parent) : TControl(parent, new ShapeWidget())
 {
-    static_cast<ShapeWidget*>(Widget())->Attach(this);
+    static_cast<ShapeWidget *>(Widget())->Attach(this);
     Widget()->setFocusPolicy(Qt::NoFocus);
 }
 
-void TShape::SetShape(TShapeType shape) { shape_ = shape; Invalidate(); }
-void TShape::SetBrushColor(TColor color) { brushColor_ = color; Invalidate(); }
-void TShape::SetBrushStyle(TBrushStyle style) { brushStyle_ = style; Invalidate(); }
-void TShape::SetPenColor(TColor color) { penColor_ = color; Invalidate(); }
-void TShape::SetPenStyle(TPenStyle style) { penStyle_ = style; Invalidate(); }
-void TShape::SetPenWidth(int width) { penWidth_ = std::max(1, width); Invalidate(); }
+void TShape::SetShape(TShapeType shape)
+{
+    shape_ = shape;
+    Invalidate();
+}
+void TShape::SetBrushColor(TColor color)
+{
+    brushColor_ = color;
+    Invalidate();
+}
+void TShape::SetBrushStyle(TBrushStyle style)
+{
+    brushStyle_ = style;
+    Invalidate();
+}
+void TShape::SetPenColor(TColor color)
+{
+    penColor_ = color;
+    Invalidate();
+}
+void TShape::SetPenStyle(TPenStyle style)
+{
+    penStyle_ = style;
+    Invalidate();
+}
+void TShape::SetPenWidth(int width)
+{
+    penWidth_ = std::max(1, width);
+    Invalidate();
+}
 
 // ---- TImage ----
 
 class ImageWidget : public QWidget {
 public:
-    void Attach(TImage* image) { image_ = image; }
-    void SetPixmap(const QPixmap& pixmap) { pixmap_ = pixmap; update(); }
-    const QPixmap& Pixmap() const { return pixmap_; }
+    void Attach(TImage *image) { image_ = image; }
+    void SetPixmap(const QPixmap &pixmap)
+    {
+        pixmap_ = pixmap;
+        update();
+    }
+    const QPixmap &Pixmap() const { return pixmap_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent *) override
     {
         if (image_ == nullptr || pixmap_.isNull()) {
             return;
@@ -201,35 +227,32 @@ protected:
     }
 
 private:
-    TImage* image_ = nullptr;
+    TImage *image_ = nullptr;
     QPixmap pixmap_;
 };
 
-TImage::TImage(TWinControl* parent) : TControl(parent, new ImageWidget())
+TImage::TImage(TWinControl *parent) : TControl(parent, new ImageWidget())
 {
-    static_cast<ImageWidget*>(Widget())->Attach(this);
+    static_cast<ImageWidget *>(Widget())->Attach(this);
     Widget()->setFocusPolicy(Qt::NoFocus);
 }
 
 TImage::~TImage() = default;
 
-void TImage::SetPicture(const std::string& artName)
+void TImage::SetPicture(const std::string &artName)
 {
-    static_cast<ImageWidget*>(Widget())->SetPixmap(detail::LoadArt(artName));
+    static_cast<ImageWidget *>(Widget())->SetPixmap(detail::LoadArt(artName));
     artName_ = artName;
     if (autoSize_) {
         SetBounds(Left(), Top(), PictureWidth(), PictureHeight());
     }
 }
 
-int TImage::PictureWidth() const
-{
-    return static_cast<ImageWidget*>(Widget())->Pixmap().width();
-}
+int TImage::PictureWidth() const { return static_cast<ImageWidget *>(Widget())->Pixmap().width(); }
 
 int TImage::PictureHeight() const
 {
-    return static_cast<ImageWidget*>(Widget())->Pixmap().height();
+    return static_cast<ImageWidget *>(Widget())->Pixmap().height();
 }
 
 void TImage::SetAutoSize(bool autoSize)
@@ -240,7 +263,15 @@ void TImage::SetAutoSize(bool autoSize)
     }
 }
 
-void TImage::SetCenter(bool center) { center_ = center; Invalidate(); }
-void TImage::SetStretch(bool stretch) { stretch_ = stretch; Invalidate(); }
+void TImage::SetCenter(bool center)
+{
+    center_ = center;
+    Invalidate();
+}
+void TImage::SetStretch(bool stretch)
+{
+    stretch_ = stretch;
+    Invalidate();
+}
 
 }  // namespace vcl

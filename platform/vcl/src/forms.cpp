@@ -18,10 +18,10 @@ namespace {
 class FormWidget : public QWidget {
 public:
     FormWidget() = default;
-    void Attach(TForm* form) { form_ = form; }
+    void Attach(TForm *form) { form_ = form; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override
+    void closeEvent(QCloseEvent *event) override
     {
         // The form decides: modal forms get mrCancel, OnCloseQuery may refuse.
         event->ignore();
@@ -30,7 +30,7 @@ protected:
         }
     }
 
-    void keyPressEvent(QKeyEvent* event) override
+    void keyPressEvent(QKeyEvent *event) override
     {
         if (form_ == nullptr) {
             QWidget::keyPressEvent(event);
@@ -39,8 +39,8 @@ protected:
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {
-            auto* focused = dynamic_cast<TButton*>(detail::ControlOf(QApplication::focusWidget()));
-            TButton* target = focused != nullptr ? focused : form_->DefaultButton();
+            auto *focused = dynamic_cast<TButton *>(detail::ControlOf(QApplication::focusWidget()));
+            TButton *target = focused != nullptr ? focused : form_->DefaultButton();
             if (target != nullptr && target->Enabled() && target->Visible()) {
                 target->Click();
                 return;
@@ -48,19 +48,18 @@ protected:
             break;
         }
         case Qt::Key_Escape:
-            if (TButton* cancel = form_->CancelButton();
+            if (TButton *cancel = form_->CancelButton();
                 cancel != nullptr && cancel->Enabled() && cancel->Visible()) {
                 cancel->Click();
                 return;
             }
             break;
-        default:
-            break;
+        default: break;
         }
         QWidget::keyPressEvent(event);
     }
 
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent *event) override
     {
         QWidget::paintEvent(event);
         if (form_ != nullptr && form_->OnPaint) {
@@ -71,11 +70,11 @@ protected:
     }
 
 private:
-    TForm* form_ = nullptr;
+    TForm *form_ = nullptr;
 };
 
 // Brings a window to the front; the offscreen platform has no front and says so on stderr.
-void RaiseWindow(QWidget& window)
+void RaiseWindow(QWidget &window)
 {
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
         window.raise();
@@ -83,7 +82,7 @@ void RaiseWindow(QWidget& window)
     window.activateWindow();
 }
 
-QWidget* NewFormWidget()
+QWidget *NewFormWidget()
 {
     Application->Initialize();
     return new FormWidget();
@@ -95,10 +94,10 @@ struct TForm::ModalLoop {
     QEventLoop loop;
 };
 
-TForm::TForm(TForm* ownerWindow)
+TForm::TForm(TForm *ownerWindow)
     : TWinControl(nullptr, NewFormWidget(), false), ownerWindow_(ownerWindow)
 {
-    static_cast<FormWidget*>(Widget())->Attach(this);
+    static_cast<FormWidget *>(Widget())->Attach(this);
     Widget()->setAttribute(Qt::WA_QuitOnClose, false);
     SetDefaultColor(clBtnFace);
     ApplyColor();
@@ -113,15 +112,12 @@ TForm::~TForm()
     }
     // Controls go while the form is still whole: buttons unregister as default or cancel.
     DestroyComponents();
-    static_cast<FormWidget*>(Widget())->Attach(nullptr);
+    static_cast<FormWidget *>(Widget())->Attach(nullptr);
 }
 
-std::string TForm::Caption() const
-{
-    return detail::FromQt(Widget()->windowTitle());
-}
+std::string TForm::Caption() const { return detail::FromQt(Widget()->windowTitle()); }
 
-void TForm::SetCaption(const std::string& caption)
+void TForm::SetCaption(const std::string &caption)
 {
     Widget()->setWindowTitle(detail::ToQt(caption));
 }
@@ -129,14 +125,11 @@ void TForm::SetCaption(const std::string& caption)
 void TForm::SetClientWidth(int width) { SetClientSize(width, Height()); }
 void TForm::SetClientHeight(int height) { SetClientSize(Width(), height); }
 
-void TForm::SetClientSize(int width, int height)
-{
-    SetBounds(Left(), Top(), width, height);
-}
+void TForm::SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-    QWidget* widget = Widget();
+    QWidget *widget = Widget();
     widget->move(left, top);
     if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) {
         widget->setMinimumSize(0, 0);
@@ -165,9 +158,7 @@ void TForm::ApplyWindowFlags()
     Qt::WindowFlags flags;
     const bool systemMenu = (borderIcons_ & biSystemMenu) != 0;
     switch (borderStyle_) {
-    case bsNone:
-        flags = Qt::Window | Qt::FramelessWindowHint;
-        break;
+    case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
     case bsDialog:
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (systemMenu) {
@@ -197,14 +188,14 @@ void TForm::ApplyWindowFlags()
     }
 }
 
-void TForm::SetIcon(const std::string& artName)
+void TForm::SetIcon(const std::string &artName)
 {
     Widget()->setWindowIcon(QIcon(detail::LoadArt(artName)));
 }
 
 void TForm::PlaceOnScreen()
 {
-    const QWidget* around = nullptr;
+    const QWidget *around = nullptr;
     switch (position_) {
     case poOwnerFormCenter:
         if (ownerWindow_ != nullptr && ownerWindow_->Visible()) {
@@ -218,15 +209,13 @@ void TForm::PlaceOnScreen()
         }
         break;
     case poScreenCenter:
-    case poDesktopCenter:
-        break;
-    default:
-        return;
+    case poDesktopCenter: break;
+    default: return;
     }
     QRect area;
     if (around != nullptr) {
         area = around->geometry();
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         area = screen->availableGeometry();
     } else {
         return;
@@ -251,7 +240,7 @@ TModalResult TForm::ShowModal()
     Application->CancelHint();
     modalResult_ = mrNone;
     modal_ = true;
-    QWidget* widget = Widget();
+    QWidget *widget = Widget();
     widget->setWindowModality(Qt::ApplicationModal);
     PlaceOnScreen();
     widget->show();
@@ -290,7 +279,7 @@ TModalResult TForm::ShowModal()
 
 void TForm::Show()
 {
-    QWidget* widget = Widget();
+    QWidget *widget = Widget();
     if (!widget->isVisible()) {
         PlaceOnScreen();
     }
@@ -325,7 +314,7 @@ void TForm::Close()
     }
 }
 
-void TForm::SetDefaultButton(TButton* button, bool on)
+void TForm::SetDefaultButton(TButton *button, bool on)
 {
     if (on) {
         if (defaultButton_ != nullptr && defaultButton_ != button) {
@@ -337,7 +326,7 @@ void TForm::SetDefaultButton(TButton* button, bool on)
     }
 }
 
-void TForm::SetCancelButton(TButton* button, bool on)
+void TForm::SetCancelButton(TButton *button, bool on)
 {
     if (on) {
         if (cancelButton_ != nullptr && cancelButton_ != button) {
@@ -349,26 +338,26 @@ void TForm::SetCancelButton(TButton* button, bool on)
     }
 }
 
-TWinControl* TForm::ActiveControl() const
+TWinControl *TForm::ActiveControl() const
 {
-    QWidget* focused = Widget()->focusWidget();
-    TControl* control = detail::ControlOf(focused);
-    return control != this ? dynamic_cast<TWinControl*>(control) : nullptr;
+    QWidget *focused = Widget()->focusWidget();
+    TControl *control = detail::ControlOf(focused);
+    return control != this ? dynamic_cast<TWinControl *>(control) : nullptr;
 }
 
-void TForm::SetActiveControl(TWinControl* control)
+void TForm::SetActiveControl(TWinControl *control)
 {
     if (control != nullptr) {
         control->SetFocus();
     }
 }
 
-bool TForm::SaveScreenshot(const std::string& path) const
+bool TForm::SaveScreenshot(const std::string &path) const
 {
     return Widget()->grab().save(QString::fromLocal8Bit(path.c_str()), "PNG");
 }
 
-void FormDeleter::operator()(TForm* form) const
+void FormDeleter::operator()(TForm *form) const
 {
     if (form == nullptr) {
         return;

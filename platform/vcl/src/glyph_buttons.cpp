@@ -10,11 +10,15 @@ namespace vcl {
 // A push button that draws its glyph and caption where the VCL puts them.
 class GlyphButtonWidget : public QPushButton {
 public:
-    void Attach(TBitBtn* button) { button_ = button; }
-    void SetGlyph(const QPixmap& glyph) { glyph_ = glyph; update(); }
+    void Attach(TBitBtn *button) { button_ = button; }
+    void SetGlyph(const QPixmap &glyph)
+    {
+        glyph_ = glyph;
+        update();
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         QStyleOptionButton option;
@@ -26,9 +30,8 @@ protected:
             return;
         }
         const QString caption = text();
-        const QSize textSize = caption.isEmpty()
-                                   ? QSize(0, 0)
-                                   : fontMetrics().size(Qt::TextShowMnemonic, caption);
+        const QSize textSize =
+            caption.isEmpty() ? QSize(0, 0) : fontMetrics().size(Qt::TextShowMnemonic, caption);
         const QSize glyphSize = glyph_.isNull() ? QSize(0, 0) : glyph_.size();
         const int spacing = (caption.isEmpty() || glyph_.isNull()) ? 0 : button_->Spacing();
         const TButtonLayout layout = button_->Layout();
@@ -78,18 +81,18 @@ protected:
     }
 
 private:
-    TBitBtn* button_ = nullptr;
+    TBitBtn *button_ = nullptr;
     QPixmap glyph_;
 };
 
-TBitBtn::TBitBtn(TWinControl* parent) : TButton(parent, new GlyphButtonWidget())
+TBitBtn::TBitBtn(TWinControl *parent) : TButton(parent, new GlyphButtonWidget())
 {
-    static_cast<GlyphButtonWidget*>(Widget())->Attach(this);
+    static_cast<GlyphButtonWidget *>(Widget())->Attach(this);
 }
 
-void TBitBtn::SetGlyph(const std::string& artName)
+void TBitBtn::SetGlyph(const std::string &artName)
 {
-    static_cast<GlyphButtonWidget*>(Widget())->SetGlyph(detail::LoadArt(artName));
+    static_cast<GlyphButtonWidget *>(Widget())->SetGlyph(detail::LoadArt(artName));
     glyph_ = artName;
 }
 
@@ -111,7 +114,7 @@ void TBitBtn::SetLayout(TButtonLayout layout)
     Invalidate();
 }
 
-TSpeedButton::TSpeedButton(TWinControl* parent) : TBitBtn(parent)
+TSpeedButton::TSpeedButton(TWinControl *parent) : TBitBtn(parent)
 {
     SetTabStop(false);
     Widget()->setFocusPolicy(Qt::NoFocus);
@@ -120,7 +123,7 @@ TSpeedButton::TSpeedButton(TWinControl* parent) : TBitBtn(parent)
 void TSpeedButton::SetFlat(bool flat)
 {
     flat_ = flat;
-    static_cast<GlyphButtonWidget*>(Widget())->setFlat(flat);
+    static_cast<GlyphButtonWidget *>(Widget())->setFlat(flat);
 }
 
 }  // namespace vcl

@@ -40,13 +40,9 @@ std::uint32_t ColorToRGB(TColor color)
 
 TFont::TFont(std::string name, int size, TFontStyles style, TColor color)
     : name_(std::move(name)), size_(size), style_(style), color_(color)
-{
-}
+{}
 
-int TFont::Height() const
-{
-    return -static_cast<int>(std::lround(size_ * 96.0 / 72.0));
-}
+int TFont::Height() const { return -static_cast<int>(std::lround(size_ * 96.0 / 72.0)); }
 
 void TFont::SetHeight(int pixels)
 {
@@ -62,20 +58,19 @@ QColor ToQColor(TColor color)
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-void SetBaseColor(QWidget& widget, TColor color)
+void SetBaseColor(QWidget &widget, TColor color)
 {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Base, ToQColor(color));
     widget.setPalette(palette);
 }
 
-QFont ToQFont(const TFont& font)
+QFont ToQFont(const TFont &font)
 {
     QFont result;
     // The designed faces are not installed here; these come closest in width and height.
     result.setFamilies(QStringList{ToQt(font.Name()), QStringLiteral("Liberation Sans"),
-                                   QStringLiteral("Arimo"),
-                                   QStringLiteral("DejaVu Sans Condensed"),
+                                   QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed"),
                                    QStringLiteral("DejaVu Sans")});
     result.setStyleHint(QFont::SansSerif);
     result.setPixelSize(std::max(1, -font.Height()));

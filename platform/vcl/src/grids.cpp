@@ -7,17 +7,14 @@ namespace vcl {
 
 namespace {
 
-QTableWidget* Table(QWidget* widget)
-{
-    return static_cast<QTableWidget*>(widget);
-}
+QTableWidget *Table(QWidget *widget) { return static_cast<QTableWidget *>(widget); }
 
 }  // namespace
 
-TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new QTableWidget(), true)
+TStringGrid::TStringGrid(TWinControl *parent) : TWinControl(parent, new QTableWidget(), true)
 {
     SetDefaultColor(clWindow);
-    QTableWidget* table = Table(Widget());
+    QTableWidget *table = Table(Widget());
     table->verticalHeader()->hide();
     table->horizontalHeader()->setHighlightSections(false);
     table->horizontalHeader()->setMinimumSectionSize(1);
@@ -32,14 +29,11 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent, new QTableWi
 
 TStringGrid::~TStringGrid() = default;
 
-int TStringGrid::ColCount() const
-{
-    return Table(Widget())->columnCount();
-}
+int TStringGrid::ColCount() const { return Table(Widget())->columnCount(); }
 
 void TStringGrid::SetColCount(int count)
 {
-    QTableWidget* table = Table(Widget());
+    QTableWidget *table = Table(Widget());
     const int old = table->columnCount();
     table->setColumnCount(std::max(1, count));
     for (int column = old; column < table->columnCount(); ++column) {
@@ -49,10 +43,7 @@ void TStringGrid::SetColCount(int count)
     }
 }
 
-int TStringGrid::RowCount() const
-{
-    return Table(Widget())->rowCount() + fixedRows_;
-}
+int TStringGrid::RowCount() const { return Table(Widget())->rowCount() + fixedRows_; }
 
 void TStringGrid::SetRowCount(int count)
 {
@@ -67,7 +58,7 @@ void TStringGrid::SetFixedRows(int count)
     if (count == fixedRows_) {
         return;
     }
-    QTableWidget* table = Table(Widget());
+    QTableWidget *table = Table(Widget());
     const int rows = RowCount();
     fixedRows_ = count;
     table->horizontalHeader()->setVisible(count == 1);
@@ -89,7 +80,7 @@ void TStringGrid::SetColWidths(int column, int width)
 void TStringGrid::SetDefaultRowHeight(int height)
 {
     defaultRowHeight_ = height;
-    QTableWidget* table = Table(Widget());
+    QTableWidget *table = Table(Widget());
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(height);
     table->horizontalHeader()->setFixedHeight(height);
@@ -103,14 +94,14 @@ void TStringGrid::SetOptions(TGridOptions options)
 
 void TStringGrid::ApplyOptions()
 {
-    QTableWidget* table = Table(Widget());
+    QTableWidget *table = Table(Widget());
     table->setShowGrid((options_ & (goVertLine | goHorzLine)) != 0);
     table->setSelectionBehavior((options_ & goRowSelect) ? QAbstractItemView::SelectRows
                                                          : QAbstractItemView::SelectItems);
     table->setSelectionMode((options_ & goRangeSelect) ? QAbstractItemView::ContiguousSelection
                                                        : QAbstractItemView::SingleSelection);
-    table->horizontalHeader()->setSectionResizeMode((options_ & goColSizing) ? QHeaderView::Interactive
-                                                                             : QHeaderView::Fixed);
+    table->horizontalHeader()->setSectionResizeMode(
+        (options_ & goColSizing) ? QHeaderView::Interactive : QHeaderView::Fixed);
     table->setEditTriggers((options_ & goEditing) ? QAbstractItemView::DoubleClicked |
                                                         QAbstractItemView::EditKeyPressed
                                                   : QAbstractItemView::NoEditTriggers);
@@ -127,24 +118,24 @@ void TStringGrid::CheckCell(int column, int row) const
 std::string TStringGrid::Cells(int column, int row) const
 {
     CheckCell(column, row);
-    const QTableWidget* table = Table(Widget());
-    const QTableWidgetItem* item = row < fixedRows_ ? table->horizontalHeaderItem(column)
+    const QTableWidget *table = Table(Widget());
+    const QTableWidgetItem *item = row < fixedRows_ ? table->horizontalHeaderItem(column)
                                                     : table->item(row - fixedRows_, column);
     return item != nullptr ? detail::FromQt(item->text()) : std::string();
 }
 
-void TStringGrid::SetCells(int column, int row, const std::string& text)
+void TStringGrid::SetCells(int column, int row, const std::string &text)
 {
     CheckCell(column, row);
-    QTableWidget* table = Table(Widget());
+    QTableWidget *table = Table(Widget());
     const QString value = detail::ToQt(text);
     if (row < fixedRows_) {
-        auto* item = new QTableWidgetItem(value);
+        auto *item = new QTableWidgetItem(value);
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         table->setHorizontalHeaderItem(column, item);
         return;
     }
-    if (QTableWidgetItem* item = table->item(row - fixedRows_, column)) {
+    if (QTableWidgetItem *item = table->item(row - fixedRows_, column)) {
         item->setText(value);
     } else {
         table->setItem(row - fixedRows_, column, new QTableWidgetItem(value));
@@ -163,32 +154,29 @@ void TStringGrid::SetRow(int row)
     if (row < fixedRows_) {
         throw std::out_of_range("the fixed row cannot be selected");
     }
-    QTableWidget* table = Table(Widget());
+    QTableWidget *table = Table(Widget());
     table->setCurrentCell(row - fixedRows_, std::max(0, table->currentColumn()));
 }
 
-int TStringGrid::Col() const
-{
-    return std::max(0, Table(Widget())->currentColumn());
-}
+int TStringGrid::Col() const { return std::max(0, Table(Widget())->currentColumn()); }
 
 void TStringGrid::SetCol(int column)
 {
     CheckCell(column, 0);
-    QTableWidget* table = Table(Widget());
+    QTableWidget *table = Table(Widget());
     table->setCurrentCell(std::max(0, table->currentRow()), column);
 }
 
 TGridRect TStringGrid::Selection() const
 {
-    const QTableWidget* table = Table(Widget());
+    const QTableWidget *table = Table(Widget());
     const auto ranges = table->selectedRanges();
     if (ranges.isEmpty()) {
         return TGridRect{Col(), Row(), Col(), Row()};
     }
     TGridRect rect{ranges.first().leftColumn(), ranges.first().topRow() + fixedRows_,
                    ranges.first().rightColumn(), ranges.first().bottomRow() + fixedRows_};
-    for (const auto& range : ranges) {
+    for (const auto &range : ranges) {
         rect.Left = std::min(rect.Left, range.leftColumn());
         rect.Right = std::max(rect.Right, range.rightColumn());
         rect.Top = std::min(rect.Top, range.topRow() + fixedRows_);
@@ -209,9 +197,6 @@ void TStringGrid::SelectRowAsUser(int row)
     Table(Widget())->selectRow(row - fixedRows_);
 }
 
-QWidget* TStringGrid::MouseTarget() const
-{
-    return Table(Widget())->viewport();
-}
+QWidget *TStringGrid::MouseTarget() const { return Table(Widget())->viewport(); }
 
 }  // namespace vcl

@@ -12,7 +12,7 @@ namespace vcl {
 
 namespace {
 
-const char* IconOf(unsigned type)
+const char *IconOf(unsigned type)
 {
     switch (type & MB_ICONMASK) {
     case MB_ICONERROR: return art::ErrorIcon;
@@ -46,7 +46,7 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMaxTextWidth = 420;
 
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type)
+int ShowMessageBox(const std::string &text, const std::string &caption, unsigned type)
 {
     // MessageBoxA lets only known button sets through.
     const win::message_box::Layout layout = *win::message_box::LayoutOf(type);
@@ -59,15 +59,15 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 
     int textLeft = kMargin;
     int iconBottom = 0;
-    if (const char* icon = IconOf(type)) {
-        auto* image = new TImage(form.get());
+    if (const char *icon = IconOf(type)) {
+        auto *image = new TImage(form.get());
         image->SetName("Icon");
         image->SetBounds(kMargin, kMargin, 32, 32);
         image->SetPicture(icon);
         textLeft = kMargin + 32 + 12;
         iconBottom = kMargin + 32;
     }
-    auto* label = new TLabel(form.get());
+    auto *label = new TLabel(form.get());
     label->SetName("MessageText");
     label->SetCaption(WithoutCarriageReturns(text));
     if (label->Width() > kMaxTextWidth) {
@@ -76,22 +76,22 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
         label->SetWidth(kMaxTextWidth);
         label->SetAutoSize(true);
     }
-    const int textTop = iconBottom > 0 ? std::max(kMargin, kMargin + (32 - label->Height()) / 2)
-                                       : kMargin;
+    const int textTop =
+        iconBottom > 0 ? std::max(kMargin, kMargin + (32 - label->Height()) / 2) : kMargin;
     label->SetLeft(textLeft);
     label->SetTop(textTop);
 
     const int count = static_cast<int>(layout.buttons.size());
     const int buttonsWidth = count * (kButtonWidth + kButtonGap) - kButtonGap;
-    const int clientWidth = std::max({textLeft + label->Width() + kMargin,
-                                      buttonsWidth + 2 * kMargin, 150});
+    const int clientWidth =
+        std::max({textLeft + label->Width() + kMargin, buttonsWidth + 2 * kMargin, 150});
     const int buttonTop = std::max(iconBottom, textTop + label->Height()) + 14;
     form->SetClientSize(clientWidth, buttonTop + kButtonHeight + kMargin);
 
     int left = (clientWidth - buttonsWidth) / 2;
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        const win::message_box::Button& spec = layout.buttons[i];
-        auto* button = new TButton(form.get());
+        const win::message_box::Button &spec = layout.buttons[i];
+        auto *button = new TButton(form.get());
         button->SetName(detail::MessageBoxButtonName(spec));
         button->SetCaption(spec.label);
         button->SetModalResult(spec.id);
@@ -103,8 +103,8 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
         }
         left += kButtonWidth + kButtonGap;
     }
-    TForm* box = form.get();
-    form->OnCloseQuery = [box, closeAnswer = layout.closeAnswer](TObject*, bool& canClose) {
+    TForm *box = form.get();
+    form->OnCloseQuery = [box, closeAnswer = layout.closeAnswer](TObject *, bool &canClose) {
         // The close box sets mrCancel, which a box without a Cancel button never answers.
         if (box->ModalResult() == mrCancel && closeAnswer != IDCANCEL) {
             if (closeAnswer == 0) {
@@ -121,12 +121,12 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 
 namespace detail {
 
-std::string MessageBoxButtonName(const win::message_box::Button& button)
+std::string MessageBoxButtonName(const win::message_box::Button &button)
 {
     return std::string(button.name) + "Btn";
 }
 
-int PresentMessageBox(void*, HWND, LPCSTR text, LPCSTR caption, UINT type)
+int PresentMessageBox(void *, HWND, LPCSTR text, LPCSTR caption, UINT type)
 {
     return ShowMessageBox(text, caption, type);
 }

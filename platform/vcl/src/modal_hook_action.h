@@ -12,8 +12,20 @@
 namespace vcl {
 
 struct ModalScript::Action {
-    enum Kind { Tick, Select, SelectNode, Type, Click, DblClick, MouseMove, MouseMoveToNode,
-                PressKey, Inspect, Close, ChooseFile };
+    enum Kind {
+        Tick,
+        Select,
+        SelectNode,
+        Type,
+        Click,
+        DblClick,
+        MouseMove,
+        MouseMoveToNode,
+        PressKey,
+        Inspect,
+        Close,
+        ChooseFile
+    };
     Kind kind;
     std::string control;
     int index = 0;
@@ -22,7 +34,7 @@ struct ModalScript::Action {
     std::vector<std::string> path;
     int x = 0;
     int y = 0;
-    std::function<void(TForm&)> step;
+    std::function<void(TForm &)> step;
 
     // The step as an error message names it: "Click OkBtn".
     std::string Describe() const;

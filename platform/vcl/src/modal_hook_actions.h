@@ -8,7 +8,7 @@ namespace vcl::detail {
 
 // Does what the step says, with the events a user's doing fires; throws ScriptError when it
 // cannot be done. ChooseFile belongs to the open-file dialog and always throws here.
-void Perform(TForm& form, const ModalScript::Action& action);
+void Perform(TForm &form, const ModalScript::Action &action);
 
 }  // namespace vcl::detail
 

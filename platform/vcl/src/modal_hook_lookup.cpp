@@ -6,18 +6,18 @@
 
 namespace vcl::detail {
 
-TComponent& FindNamed(TForm& form, const std::string& name)
+TComponent &FindNamed(TForm &form, const std::string &name)
 {
-    TComponent* component = form.FindComponent(name);
+    TComponent *component = form.FindComponent(name);
     if (component == nullptr) {
         throw ScriptError("no control named " + name);
     }
     return *component;
 }
 
-void RequireEnabled(const TControl& control)
+void RequireEnabled(const TControl &control)
 {
-    const QWidget* widget = Access::Widget(control);
+    const QWidget *widget = Access::Widget(control);
     if (!widget->isEnabled()) {
         throw ScriptError(control.Name() + " is disabled");
     }
@@ -26,20 +26,20 @@ void RequireEnabled(const TControl& control)
     }
 }
 
-TTreeNode* FindNode(TTreeView& tree, const std::vector<std::string>& path)
+TTreeNode *FindNode(TTreeView &tree, const std::vector<std::string> &path)
 {
     if (path.empty()) {
         throw ScriptError("empty node path");
     }
-    std::vector<TTreeNode*> level;
-    for (TTreeNode* node = tree.Items().GetFirstNode(); node != nullptr;
+    std::vector<TTreeNode *> level;
+    for (TTreeNode *node = tree.Items().GetFirstNode(); node != nullptr;
          node = node->GetNextSibling()) {
         level.push_back(node);
     }
-    TTreeNode* found = nullptr;
-    for (const std::string& label : path) {
+    TTreeNode *found = nullptr;
+    for (const std::string &label : path) {
         found = nullptr;
-        for (TTreeNode* node : level) {
+        for (TTreeNode *node : level) {
             if (node->Text() == label) {
                 found = node;
                 break;

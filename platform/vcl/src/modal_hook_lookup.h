@@ -13,12 +13,12 @@
 namespace vcl::detail {
 
 // The component named `name` anywhere on the form.
-TComponent& FindNamed(TForm& form, const std::string& name);
+TComponent &FindNamed(TForm &form, const std::string &name);
 
 template <class T>
-T& Find(TForm& form, const std::string& name)
+T &Find(TForm &form, const std::string &name)
 {
-    T* control = dynamic_cast<T*>(&FindNamed(form, name));
+    T *control = dynamic_cast<T *>(&FindNamed(form, name));
     if (control == nullptr) {
         throw ScriptError(name + " is not a control of the kind this action needs");
     }
@@ -26,10 +26,10 @@ T& Find(TForm& form, const std::string& name)
 }
 
 // A user can only act on a control that is enabled and shown.
-void RequireEnabled(const TControl& control);
+void RequireEnabled(const TControl &control);
 
 // The node reached through `path`, labels from the top level down.
-TTreeNode* FindNode(TTreeView& tree, const std::vector<std::string>& path);
+TTreeNode *FindNode(TTreeView &tree, const std::vector<std::string> &path);
 
 }  // namespace vcl::detail
 

@@ -21,7 +21,7 @@ struct HookState {
     std::optional<bool> strict;
 };
 
-HookState& State()
+HookState &State()
 {
     static HookState state;
     return state;
@@ -33,7 +33,7 @@ namespace detail {
 
 std::optional<ModalScript> TakeScript()
 {
-    auto& queue = State().queue;
+    auto &queue = State().queue;
     if (queue.empty()) {
         return std::nullopt;
     }
@@ -42,56 +42,35 @@ std::optional<ModalScript> TakeScript()
     return script;
 }
 
-void ReportModalError(std::string error)
-{
-    State().errors.push_back(std::move(error));
-}
+void ReportModalError(std::string error) { State().errors.push_back(std::move(error)); }
 
 }  // namespace detail
 
-ModalScript& ModalHook::Next()
-{
-    return State().queue.emplace_back();
-}
+ModalScript &ModalHook::Next() { return State().queue.emplace_back(); }
 
 void ModalHook::AnswerMessageBox(int id)
 {
-    const win::message_box::Button* button = win::message_box::ButtonAnswering(id);
+    const win::message_box::Button *button = win::message_box::ButtonAnswering(id);
     if (button == nullptr) {
         throw std::invalid_argument("no message-box button answers " + std::to_string(id));
     }
     Next().Click(detail::MessageBoxButtonName(*button));
 }
 
-void ModalHook::AnswerInputBox(const std::string& text)
+void ModalHook::AnswerInputBox(const std::string &text)
 {
     Next().Type("ValueEdit", text).Click("OkBtn");
 }
 
-void ModalHook::CancelInputBox()
-{
-    Next().Click("CancelBtn");
-}
+void ModalHook::CancelInputBox() { Next().Click("CancelBtn"); }
 
-void ModalHook::ChooseFile(const std::string& path)
-{
-    Next().ChooseFile(path);
-}
+void ModalHook::ChooseFile(const std::string &path) { Next().ChooseFile(path); }
 
-void ModalHook::CancelFileDialog()
-{
-    Next().Close();
-}
+void ModalHook::CancelFileDialog() { Next().Close(); }
 
-int ModalHook::Pending()
-{
-    return static_cast<int>(State().queue.size());
-}
+int ModalHook::Pending() { return static_cast<int>(State().queue.size()); }
 
-std::vector<std::string> ModalHook::TakeErrors()
-{
-    return std::exchange(State().errors, {});
-}
+std::vector<std::string> ModalHook::TakeErrors() { return std::exchange(State().errors, {}); }
 
 void ModalHook::Reset()
 {
@@ -110,9 +89,6 @@ bool ModalHook::Strict()
     return platform == QStringLiteral("offscreen") || platform == QStringLiteral("minimal");
 }
 
-void ModalHook::SetStrict(bool strict)
-{
-    State().strict = strict;
-}
+void ModalHook::SetStrict(bool strict) { State().strict = strict; }
 
 }  // namespace vcl

@@ -12,14 +12,14 @@ namespace vcl::detail {
 
 namespace {
 
-std::string WindowName(const std::string& name, const QString& caption)
+std::string WindowName(const std::string &name, const QString &caption)
 {
     return name.empty() ? "\"" + FromQt(caption) + "\"" : name;
 }
 
 }  // namespace
 
-ModalHookRun::ModalHookRun(TForm& form)
+ModalHookRun::ModalHookRun(TForm &form)
     : form_(form), window_(WindowName(form.Name(), Access::Widget(form)->windowTitle()))
 {
     script_ = TakeScript();
@@ -40,7 +40,8 @@ void ModalHookRun::Continue()
     }
     running_ = true;
     if (next_ == 0) {
-        WriteScreenshot(*Access::Widget(form_), form_.Name().empty() ? form_.Caption() : form_.Name());
+        WriteScreenshot(*Access::Widget(form_),
+                        form_.Name().empty() ? form_.Caption() : form_.Name());
     }
     if (!script_) {
         finished_ = true;
@@ -51,12 +52,12 @@ void ModalHookRun::Continue()
         running_ = false;
         return;
     }
-    const auto& actions = script_->Actions();
+    const auto &actions = script_->Actions();
     while (next_ < actions.size() && form_.ModalResult() == mrNone) {
-        const auto& action = actions[next_++];
+        const auto &action = actions[next_++];
         try {
             Perform(form_, action);
-        } catch (const std::exception& e) {
+        } catch (const std::exception &e) {
             ReportModalError(window_ + ": " + action.Describe() + ": " + e.what());
             finished_ = true;
             next_ = actions.size();
@@ -75,7 +76,7 @@ void ModalHookRun::Continue()
     running_ = false;
 }
 
-void RunFileDialogHook(QFileDialog& dialog)
+void RunFileDialogHook(QFileDialog &dialog)
 {
     WriteScreenshot(dialog, "OpenDialog");
     std::optional<ModalScript> script = TakeScript();
@@ -86,7 +87,7 @@ void RunFileDialogHook(QFileDialog& dialog)
         }
         return;
     }
-    for (const auto& action : script->Actions()) {
+    for (const auto &action : script->Actions()) {
         if (!dialog.isVisible()) {
             ReportModalError("open-file dialog closed before its step " + action.Describe());
             return;
@@ -94,7 +95,7 @@ void RunFileDialogHook(QFileDialog& dialog)
         if (action.kind == ModalScript::Action::ChooseFile) {
             dialog.selectFile(ToQt(action.text));
             // QFileDialog hides accept(); the dialog's public one is the same slot.
-            static_cast<QDialog&>(dialog).accept();
+            static_cast<QDialog &>(dialog).accept();
             if (dialog.result() != QDialog::Accepted) {
                 ReportModalError("the open-file dialog refused " + action.text);
                 dialog.reject();

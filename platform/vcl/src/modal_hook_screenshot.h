@@ -9,7 +9,7 @@ class QWidget;
 namespace vcl::detail {
 
 // Writes the window as NNN-name.png into OUTFITTER_SCREENSHOT_DIR; does nothing without it.
-void WriteScreenshot(QWidget& window, const std::string& name);
+void WriteScreenshot(QWidget &window, const std::string &name);
 
 }  // namespace vcl::detail
 

@@ -16,10 +16,10 @@ namespace vcl {
 
 class LabelWidget : public QWidget {
 public:
-    void Attach(TLabel* label) { label_ = label; }
+    void Attach(TLabel *label) { label_ = label; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent *) override
     {
         if (label_ == nullptr) {
             return;
@@ -34,7 +34,7 @@ protected:
         painter.drawText(rect(), label_->TextFlags(), detail::ToQt(label_->Caption()));
     }
 
-    void changeEvent(QEvent* event) override
+    void changeEvent(QEvent *event) override
     {
         // A font taken over from the parent resizes the label as its own font would.
         if (event->type() == QEvent::FontChange && label_ != nullptr) {
@@ -44,12 +44,12 @@ protected:
     }
 
 private:
-    TLabel* label_ = nullptr;
+    TLabel *label_ = nullptr;
 };
 
-TLabel::TLabel(TWinControl* parent) : TControl(parent, new LabelWidget())
+TLabel::TLabel(TWinControl *parent) : TControl(parent, new LabelWidget())
 {
-    static_cast<LabelWidget*>(Widget())->Attach(this);
+    static_cast<LabelWidget *>(Widget())->Attach(this);
     Widget()->setFocusPolicy(Qt::NoFocus);
     AdjustBounds();
 }
@@ -68,7 +68,7 @@ int TLabel::TextFlags() const
     return flags;
 }
 
-void TLabel::SetCaption(const std::string& caption)
+void TLabel::SetCaption(const std::string &caption)
 {
     if (caption == caption_) {
         return;
@@ -147,27 +147,27 @@ void TLabel::AdjustBounds()
 
 // ---- TButton ----
 
-TButton::TButton(TWinControl* parent) : TButton(parent, new QPushButton()) {}
+TButton::TButton(TWinControl *parent) : TButton(parent, new QPushButton()) {}
 
-TButton::TButton(TWinControl* parent, QWidget* widget) : TWinControl(parent, widget, true)
+TButton::TButton(TWinControl *parent, QWidget *widget) : TWinControl(parent, widget, true)
 {
-    auto* button = static_cast<QPushButton*>(Widget());
+    auto *button = static_cast<QPushButton *>(Widget());
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
 }
 
 TButton::~TButton()
 {
-    if (TForm* form = ParentForm()) {
+    if (TForm *form = ParentForm()) {
         form->SetDefaultButton(this, false);
         form->SetCancelButton(this, false);
     }
 }
 
-void TButton::SetCaption(const std::string& caption)
+void TButton::SetCaption(const std::string &caption)
 {
     caption_ = caption;
-    static_cast<QPushButton*>(Widget())->setText(detail::ToQt(caption));
+    static_cast<QPushButton *>(Widget())->setText(detail::ToQt(caption));
     Invalidate();
 }
 
@@ -177,8 +177,8 @@ void TButton::SetDefault(bool on)
         return;
     }
     default_ = on;
-    static_cast<QPushButton*>(Widget())->setDefault(on);
-    if (TForm* form = ParentForm()) {
+    static_cast<QPushButton *>(Widget())->setDefault(on);
+    if (TForm *form = ParentForm()) {
         form->SetDefaultButton(this, on);
     }
 }
@@ -189,7 +189,7 @@ void TButton::SetCancel(bool on)
         return;
     }
     cancel_ = on;
-    if (TForm* form = ParentForm()) {
+    if (TForm *form = ParentForm()) {
         form->SetCancelButton(this, on);
     }
 }
@@ -197,7 +197,7 @@ void TButton::SetCancel(bool on)
 void TButton::Click()
 {
     if (modalResult_ != mrNone) {
-        if (TForm* form = ParentForm()) {
+        if (TForm *form = ParentForm()) {
             form->SetModalResult(modalResult_);
         }
     }
@@ -206,35 +206,32 @@ void TButton::Click()
 
 // ---- TCheckBox, TRadioButton ----
 
-TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent, new QCheckBox(), true)
+TCheckBox::TCheckBox(TWinControl *parent) : TWinControl(parent, new QCheckBox(), true)
 {
-    auto* box = static_cast<QCheckBox*>(Widget());
+    auto *box = static_cast<QCheckBox *>(Widget());
     QObject::connect(box, &QCheckBox::toggled, box, [this](bool) { Click(); });
 }
 
 std::string TCheckBox::Caption() const
 {
-    return detail::FromQt(static_cast<QCheckBox*>(Widget())->text());
+    return detail::FromQt(static_cast<QCheckBox *>(Widget())->text());
 }
 
-void TCheckBox::SetCaption(const std::string& caption)
+void TCheckBox::SetCaption(const std::string &caption)
 {
-    static_cast<QCheckBox*>(Widget())->setText(detail::ToQt(caption));
+    static_cast<QCheckBox *>(Widget())->setText(detail::ToQt(caption));
 }
 
-bool TCheckBox::Checked() const
-{
-    return static_cast<QCheckBox*>(Widget())->isChecked();
-}
+bool TCheckBox::Checked() const { return static_cast<QCheckBox *>(Widget())->isChecked(); }
 
 void TCheckBox::SetChecked(bool checked)
 {
-    static_cast<QCheckBox*>(Widget())->setChecked(checked);
+    static_cast<QCheckBox *>(Widget())->setChecked(checked);
 }
 
-TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent, new QRadioButton(), true)
+TRadioButton::TRadioButton(TWinControl *parent) : TWinControl(parent, new QRadioButton(), true)
 {
-    auto* button = static_cast<QRadioButton*>(Widget());
+    auto *button = static_cast<QRadioButton *>(Widget());
     QObject::connect(button, &QRadioButton::toggled, button, [this](bool on) {
         if (on) {
             Click();
@@ -244,30 +241,27 @@ TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent, new QRadio
 
 std::string TRadioButton::Caption() const
 {
-    return detail::FromQt(static_cast<QRadioButton*>(Widget())->text());
+    return detail::FromQt(static_cast<QRadioButton *>(Widget())->text());
 }
 
-void TRadioButton::SetCaption(const std::string& caption)
+void TRadioButton::SetCaption(const std::string &caption)
 {
-    static_cast<QRadioButton*>(Widget())->setText(detail::ToQt(caption));
+    static_cast<QRadioButton *>(Widget())->setText(detail::ToQt(caption));
 }
 
-bool TRadioButton::Checked() const
-{
-    return static_cast<QRadioButton*>(Widget())->isChecked();
-}
+bool TRadioButton::Checked() const { return static_cast<QRadioButton *>(Widget())->isChecked(); }
 
 void TRadioButton::SetChecked(bool checked)
 {
-    static_cast<QRadioButton*>(Widget())->setChecked(checked);
+    static_cast<QRadioButton *>(Widget())->setChecked(checked);
 }
 
 // ---- TEdit ----
 
-TEdit::TEdit(TWinControl* parent) : TWinControl(parent, new QLineEdit(), true)
+TEdit::TEdit(TWinControl *parent) : TWinControl(parent, new QLineEdit(), true)
 {
     SetDefaultColor(clWindow);
-    auto* edit = static_cast<QLineEdit*>(Widget());
+    auto *edit = static_cast<QLineEdit *>(Widget());
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
         if (OnChange) {
             detail::Dispatch(this, [this] { OnChange(this); });
@@ -277,45 +271,39 @@ TEdit::TEdit(TWinControl* parent) : TWinControl(parent, new QLineEdit(), true)
 
 std::string TEdit::Text() const
 {
-    return detail::FromQt(static_cast<QLineEdit*>(Widget())->text());
+    return detail::FromQt(static_cast<QLineEdit *>(Widget())->text());
 }
 
-void TEdit::SetText(const std::string& text)
+void TEdit::SetText(const std::string &text)
 {
-    static_cast<QLineEdit*>(Widget())->setText(detail::ToQt(text));
+    static_cast<QLineEdit *>(Widget())->setText(detail::ToQt(text));
 }
 
-bool TEdit::ReadOnly() const
-{
-    return static_cast<QLineEdit*>(Widget())->isReadOnly();
-}
+bool TEdit::ReadOnly() const { return static_cast<QLineEdit *>(Widget())->isReadOnly(); }
 
 void TEdit::SetReadOnly(bool readOnly)
 {
-    static_cast<QLineEdit*>(Widget())->setReadOnly(readOnly);
+    static_cast<QLineEdit *>(Widget())->setReadOnly(readOnly);
 }
 
 int TEdit::MaxLength() const
 {
-    const int length = static_cast<QLineEdit*>(Widget())->maxLength();
+    const int length = static_cast<QLineEdit *>(Widget())->maxLength();
     return length == 32767 ? 0 : length;
 }
 
 void TEdit::SetMaxLength(int length)
 {
-    static_cast<QLineEdit*>(Widget())->setMaxLength(length > 0 ? length : 32767);
+    static_cast<QLineEdit *>(Widget())->setMaxLength(length > 0 ? length : 32767);
 }
 
-void TEdit::ApplyColor()
-{
-    detail::SetBaseColor(*Widget(), Color());
-}
+void TEdit::ApplyColor() { detail::SetBaseColor(*Widget(), Color()); }
 
 // ---- TMemo ----
 
 class TMemo::MemoLines : public TStrings {
 public:
-    explicit MemoLines(QPlainTextEdit* edit) : edit_(edit) {}
+    explicit MemoLines(QPlainTextEdit *edit) : edit_(edit) {}
 
     int Count() const override { return static_cast<int>(Split().size()); }
 
@@ -326,7 +314,7 @@ public:
         return detail::FromQt(lines[index]);
     }
 
-    void SetStrings(int index, const std::string& text) override
+    void SetStrings(int index, const std::string &text) override
     {
         auto lines = Split();
         CheckIndex(index, static_cast<int>(lines.size()));
@@ -334,7 +322,7 @@ public:
         Join(lines);
     }
 
-    void Insert(int index, const std::string& text) override
+    void Insert(int index, const std::string &text) override
     {
         auto lines = Split();
         CheckIndex(index, static_cast<int>(lines.size()) + 1);
@@ -372,17 +360,17 @@ private:
     }
 
     // Every line ends with a line break, as in the VCL's memo.
-    void Join(const QStringList& lines)
+    void Join(const QStringList &lines)
     {
         QString text;
-        for (const QString& line : lines) {
+        for (const QString &line : lines) {
             text += line + QLatin1Char('\n');
         }
         edit_->setPlainText(text);
     }
 
     // Appends at the end and scrolls the new line into view, as adding to a log should.
-    void Append(const QString& line)
+    void Append(const QString &line)
     {
         QTextCursor cursor(edit_->document());
         cursor.movePosition(QTextCursor::End);
@@ -394,13 +382,13 @@ private:
         edit_->ensureCursorVisible();
     }
 
-    QPlainTextEdit* edit_;
+    QPlainTextEdit *edit_;
 };
 
-TMemo::TMemo(TWinControl* parent) : TWinControl(parent, new QPlainTextEdit(), true)
+TMemo::TMemo(TWinControl *parent) : TWinControl(parent, new QPlainTextEdit(), true)
 {
     SetDefaultColor(clWindow);
-    auto* edit = static_cast<QPlainTextEdit*>(Widget());
+    auto *edit = static_cast<QPlainTextEdit *>(Widget());
     edit->setTabChangesFocus(true);
     lines_ = std::make_unique<MemoLines>(edit);
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] {
@@ -415,20 +403,21 @@ TMemo::TMemo(TWinControl* parent) : TWinControl(parent, new QPlainTextEdit(), tr
 
 TMemo::~TMemo() = default;
 
-TStrings& TMemo::Lines() { return *lines_; }
-const TStrings& TMemo::Lines() const { return *lines_; }
+TStrings &TMemo::Lines() { return *lines_; }
+const TStrings &TMemo::Lines() const { return *lines_; }
 
 std::string TMemo::Text() const
 {
-    QString text = static_cast<QPlainTextEdit*>(Widget())->toPlainText();
+    QString text = static_cast<QPlainTextEdit *>(Widget())->toPlainText();
     return detail::FromQt(text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
-void TMemo::SetText(const std::string& text)
+void TMemo::SetText(const std::string &text)
 {
     QString plain = detail::ToQt(text);
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    static_cast<QPlainTextEdit*>(Widget())->setPlainText(plain);
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    static_cast<QPlainTextEdit *>(Widget())->setPlainText(plain);
 }
 
 void TMemo::SetScrollBars(TScrollStyle style)
@@ -439,39 +428,29 @@ void TMemo::SetScrollBars(TScrollStyle style)
 
 void TMemo::ApplyScrollBars()
 {
-    auto* edit = static_cast<QPlainTextEdit*>(Widget());
+    auto *edit = static_cast<QPlainTextEdit *>(Widget());
     const bool vertical = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
     const bool horizontal = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
     edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
-                                                  : Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void TMemo::SetWordWrap(bool wrap)
 {
     wordWrap_ = wrap;
-    static_cast<QPlainTextEdit*>(Widget())->setLineWrapMode(
-        wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    static_cast<QPlainTextEdit *>(Widget())->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth
+                                                                  : QPlainTextEdit::NoWrap);
 }
 
-bool TMemo::ReadOnly() const
-{
-    return static_cast<QPlainTextEdit*>(Widget())->isReadOnly();
-}
+bool TMemo::ReadOnly() const { return static_cast<QPlainTextEdit *>(Widget())->isReadOnly(); }
 
 void TMemo::SetReadOnly(bool readOnly)
 {
-    static_cast<QPlainTextEdit*>(Widget())->setReadOnly(readOnly);
+    static_cast<QPlainTextEdit *>(Widget())->setReadOnly(readOnly);
 }
 
-QWidget* TMemo::MouseTarget() const
-{
-    return static_cast<QPlainTextEdit*>(Widget())->viewport();
-}
+QWidget *TMemo::MouseTarget() const { return static_cast<QPlainTextEdit *>(Widget())->viewport(); }
 
-void TMemo::ApplyColor()
-{
-    detail::SetBaseColor(*Widget(), Color());
-}
+void TMemo::ApplyColor() { detail::SetBaseColor(*Widget(), Color()); }
 
 }  // namespace vcl

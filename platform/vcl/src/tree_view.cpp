@@ -13,18 +13,15 @@ namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
 
-QTreeWidgetItem* ItemOf(void* item)
-{
-    return static_cast<QTreeWidgetItem*>(item);
-}
+QTreeWidgetItem *ItemOf(void *item) { return static_cast<QTreeWidgetItem *>(item); }
 
 // A tree that leaves the selection alone on a right click unless asked to select.
 class TreeWidget : public QTreeWidget {
 public:
-    void Attach(const TTreeView* view) { view_ = view; }
+    void Attach(const TTreeView *view) { view_ = view; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override
+    void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::RightButton && view_ != nullptr && !view_->RightClickSelect()) {
             event->accept();
@@ -34,27 +31,20 @@ protected:
     }
 
 private:
-    const TTreeView* view_ = nullptr;
+    const TTreeView *view_ = nullptr;
 };
 
 }  // namespace
 
 // ---- TTreeNode ----
 
-TTreeNode::TTreeNode(TTreeView* view, TTreeNode* parent, void* item)
+TTreeNode::TTreeNode(TTreeView *view, TTreeNode *parent, void *item)
     : view_(view), parent_(parent), item_(item)
-{
-}
+{}
 
-std::string TTreeNode::Text() const
-{
-    return detail::FromQt(ItemOf(item_)->text(0));
-}
+std::string TTreeNode::Text() const { return detail::FromQt(ItemOf(item_)->text(0)); }
 
-void TTreeNode::SetText(const std::string& text)
-{
-    ItemOf(item_)->setText(0, detail::ToQt(text));
-}
+void TTreeNode::SetText(const std::string &text) { ItemOf(item_)->setText(0, detail::ToQt(text)); }
 
 void TTreeNode::SetImageIndex(int index)
 {
@@ -71,23 +61,20 @@ void TTreeNode::SetSelectedIndex(int index)
 void TTreeNode::ApplyIcon()
 {
     QIcon icon;
-    if (const TImageList* images = view_->Images()) {
-        if (const QPixmap* normal = detail::Access::Image(*images, imageIndex_)) {
+    if (const TImageList *images = view_->Images()) {
+        if (const QPixmap *normal = detail::Access::Image(*images, imageIndex_)) {
             icon.addPixmap(*normal, QIcon::Normal);
         }
-        if (const QPixmap* selected = detail::Access::Image(*images, selectedIndex_)) {
+        if (const QPixmap *selected = detail::Access::Image(*images, selectedIndex_)) {
             icon.addPixmap(*selected, QIcon::Selected);
         }
     }
     ItemOf(item_)->setIcon(0, icon);
 }
 
-int TTreeNode::Count() const
-{
-    return ItemOf(item_)->childCount();
-}
+int TTreeNode::Count() const { return ItemOf(item_)->childCount(); }
 
-TTreeNode* TTreeNode::Item(int index) const
+TTreeNode *TTreeNode::Item(int index) const
 {
     if (index < 0 || index >= Count()) {
         return nullptr;
@@ -95,39 +82,30 @@ TTreeNode* TTreeNode::Item(int index) const
     return view_->NodeOfItem(ItemOf(item_)->child(index));
 }
 
-TTreeNode* TTreeNode::GetFirstChild() const
-{
-    return Item(0);
-}
+TTreeNode *TTreeNode::GetFirstChild() const { return Item(0); }
 
-TTreeNode* TTreeNode::GetNextSibling() const
+TTreeNode *TTreeNode::GetNextSibling() const
 {
-    QTreeWidgetItem* item = ItemOf(item_);
-    if (QTreeWidgetItem* parent = item->parent()) {
+    QTreeWidgetItem *item = ItemOf(item_);
+    if (QTreeWidgetItem *parent = item->parent()) {
         return view_->NodeOfItem(parent->child(parent->indexOfChild(item) + 1));
     }
-    QTreeWidget* tree = item->treeWidget();
+    QTreeWidget *tree = item->treeWidget();
     return view_->NodeOfItem(tree->topLevelItem(tree->indexOfTopLevelItem(item) + 1));
 }
 
 int TTreeNode::Level() const
 {
     int level = 0;
-    for (const TTreeNode* node = parent_; node != nullptr; node = node->parent_) {
+    for (const TTreeNode *node = parent_; node != nullptr; node = node->parent_) {
         ++level;
     }
     return level;
 }
 
-bool TTreeNode::Expanded() const
-{
-    return ItemOf(item_)->isExpanded();
-}
+bool TTreeNode::Expanded() const { return ItemOf(item_)->isExpanded(); }
 
-void TTreeNode::SetExpanded(bool expanded)
-{
-    ItemOf(item_)->setExpanded(expanded);
-}
+void TTreeNode::SetExpanded(bool expanded) { ItemOf(item_)->setExpanded(expanded); }
 
 void TTreeNode::Expand(bool recurse)
 {
@@ -149,10 +127,7 @@ void TTreeNode::Collapse(bool recurse)
     }
 }
 
-bool TTreeNode::Selected() const
-{
-    return view_->Selected() == this;
-}
+bool TTreeNode::Selected() const { return view_->Selected() == this; }
 
 void TTreeNode::SetSelected(bool selected)
 {
@@ -171,7 +146,7 @@ TRect TTreeNode::DisplayRect() const
 
 // ---- TTreeNodes ----
 
-TTreeNode* TTreeNodes::Item(int index) const
+TTreeNode *TTreeNodes::Item(int index) const
 {
     if (index < 0 || index >= Count()) {
         return nullptr;
@@ -179,37 +154,37 @@ TTreeNode* TTreeNodes::Item(int index) const
     return nodes_[static_cast<size_t>(index)].get();
 }
 
-TTreeNode* TTreeNodes::GetFirstNode() const
+TTreeNode *TTreeNodes::GetFirstNode() const
 {
-    auto* tree = static_cast<QTreeWidget*>(detail::Access::Widget(*view_));
+    auto *tree = static_cast<QTreeWidget *>(detail::Access::Widget(*view_));
     return view_->NodeOfItem(tree->topLevelItem(0));
 }
 
-TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const std::string& text)
+TTreeNode *TTreeNodes::Add(TTreeNode *sibling, const std::string &text)
 {
     return AddChildObject(sibling != nullptr ? sibling->Parent() : nullptr, text, nullptr);
 }
 
-TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const std::string& text, void* data)
+TTreeNode *TTreeNodes::AddObject(TTreeNode *sibling, const std::string &text, void *data)
 {
     return AddChildObject(sibling != nullptr ? sibling->Parent() : nullptr, text, data);
 }
 
-TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text)
+TTreeNode *TTreeNodes::AddChild(TTreeNode *parent, const std::string &text)
 {
     return AddChildObject(parent, text, nullptr);
 }
 
-TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const std::string& text, void* data)
+TTreeNode *TTreeNodes::AddChildObject(TTreeNode *parent, const std::string &text, void *data)
 {
-    auto* tree = static_cast<QTreeWidget*>(detail::Access::Widget(*view_));
-    auto* item = new QTreeWidgetItem(QStringList{detail::ToQt(text)});
+    auto *tree = static_cast<QTreeWidget *>(detail::Access::Widget(*view_));
+    auto *item = new QTreeWidgetItem(QStringList{detail::ToQt(text)});
     if (!view_->ReadOnly()) {
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     std::unique_ptr<TTreeNode> node(new TTreeNode(view_, parent, item));
     node->SetData(data);
-    item->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(node.get())));
+    item->setData(0, kNodeRole, QVariant::fromValue(static_cast<void *>(node.get())));
     if (parent != nullptr) {
         ItemOf(parent->item_)->addChild(item);
     } else {
@@ -221,7 +196,7 @@ TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const std::string& text
 
 void TTreeNodes::Clear()
 {
-    auto* tree = static_cast<QTreeWidget*>(detail::Access::Widget(*view_));
+    auto *tree = static_cast<QTreeWidget *>(detail::Access::Widget(*view_));
     // Emptying the tree is no change of selection for OnChange.
     const QSignalBlocker quiet(tree);
     tree->clear();
@@ -231,21 +206,20 @@ void TTreeNodes::Clear()
 
 // ---- TTreeView ----
 
-TTreeView::TTreeView(TWinControl* parent)
-    : TWinControl(parent, new TreeWidget(), true)
+TTreeView::TTreeView(TWinControl *parent) : TWinControl(parent, new TreeWidget(), true)
 {
-    static_cast<TreeWidget*>(Widget())->Attach(this);
+    static_cast<TreeWidget *>(Widget())->Attach(this);
     SetDefaultColor(clWindow);
     items_.reset(new TTreeNodes(this));
-    auto* tree = static_cast<QTreeWidget*>(Widget());
+    auto *tree = static_cast<QTreeWidget *>(Widget());
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->header()->setStretchLastSection(true);
     QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
-                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-                         TTreeNode* node = NodeOfItem(current);
+                     [this](QTreeWidgetItem *current, QTreeWidgetItem *) {
+                         TTreeNode *node = NodeOfItem(current);
                          if (node != nullptr && OnChange) {
                              detail::Dispatch(this, [this, node] { OnChange(this, node); });
                          }
@@ -260,22 +234,22 @@ TTreeView::~TTreeView()
     items_->Clear();
 }
 
-TTreeNode* TTreeView::NodeOfItem(void* item) const
+TTreeNode *TTreeView::NodeOfItem(void *item) const
 {
     if (item == nullptr) {
         return nullptr;
     }
-    return static_cast<TTreeNode*>(ItemOf(item)->data(0, kNodeRole).value<void*>());
+    return static_cast<TTreeNode *>(ItemOf(item)->data(0, kNodeRole).value<void *>());
 }
 
-TTreeNode* TTreeView::Selected() const
+TTreeNode *TTreeView::Selected() const
 {
-    return NodeOfItem(static_cast<QTreeWidget*>(Widget())->currentItem());
+    return NodeOfItem(static_cast<QTreeWidget *>(Widget())->currentItem());
 }
 
-void TTreeView::SetSelected(TTreeNode* node)
+void TTreeView::SetSelected(TTreeNode *node)
 {
-    auto* tree = static_cast<QTreeWidget*>(Widget());
+    auto *tree = static_cast<QTreeWidget *>(Widget());
     if (node == nullptr) {
         tree->setCurrentItem(nullptr);
         tree->clearSelection();
@@ -284,47 +258,41 @@ void TTreeView::SetSelected(TTreeNode* node)
     tree->setCurrentItem(ItemOf(node->item_));
 }
 
-void TTreeView::FullExpand()
-{
-    static_cast<QTreeWidget*>(Widget())->expandAll();
-}
+void TTreeView::FullExpand() { static_cast<QTreeWidget *>(Widget())->expandAll(); }
 
-void TTreeView::SetImages(TImageList* images)
+void TTreeView::SetImages(TImageList *images)
 {
     images_ = images;
     if (images != nullptr) {
-        static_cast<QTreeWidget*>(Widget())->setIconSize(QSize(images->Width(), images->Height()));
+        static_cast<QTreeWidget *>(Widget())->setIconSize(QSize(images->Width(), images->Height()));
     }
     for (int i = 0; i < items_->Count(); ++i) {
         items_->Item(i)->ApplyIcon();
     }
 }
 
-int TTreeView::Indent() const
-{
-    return static_cast<QTreeWidget*>(Widget())->indentation();
-}
+int TTreeView::Indent() const { return static_cast<QTreeWidget *>(Widget())->indentation(); }
 
 void TTreeView::SetIndent(int pixels)
 {
-    static_cast<QTreeWidget*>(Widget())->setIndentation(pixels);
+    static_cast<QTreeWidget *>(Widget())->setIndentation(pixels);
 }
 
 void TTreeView::SetShowRoot(bool show)
 {
     showRoot_ = show;
-    static_cast<QTreeWidget*>(Widget())->setRootIsDecorated(show);
+    static_cast<QTreeWidget *>(Widget())->setRootIsDecorated(show);
 }
 
 void TTreeView::SetReadOnly(bool readOnly)
 {
     readOnly_ = readOnly;
-    auto* tree = static_cast<QTreeWidget*>(Widget());
+    auto *tree = static_cast<QTreeWidget *>(Widget());
     tree->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                                    : QAbstractItemView::SelectedClicked |
                                          QAbstractItemView::EditKeyPressed);
     for (int i = 0; i < items_->Count(); ++i) {
-        QTreeWidgetItem* item = ItemOf(items_->Item(i)->item_);
+        QTreeWidgetItem *item = ItemOf(items_->Item(i)->item_);
         item->setFlags(readOnly ? item->flags() & ~Qt::ItemIsEditable
                                 : item->flags() | Qt::ItemIsEditable);
     }
@@ -332,8 +300,8 @@ void TTreeView::SetReadOnly(bool readOnly)
 
 THitTests TTreeView::GetHitTestInfoAt(int x, int y) const
 {
-    auto* tree = static_cast<QTreeWidget*>(Widget());
-    const QWidget* viewport = tree->viewport();
+    auto *tree = static_cast<QTreeWidget *>(Widget());
+    const QWidget *viewport = tree->viewport();
     THitTests outside = 0;
     if (x < 0) outside |= htToLeft;
     if (x >= viewport->width()) outside |= htToRight;
@@ -342,15 +310,15 @@ THitTests TTreeView::GetHitTestInfoAt(int x, int y) const
     if (outside != 0) {
         return outside;
     }
-    QTreeWidgetItem* item = tree->itemAt(x, y);
+    QTreeWidgetItem *item = tree->itemAt(x, y);
     if (item == nullptr) {
         return htNowhere;
     }
     const QRect row = tree->visualItemRect(item);
     if (x < row.left()) {
         // The last indent step in front of a node with children holds its expand button.
-        const bool hasButton = item->childCount() > 0 &&
-                               (item->parent() != nullptr || tree->rootIsDecorated());
+        const bool hasButton =
+            item->childCount() > 0 && (item->parent() != nullptr || tree->rootIsDecorated());
         return hasButton && x >= row.left() - tree->indentation() ? htOnButton : htOnIndent;
     }
     // The item layout of Qt's item views: margin, icon, margin, text, margin.
@@ -368,15 +336,12 @@ THitTests TTreeView::GetHitTestInfoAt(int x, int y) const
     return htOnRight;
 }
 
-TTreeNode* TTreeView::GetNodeAt(int x, int y) const
+TTreeNode *TTreeView::GetNodeAt(int x, int y) const
 {
-    auto* tree = static_cast<QTreeWidget*>(Widget());
+    auto *tree = static_cast<QTreeWidget *>(Widget());
     return NodeOfItem(tree->itemAt(x, y));
 }
 
-QWidget* TTreeView::MouseTarget() const
-{
-    return static_cast<QTreeWidget*>(Widget())->viewport();
-}
+QWidget *TTreeView::MouseTarget() const { return static_cast<QTreeWidget *>(Widget())->viewport(); }
 
 }  // namespace vcl

@@ -12,40 +12,45 @@
 
 namespace {
 
-enum class CodePage { Ansi, Utf8 };
+enum class CodePage {
+    Ansi,
+    Utf8
+};
 
-std::optional<CodePage> ResolveCodePage(UINT codePage) {
+std::optional<CodePage> ResolveCodePage(UINT codePage)
+{
     switch (codePage) {
     case CP_ACP:
-    case CP_WINDOWS_1252:
-        return CodePage::Ansi;
-    case CP_UTF8:
-        return CodePage::Utf8;
-    default:
-        return std::nullopt;
+    case CP_WINDOWS_1252: return CodePage::Ansi;
+    case CP_UTF8: return CodePage::Utf8;
+    default: return std::nullopt;
     }
 }
 
-int Fail(DWORD error) {
+int Fail(DWORD error)
+{
     SetLastError(error);
     return 0;
 }
 
 template <typename Char>
-std::basic_string_view<Char> InputText(const Char *text, int count) {
+std::basic_string_view<Char> InputText(const Char *text, int count)
+{
     if (count >= 0) return {text, static_cast<std::size_t>(count)};
     return {text, std::char_traits<Char>::length(text) + 1};
 }
 
 template <typename In, typename Out>
-bool ValidBuffers(const In *input, int inputCount, const Out *output, int outputSize) {
+bool ValidBuffers(const In *input, int inputCount, const Out *output, int outputSize)
+{
     if (!input || inputCount == 0 || inputCount < -1 || outputSize < 0) return false;
     if (outputSize > 0 && !output) return false;
     return static_cast<const void *>(input) != static_cast<const void *>(output);
 }
 
 template <typename Char>
-int Deliver(const std::basic_string<Char> &converted, Char *output, int outputSize) {
+int Deliver(const std::basic_string<Char> &converted, Char *output, int outputSize)
+{
     if (converted.size() > static_cast<std::size_t>(INT_MAX)) return Fail(ERROR_INVALID_PARAMETER);
     const int needed = static_cast<int>(converted.size());
     if (outputSize == 0) return needed;
@@ -59,7 +64,8 @@ constexpr DWORD kCompositeModes = WC_DEFAULTCHAR | WC_DISCARDNS | WC_SEPCHARS;
 constexpr DWORD kWideToAnsiFlags = WC_COMPOSITECHECK | kCompositeModes | WC_NO_BEST_FIT_CHARS;
 
 // The composite mode flags only make sense with WC_COMPOSITECHECK, and only one at a time.
-std::optional<win::text::CompositeCheck> CompositeMode(DWORD flags) {
+std::optional<win::text::CompositeCheck> CompositeMode(DWORD flags)
+{
     if (flags & ~kWideToAnsiFlags) return std::nullopt;
     const DWORD mode = flags & kCompositeModes;
     if (!(flags & WC_COMPOSITECHECK)) {
@@ -68,14 +74,10 @@ std::optional<win::text::CompositeCheck> CompositeMode(DWORD flags) {
     }
     switch (mode) {
     case 0:
-    case WC_SEPCHARS:
-        return win::text::CompositeCheck::SeparateChars;
-    case WC_DISCARDNS:
-        return win::text::CompositeCheck::DiscardNonSpacing;
-    case WC_DEFAULTCHAR:
-        return win::text::CompositeCheck::DefaultChar;
-    default:
-        return std::nullopt;
+    case WC_SEPCHARS: return win::text::CompositeCheck::SeparateChars;
+    case WC_DISCARDNS: return win::text::CompositeCheck::DiscardNonSpacing;
+    case WC_DEFAULTCHAR: return win::text::CompositeCheck::DefaultChar;
+    default: return std::nullopt;
     }
 }
 
@@ -84,8 +86,8 @@ std::optional<win::text::CompositeCheck> CompositeMode(DWORD flags) {
 extern "C" UINT WINAPI GetACP(void) { return CP_WINDOWS_1252; }
 
 extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
-                                          int cbMultiByte, LPWSTR lpWideCharStr,
-                                          int cchWideChar) {
+                                          int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar)
+{
     const auto codePage = ResolveCodePage(CodePage);
     if (!codePage || !ValidBuffers(lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar)) {
         return Fail(ERROR_INVALID_PARAMETER);
@@ -103,9 +105,9 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR l
 }
 
 extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr,
-                                          int cchWideChar, LPSTR lpMultiByteStr,
-                                          int cbMultiByte, LPCSTR lpDefaultChar,
-                                          LPBOOL lpUsedDefaultChar) {
+                                          int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
+                                          LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar)
+{
     const auto codePage = ResolveCodePage(CodePage);
     if (!codePage || !ValidBuffers(lpWideCharStr, cchWideChar, lpMultiByteStr, cbMultiByte)) {
         return Fail(ERROR_INVALID_PARAMETER);

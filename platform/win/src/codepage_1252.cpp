@@ -15,15 +15,20 @@ constexpr std::array<char16_t, 32> kHighControls = {
 };
 constexpr unsigned kHighFirst = 0x80;
 
-bool InHighRange(char32_t value) { return value >= kHighFirst && value < kHighFirst + kHighControls.size(); }
+bool InHighRange(char32_t value)
+{
+    return value >= kHighFirst && value < kHighFirst + kHighControls.size();
+}
 
 }  // namespace
 
-char16_t ToUnicode(unsigned char byte) {
+char16_t ToUnicode(unsigned char byte)
+{
     return InHighRange(byte) ? kHighControls[byte - kHighFirst] : char16_t{byte};
 }
 
-std::optional<unsigned char> FromUnicode(char32_t codePoint) {
+std::optional<unsigned char> FromUnicode(char32_t codePoint)
+{
     if (codePoint < 0x100 && !InHighRange(codePoint)) return static_cast<unsigned char>(codePoint);
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
         if (kHighControls[i] == codePoint) return static_cast<unsigned char>(kHighFirst + i);

@@ -7,8 +7,8 @@
 
 #include "codepage_1252.h"
 #include "latin_letters.h"
-#include "win/case_folding.h"
 #include "unicode.h"
+#include "win/case_folding.h"
 
 namespace win::collation {
 namespace {
@@ -50,7 +50,8 @@ constexpr SpecialLetter kSpecialLetters[] = {
 
 std::uint32_t MarkWeight(char32_t mark) { return mark - 0x2FF; }
 
-bool AppendAscii(std::vector<Element> &out, char32_t c, std::uint32_t mark) {
+bool AppendAscii(std::vector<Element> &out, char32_t c, std::uint32_t mark)
+{
     if (c >= 'a' && c <= 'z') {
         out.push_back({kLetterGroup + (c - 'a'), mark, false, false});
     } else if (c >= '0' && c <= '9') {
@@ -61,7 +62,8 @@ bool AppendAscii(std::vector<Element> &out, char32_t c, std::uint32_t mark) {
     return true;
 }
 
-void AppendSmallLetterElements(std::vector<Element> &out, char32_t c) {
+void AppendSmallLetterElements(std::vector<Element> &out, char32_t c)
+{
     if (AppendAscii(out, c, kNoMark)) return;
     if (auto parts = latin::Decompose(c)) {
         AppendAscii(out, parts->base, MarkWeight(parts->mark));
@@ -71,7 +73,8 @@ void AppendSmallLetterElements(std::vector<Element> &out, char32_t c) {
                                 [&](const SpecialLetter &s) { return s.codePoint == c; });
     if (special != std::end(kSpecialLetters)) {
         std::uint32_t mark = special->mark;  // marks the first element only
-        for (const char *p = special->sortsAs; *p; ++p, mark = kNoMark) AppendAscii(out, char32_t(*p), mark);
+        for (const char *p = special->sortsAs; *p; ++p, mark = kNoMark)
+            AppendAscii(out, char32_t(*p), mark);
         return;
     }
     if (c < 0x80 || cp1252::FromUnicode(c)) {
@@ -83,15 +86,18 @@ void AppendSmallLetterElements(std::vector<Element> &out, char32_t c) {
 
 // Which letters are capitals is the one case-folding rule's answer: a capital weighs as its
 // small letter, marked upper case.
-void AppendElements(std::vector<Element> &out, char32_t c) {
+void AppendElements(std::vector<Element> &out, char32_t c)
+{
     const char32_t small = text::FoldCase(c);
     const std::size_t first = out.size();
     AppendSmallLetterElements(out, small);
     if (small == c) return;
-    for (std::size_t i = first; i < out.size(); ++i) out[i].upper = true;
+    for (std::size_t i = first; i < out.size(); ++i)
+        out[i].upper = true;
 }
 
-std::vector<Element> SortElements(std::u16string_view text, const Options &options) {
+std::vector<Element> SortElements(std::u16string_view text, const Options &options)
+{
     std::vector<Element> elements;
     elements.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
@@ -110,7 +116,8 @@ std::vector<Element> SortElements(std::u16string_view text, const Options &optio
 }
 
 template <typename Weight>
-int CompareLevel(const std::vector<Element> &a, const std::vector<Element> &b, Weight weight) {
+int CompareLevel(const std::vector<Element> &a, const std::vector<Element> &b, Weight weight)
+{
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
         const auto wa = weight(a[i]), wb = weight(b[i]);
@@ -122,7 +129,8 @@ int CompareLevel(const std::vector<Element> &a, const std::vector<Element> &b, W
 
 }  // namespace
 
-int Compare(std::u16string_view first, std::u16string_view second, const Options &options) {
+int Compare(std::u16string_view first, std::u16string_view second, const Options &options)
+{
     const auto a = SortElements(first, options), b = SortElements(second, options);
     if (int r = CompareLevel(a, b, [](const Element &e) { return e.primary; })) return r;
     if (!options.ignoreNonSpace) {

@@ -9,17 +9,20 @@
 
 namespace {
 
-constexpr DWORD kSupportedFlags = NORM_IGNORECASE | NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS | SORT_STRINGSORT;
+constexpr DWORD kSupportedFlags =
+    NORM_IGNORECASE | NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS | SORT_STRINGSORT;
 
 // A negative count means the text ends at its terminator.
 template <typename Char>
-std::basic_string_view<Char> CountedText(const Char *text, int count) {
+std::basic_string_view<Char> CountedText(const Char *text, int count)
+{
     if (count < 0) return {text};
     return {text, static_cast<std::size_t>(count)};
 }
 
 // Every locale shares one linguistic order here.
-int CompareTexts(DWORD flags, std::u16string_view first, std::u16string_view second) {
+int CompareTexts(DWORD flags, std::u16string_view first, std::u16string_view second)
+{
     win::collation::Options options;
     options.ignoreCase = flags & NORM_IGNORECASE;
     options.ignoreNonSpace = flags & NORM_IGNORENONSPACE;
@@ -28,7 +31,8 @@ int CompareTexts(DWORD flags, std::u16string_view first, std::u16string_view sec
     return order < 0 ? CSTR_LESS_THAN : order == 0 ? CSTR_EQUAL : CSTR_GREATER_THAN;
 }
 
-bool ValidArguments(DWORD flags, const void *first, const void *second) {
+bool ValidArguments(DWORD flags, const void *first, const void *second)
+{
     if (!first || !second) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -43,28 +47,35 @@ bool ValidArguments(DWORD flags, const void *first, const void *second) {
 }  // namespace
 
 extern "C" int WINAPI CompareStringW(LCID, DWORD dwCmpFlags, LPCWSTR lpString1, int cchCount1,
-                                     LPCWSTR lpString2, int cchCount2) {
+                                     LPCWSTR lpString2, int cchCount2)
+{
     if (!ValidArguments(dwCmpFlags, lpString1, lpString2)) return 0;
-    return CompareTexts(dwCmpFlags, CountedText(lpString1, cchCount1), CountedText(lpString2, cchCount2));
+    return CompareTexts(dwCmpFlags, CountedText(lpString1, cchCount1),
+                        CountedText(lpString2, cchCount2));
 }
 
 extern "C" int WINAPI CompareStringA(LCID, DWORD dwCmpFlags, LPCSTR lpString1, int cchCount1,
-                                     LPCSTR lpString2, int cchCount2) {
+                                     LPCSTR lpString2, int cchCount2)
+{
     if (!ValidArguments(dwCmpFlags, lpString1, lpString2)) return 0;
     return CompareTexts(dwCmpFlags, win::text::AnsiToUtf16(CountedText(lpString1, cchCount1)),
                         win::text::AnsiToUtf16(CountedText(lpString2, cchCount2)));
 }
 
 // A null text sorts before every other text, as lstrcmpi treats it.
-extern "C" int WINAPI lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2) {
+extern "C" int WINAPI lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2)
+{
     if (!lpString1 || !lpString2) return (lpString1 ? 1 : 0) - (lpString2 ? 1 : 0);
-    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, lpString1, -1, lpString2, -1) - CSTR_EQUAL;
+    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, lpString1, -1, lpString2, -1) -
+           CSTR_EQUAL;
 }
 
-extern "C" int WINAPI lstrlenA(LPCSTR lpString) {
+extern "C" int WINAPI lstrlenA(LPCSTR lpString)
+{
     return lpString ? static_cast<int>(std::char_traits<char>::length(lpString)) : 0;
 }
 
-extern "C" int WINAPI lstrlenW(LPCWSTR lpString) {
+extern "C" int WINAPI lstrlenW(LPCWSTR lpString)
+{
     return lpString ? static_cast<int>(std::char_traits<char16_t>::length(lpString)) : 0;
 }

@@ -14,10 +14,11 @@
 namespace {
 
 constexpr DWORD kDateFlags = DATE_SHORTDATE | DATE_LONGDATE | LOCALE_NOUSEROVERRIDE;
-constexpr DWORD kTimeFlags =
-    TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT | LOCALE_NOUSEROVERRIDE;
+constexpr DWORD kTimeFlags = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER |
+                             TIME_FORCE24HOURFORMAT | LOCALE_NOUSEROVERRIDE;
 
-int Fail(DWORD error) {
+int Fail(DWORD error)
+{
     SetLastError(error);
     return 0;
 }
@@ -25,20 +26,25 @@ int Fail(DWORD error) {
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // The range of dates a SYSTEMTIME can express.
-bool ValidDate(const SYSTEMTIME &date) {
+bool ValidDate(const SYSTEMTIME &date)
+{
     static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (date.wYear < 1601 || date.wYear > 30827 || date.wMonth < 1 || date.wMonth > 12) return false;
-    const int days = kDaysInMonth[date.wMonth - 1] + (date.wMonth == 2 && IsLeapYear(date.wYear) ? 1 : 0);
+    if (date.wYear < 1601 || date.wYear > 30827 || date.wMonth < 1 || date.wMonth > 12)
+        return false;
+    const int days =
+        kDaysInMonth[date.wMonth - 1] + (date.wMonth == 2 && IsLeapYear(date.wYear) ? 1 : 0);
     return date.wDay >= 1 && date.wDay <= days;
 }
 
-bool ValidTime(const SYSTEMTIME &time) {
+bool ValidTime(const SYSTEMTIME &time)
+{
     return time.wHour < 24 && time.wMinute < 60 && time.wSecond < 60 && time.wMilliseconds < 1000;
 }
 
 bool ValidOutput(LPSTR buffer, int size) { return size == 0 || (size > 0 && buffer); }
 
-int Deliver(const std::string &utf8, LPSTR buffer, int size) {
+int Deliver(const std::string &utf8, LPSTR buffer, int size)
+{
     const std::string ansi = win::text::Utf8ToAnsi(utf8);
     if (ansi.size() >= static_cast<std::size_t>(INT_MAX)) return Fail(ERROR_INVALID_PARAMETER);
     const int needed = static_cast<int>(ansi.size()) + 1;
@@ -49,7 +55,8 @@ int Deliver(const std::string &utf8, LPSTR buffer, int size) {
     return needed;
 }
 
-SYSTEMTIME Now() {
+SYSTEMTIME Now()
+{
     SYSTEMTIME now;
     GetLocalTime(&now);
     return now;
@@ -57,7 +64,8 @@ SYSTEMTIME Now() {
 
 }  // namespace
 
-extern "C" void WINAPI GetLocalTime(SYSTEMTIME *lpSystemTime) {
+extern "C" void WINAPI GetLocalTime(SYSTEMTIME *lpSystemTime)
+{
     if (!lpSystemTime) return;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -73,25 +81,28 @@ extern "C" void WINAPI GetLocalTime(SYSTEMTIME *lpSystemTime) {
     lpSystemTime->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1000000);
 }
 
-extern "C" int WINAPI GetDateFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME *lpDate, LPCSTR lpFormat,
-                                     LPSTR lpDateStr, int cchDate) {
+extern "C" int WINAPI GetDateFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME *lpDate,
+                                     LPCSTR lpFormat, LPSTR lpDateStr, int cchDate)
+{
     const win::regional::Settings *settings = win::regional::ForLcid(Locale);
     if (!settings || !ValidOutput(lpDateStr, cchDate)) return Fail(ERROR_INVALID_PARAMETER);
     // An explicit picture takes no format flags; without one, short and long exclude each other.
     const DWORD formatFlags = dwFlags & ~DWORD{LOCALE_NOUSEROVERRIDE};
-    if ((dwFlags & ~kDateFlags) || (lpFormat && formatFlags) || formatFlags == (DATE_SHORTDATE | DATE_LONGDATE)) {
+    if ((dwFlags & ~kDateFlags) || (lpFormat && formatFlags) ||
+        formatFlags == (DATE_SHORTDATE | DATE_LONGDATE)) {
         return Fail(ERROR_INVALID_FLAGS);
     }
     const SYSTEMTIME date = lpDate ? *lpDate : Now();
     if (!ValidDate(date)) return Fail(ERROR_INVALID_PARAMETER);
-    const std::string picture = lpFormat ? win::text::AnsiToUtf8(lpFormat)
+    const std::string picture = lpFormat                       ? win::text::AnsiToUtf8(lpFormat)
                                 : formatFlags == DATE_LONGDATE ? settings->longDate
                                                                : settings->shortDate;
     return Deliver(win::datetime::FormatDate(date, picture, *settings), lpDateStr, cchDate);
 }
 
-extern "C" int WINAPI GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME *lpTime, LPCSTR lpFormat,
-                                     LPSTR lpTimeStr, int cchTime) {
+extern "C" int WINAPI GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME *lpTime,
+                                     LPCSTR lpFormat, LPSTR lpTimeStr, int cchTime)
+{
     const win::regional::Settings *settings = win::regional::ForLcid(Locale);
     if (!settings || !ValidOutput(lpTimeStr, cchTime)) return Fail(ERROR_INVALID_PARAMETER);
     if (dwFlags & ~kTimeFlags) return Fail(ERROR_INVALID_FLAGS);
@@ -102,6 +113,8 @@ extern "C" int WINAPI GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIM
     options.noSeconds = dwFlags & TIME_NOSECONDS;
     options.noTimeMarker = dwFlags & TIME_NOTIMEMARKER;
     options.force24Hour = dwFlags & TIME_FORCE24HOURFORMAT;
-    const std::string picture = lpFormat ? win::text::AnsiToUtf8(lpFormat) : std::string(settings->longTime);
-    return Deliver(win::datetime::FormatTime(time, picture, *settings, options), lpTimeStr, cchTime);
+    const std::string picture =
+        lpFormat ? win::text::AnsiToUtf8(lpFormat) : std::string(settings->longTime);
+    return Deliver(win::datetime::FormatTime(time, picture, *settings, options), lpTimeStr,
+                   cchTime);
 }

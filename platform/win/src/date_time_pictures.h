@@ -18,9 +18,10 @@ struct TimeOptions {
     bool force24Hour = false;  // also drops the time marker, which would contradict it
 };
 
-std::string FormatDate(const SYSTEMTIME &date, std::string_view picture, const regional::Settings &settings);
+std::string FormatDate(const SYSTEMTIME &date, std::string_view picture,
+                       const regional::Settings &settings);
 
-std::string FormatTime(const SYSTEMTIME &time, std::string_view picture, const regional::Settings &settings,
-                       const TimeOptions &options);
+std::string FormatTime(const SYSTEMTIME &time, std::string_view picture,
+                       const regional::Settings &settings, const TimeOptions &options);
 
 }  // namespace win::datetime

@@ -17,36 +17,44 @@ constexpr SIZE_T kMaxBlockSize = SIZE_T{1} << 40;
 
 class BlockRegistry {
 public:
-    void Add(void *block, SIZE_T size) {
+    void Add(void *block, SIZE_T size)
+    {
         std::lock_guard lock(mutex_);
         sizes_[Key(block)] = size;
     }
 
-    std::optional<SIZE_T> SizeOf(const void *block) const {
+    std::optional<SIZE_T> SizeOf(const void *block) const
+    {
         std::lock_guard lock(mutex_);
         auto found = sizes_.find(Key(block));
         if (found == sizes_.end()) return std::nullopt;
         return found->second;
     }
 
-    bool Remove(const void *block) {
+    bool Remove(const void *block)
+    {
         std::lock_guard lock(mutex_);
         return sizes_.erase(Key(block)) == 1;
     }
 
 private:
-    static std::uintptr_t Key(const void *block) { return ~reinterpret_cast<std::uintptr_t>(block); }
+    static std::uintptr_t Key(const void *block)
+    {
+        return ~reinterpret_cast<std::uintptr_t>(block);
+    }
 
     mutable std::mutex mutex_;
     std::unordered_map<std::uintptr_t, SIZE_T> sizes_;
 };
 
-BlockRegistry &Registry() {
+BlockRegistry &Registry()
+{
     static BlockRegistry *registry = new BlockRegistry;  // outlives every static destructor
     return *registry;
 }
 
-std::optional<SIZE_T> CheckedSize(HGLOBAL hMem) {
+std::optional<SIZE_T> CheckedSize(HGLOBAL hMem)
+{
     auto size = hMem ? Registry().SizeOf(hMem) : std::nullopt;
     if (!size) SetLastError(ERROR_INVALID_HANDLE);
     return size;
@@ -55,7 +63,8 @@ std::optional<SIZE_T> CheckedSize(HGLOBAL hMem) {
 }  // namespace
 
 // Movable blocks never move here, so every handle is also the block's address.
-extern "C" HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
+extern "C" HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes)
+{
     if (dwBytes > kMaxBlockSize) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -71,7 +80,8 @@ extern "C" HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
     return block;
 }
 
-extern "C" HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) {
+extern "C" HGLOBAL WINAPI GlobalFree(HGLOBAL hMem)
+{
     if (!hMem) return nullptr;
     if (!Registry().Remove(hMem)) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -86,7 +96,8 @@ extern "C" SIZE_T WINAPI GlobalSize(HGLOBAL hMem) { return CheckedSize(hMem).val
 extern "C" LPVOID WINAPI GlobalLock(HGLOBAL hMem) { return CheckedSize(hMem) ? hMem : nullptr; }
 
 // Blocks carry no lock count: after an unlock the block is never "still locked".
-extern "C" BOOL WINAPI GlobalUnlock(HGLOBAL hMem) {
+extern "C" BOOL WINAPI GlobalUnlock(HGLOBAL hMem)
+{
     if (CheckedSize(hMem)) SetLastError(ERROR_SUCCESS);
     return FALSE;
 }

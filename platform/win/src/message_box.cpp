@@ -1,8 +1,8 @@
 // MessageBoxA hands every box to the installed presenter and records what was asked and
 // answered, whoever presented it; the console presenter stands in until the window framework
 // installs its own.
-#include "message_box_parts.h"
 #include "win/message_box.h"
+#include "message_box_parts.h"
 #include "win/winapi.h"
 
 namespace {
@@ -12,18 +12,21 @@ struct Presenter {
     void *context = nullptr;
 };
 
-Presenter &Installed() {
+Presenter &Installed()
+{
     static Presenter presenter;
     return presenter;
 }
 
 }  // namespace
 
-extern "C" void WINAPI SetMessageBoxPresenter(MessageBoxPresenter presenter, void *context) {
+extern "C" void WINAPI SetMessageBoxPresenter(MessageBoxPresenter presenter, void *context)
+{
     Installed() = presenter ? Presenter{presenter, context} : Presenter{};
 }
 
-extern "C" int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+extern "C" int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
     if (!win::message_box::LayoutOf(uType)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -11,7 +11,8 @@ constexpr Button kOk{IDOK, "Ok", "OK"}, kCancel{IDCANCEL, "Cancel", "Cancel"},
     kIgnore{IDIGNORE, "Ignore", "&Ignore"}, kYes{IDYES, "Yes", "&Yes"}, kNo{IDNO, "No", "&No"},
     kTryAgain{IDTRYAGAIN, "TryAgain", "&Try Again"}, kContinue{IDCONTINUE, "Continue", "&Continue"};
 
-constexpr Button kEveryButton[] = {kOk, kCancel, kAbort, kRetry, kIgnore, kYes, kNo, kTryAgain, kContinue};
+constexpr Button kEveryButton[] = {kOk,  kCancel, kAbort,    kRetry,   kIgnore,
+                                   kYes, kNo,     kTryAgain, kContinue};
 
 constexpr std::array<Button, 1> kOkSet{kOk};
 constexpr std::array<Button, 2> kOkCancelSet{kOk, kCancel};
@@ -23,13 +24,14 @@ constexpr std::array<Button, 3> kCancelTryContinueSet{kCancel, kTryAgain, kConti
 
 // Indexed by the type bits (MB_OK = 0 ... MB_CANCELTRYCONTINUE = 6).
 constexpr std::span<const Button> kButtonSets[] = {
-    kOkSet, kOkCancelSet, kAbortRetryIgnoreSet, kYesNoCancelSet, kYesNoSet, kRetryCancelSet,
-    kCancelTryContinueSet,
+    kOkSet,    kOkCancelSet,    kAbortRetryIgnoreSet,  kYesNoCancelSet,
+    kYesNoSet, kRetryCancelSet, kCancelTryContinueSet,
 };
 
 // Escape and the close box answer Cancel; a lone OK stands in for it; Yes/No and
 // Abort/Retry/Ignore boxes insist on a button.
-int CloseAnswerOf(std::span<const Button> buttons) {
+int CloseAnswerOf(std::span<const Button> buttons)
+{
     for (const Button &button : buttons) {
         if (button.id == IDCANCEL) return IDCANCEL;
     }
@@ -38,7 +40,8 @@ int CloseAnswerOf(std::span<const Button> buttons) {
 
 }  // namespace
 
-std::optional<Layout> LayoutOf(UINT type) {
+std::optional<Layout> LayoutOf(UINT type)
+{
     const UINT set = type & MB_TYPEMASK;
     if (set >= std::size(kButtonSets)) return std::nullopt;
     const std::span<const Button> buttons = kButtonSets[set];
@@ -46,7 +49,8 @@ std::optional<Layout> LayoutOf(UINT type) {
     return Layout{buttons, index < buttons.size() ? index : 0, CloseAnswerOf(buttons)};
 }
 
-const Button *ButtonAnswering(int id) {
+const Button *ButtonAnswering(int id)
+{
     for (const Button &button : kEveryButton) {
         if (button.id == id) return &button;
     }

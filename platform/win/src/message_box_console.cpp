@@ -5,19 +5,21 @@
 #include <string>
 
 #include "message_box_parts.h"
-#include "win/text_codecs.h"
 #include "win/message_box.h"
+#include "win/text_codecs.h"
 
 namespace win::message_box {
 namespace {
 
-std::deque<int> &QueuedAnswers() {
+std::deque<int> &QueuedAnswers()
+{
     static std::deque<int> answers;
     return answers;
 }
 
 // "&Try Again" reads "Try Again" where no key can be underlined.
-std::string WithoutAccessKey(const char *label) {
+std::string WithoutAccessKey(const char *label)
+{
     std::string plain;
     for (; *label != '\0'; ++label) {
         if (*label != '&') plain += *label;
@@ -26,7 +28,8 @@ std::string WithoutAccessKey(const char *label) {
 }
 
 // The console speaks UTF-8; box texts are ANSI.
-void PrintToConsole(LPCSTR text, LPCSTR caption, const Layout &layout) {
+void PrintToConsole(LPCSTR text, LPCSTR caption, const Layout &layout)
+{
     std::string buttons;
     for (const Button &button : layout.buttons) {
         if (!buttons.empty()) buttons += ", ";
@@ -39,7 +42,8 @@ void PrintToConsole(LPCSTR text, LPCSTR caption, const Layout &layout) {
 
 }  // namespace
 
-int ConsolePresenter(void *, HWND, LPCSTR text, LPCSTR caption, UINT type) {
+int ConsolePresenter(void *, HWND, LPCSTR text, LPCSTR caption, UINT type)
+{
     std::deque<int> &answers = QueuedAnswers();
     if (!answers.empty()) {
         const int answer = answers.front();
@@ -60,7 +64,8 @@ namespace win::message_box_recorder {
 
 void QueueAnswer(int answer) { message_box::QueuedAnswers().push_back(answer); }
 
-int DefaultAnswer(UINT type) {
+int DefaultAnswer(UINT type)
+{
     const std::optional<message_box::Layout> layout = message_box::LayoutOf(type);
     return layout ? layout->buttons[layout->defaultIndex].id : 0;
 }

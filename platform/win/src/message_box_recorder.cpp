@@ -7,20 +7,25 @@
 namespace win {
 namespace {
 
-std::vector<message_box_recorder::Record> &Kept() {
+std::vector<message_box_recorder::Record> &Kept()
+{
     static std::vector<message_box_recorder::Record> records;
     return records;
 }
 
 }  // namespace
 
-void message_box::Record(message_box_recorder::Record record) { Kept().push_back(std::move(record)); }
+void message_box::Record(message_box_recorder::Record record)
+{
+    Kept().push_back(std::move(record));
+}
 
 namespace message_box_recorder {
 
 std::vector<Record> Records() { return Kept(); }
 
-void Clear() {
+void Clear()
+{
     Kept().clear();
     message_box::ForgetQueuedAnswers();
 }

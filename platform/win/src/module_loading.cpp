@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
 
-std::string ExecutablePath() {
+std::string ExecutablePath()
+{
     std::string path(256, '\0');
     for (;;) {
         const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
@@ -33,13 +34,15 @@ std::string ExecutablePath() {
     }
 }
 
-std::string ExecutableFolder() {
+std::string ExecutableFolder()
+{
     const std::string exe = ExecutablePath();
     const auto slash = exe.rfind('/');
     return slash == std::string::npos ? std::string{} : exe.substr(0, slash);
 }
 
-bool IsFile(const std::string &path) {
+bool IsFile(const std::string &path)
+{
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -47,7 +50,8 @@ bool IsFile(const std::string &path) {
 bool HasFolder(const std::string &name) { return name.find('/') != std::string::npos; }
 
 // The full, normalised path, as Windows reports a module's file.
-std::string Absolute(const std::string &path) {
+std::string Absolute(const std::string &path)
+{
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.lexically_normal().string();
@@ -60,7 +64,8 @@ struct Candidate {
     bool exists;
 };
 
-Candidate Resolve(const std::string &name) {
+Candidate Resolve(const std::string &name)
+{
     if (HasFolder(name)) {
         std::string path = Absolute(name);
         const bool exists = IsFile(path);
@@ -71,12 +76,14 @@ Candidate Resolve(const std::string &name) {
     return {name, false};
 }
 
-void *ExecutableHandle() {
+void *ExecutableHandle()
+{
     static void *handle = dlopen(nullptr, RTLD_NOW);
     return handle;
 }
 
-HMODULE Load(const std::string &name) {
+HMODULE Load(const std::string &name)
+{
     if (name.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
@@ -92,9 +99,11 @@ HMODULE Load(const std::string &name) {
 }
 
 // A module that is already loaded, without taking a reference (as on Windows).
-HMODULE FindLoaded(const std::string &name) {
+HMODULE FindLoaded(const std::string &name)
+{
     const Candidate candidate = Resolve(name);
-    void *handle = name.empty() ? nullptr : dlopen(candidate.path.c_str(), kOpenFlags | RTLD_NOLOAD);
+    void *handle =
+        name.empty() ? nullptr : dlopen(candidate.path.c_str(), kOpenFlags | RTLD_NOLOAD);
     if (!handle) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
@@ -103,21 +112,25 @@ HMODULE FindLoaded(const std::string &name) {
     return static_cast<HMODULE>(handle);
 }
 
-link_map *LinkMapOf(void *handle) {
+link_map *LinkMapOf(void *handle)
+{
     link_map *map = nullptr;
     return dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 ? map : nullptr;
 }
 
 // GetProcAddress finds only the module's own exports, not those of its dependencies.
-bool DefinedIn(void *handle, void *symbol) {
+bool DefinedIn(void *handle, void *symbol)
+{
     Dl_info info{};
     link_map *symbolMap = nullptr;
-    if (!dladdr1(symbol, &info, reinterpret_cast<void **>(&symbolMap), RTLD_DL_LINKMAP)) return false;
+    if (!dladdr1(symbol, &info, reinterpret_cast<void **>(&symbolMap), RTLD_DL_LINKMAP))
+        return false;
     return symbolMap && symbolMap == LinkMapOf(handle);
 }
 
 // The module's file as the system knows it; the executable's map carries no name.
-bool ModulePath(HMODULE module, std::string &path) {
+bool ModulePath(HMODULE module, std::string &path)
+{
     if (!module || module == ExecutableHandle()) {
         path = ExecutablePath();
         return true;
@@ -134,7 +147,8 @@ bool ModulePath(HMODULE module, std::string &path) {
 // Windows' rule: a result that does not fit is cut to nSize - 1 characters plus the
 // terminator, and the full buffer size is returned with ERROR_INSUFFICIENT_BUFFER.
 template <typename Char>
-DWORD CopyTruncated(const std::basic_string<Char> &text, Char *buffer, DWORD nSize) {
+DWORD CopyTruncated(const std::basic_string<Char> &text, Char *buffer, DWORD nSize)
+{
     if (nSize == 0 || !buffer) {
         SetLastError(nSize == 0 ? ERROR_INSUFFICIENT_BUFFER : ERROR_INVALID_PARAMETER);
         return 0;
@@ -154,7 +168,8 @@ std::string FileNameFromUtf16(LPCWSTR name) { return *win::text::Utf16ToUtf8(nam
 
 }  // namespace
 
-extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
+extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName)
+{
     if (!lpLibFileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -162,7 +177,8 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
     return Load(win::text::AnsiToUtf8(lpLibFileName));
 }
 
-extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
+extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName)
+{
     if (!lpLibFileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -170,7 +186,8 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
     return Load(FileNameFromUtf16(lpLibFileName));
 }
 
-extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
+{
     if (!hModule) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -188,7 +205,8 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
     return reinterpret_cast<FARPROC>(symbol);
 }
 
-extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
+extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule)
+{
     if (!hLibModule) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -201,23 +219,27 @@ extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     return TRUE;
 }
 
-extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
+extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName)
+{
     if (!lpModuleName) return static_cast<HMODULE>(ExecutableHandle());
     return FindLoaded(win::text::AnsiToUtf8(lpModuleName));
 }
 
-extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
+extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName)
+{
     if (!lpModuleName) return static_cast<HMODULE>(ExecutableHandle());
     return FindLoaded(FileNameFromUtf16(lpModuleName));
 }
 
-extern "C" DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
+extern "C" DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
+{
     std::string path;
     if (!ModulePath(hModule, path)) return 0;
     return CopyTruncated(win::text::Utf8ToAnsi(path), lpFilename, nSize);
 }
 
-extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
+extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
+{
     std::string path;
     if (!ModulePath(hModule, path)) return 0;
     return CopyTruncated(*win::text::Utf8ToUtf16(path), lpFilename, nSize);

@@ -17,8 +17,8 @@ constexpr CalendarNames kEnglish{
 constexpr CalendarNames kGerman{
     {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"},
     {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"},
-    {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September",
-     "Oktober", "November", "Dezember"},
+    {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
+     "November", "Dezember"},
     {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"},
 };
 
@@ -27,12 +27,13 @@ constexpr CalendarNames kSlovenian{
     {"ned.", "pon.", "tor.", "sre.", "čet.", "pet.", "sob."},
     {"januar", "februar", "marec", "april", "maj", "junij", "julij", "avgust", "september",
      "oktober", "november", "december"},
-    {"jan.", "feb.", "mar.", "apr.", "maj", "jun.", "jul.", "avg.", "sep.", "okt.", "nov.",
-     "dec."},
+    {"jan.", "feb.", "mar.", "apr.", "maj", "jun.", "jul.", "avg.", "sep.", "okt.", "nov.", "dec."},
 };
 
-constexpr Settings kUnitedStates{"en_US", 0x0409, "M/d/yyyy", "dddd, MMMM d, yyyy", "h:mm:ss tt", "AM", "PM", &kEnglish};
-constexpr Settings kInvariant{"", LOCALE_INVARIANT, "MM/dd/yyyy", "dddd, dd MMMM yyyy", "HH:mm:ss", "AM", "PM", &kEnglish};
+constexpr Settings kUnitedStates{"en_US",      0x0409, "M/d/yyyy", "dddd, MMMM d, yyyy",
+                                 "h:mm:ss tt", "AM",   "PM",       &kEnglish};
+constexpr Settings kInvariant{
+    "", LOCALE_INVARIANT, "MM/dd/yyyy", "dddd, dd MMMM yyyy", "HH:mm:ss", "AM", "PM", &kEnglish};
 
 // The first entry of a language also serves its other territories.
 constexpr Settings kKnown[] = {
@@ -46,7 +47,8 @@ constexpr Settings kKnown[] = {
 
 std::string_view Language(std::string_view name) { return name.substr(0, name.find('_')); }
 
-const char *EnvironmentLocale() {
+const char *EnvironmentLocale()
+{
     for (const char *variable : {"LC_ALL", "LC_TIME", "LANG"}) {
         const char *value = std::getenv(variable);
         if (value && *value) return value;
@@ -56,7 +58,8 @@ const char *EnvironmentLocale() {
 
 }  // namespace
 
-const Settings &ForLocaleName(std::string_view localeName) {
+const Settings &ForLocaleName(std::string_view localeName)
+{
     // "de_DE.UTF-8@euro" -> "de_DE"
     const std::string_view name = localeName.substr(0, localeName.find_first_of(".@"));
     for (const Settings &settings : kKnown) {
@@ -68,14 +71,13 @@ const Settings &ForLocaleName(std::string_view localeName) {
     return kUnitedStates;
 }
 
-const Settings *ForLcid(LCID locale) {
+const Settings *ForLcid(LCID locale)
+{
     switch (locale) {
     case 0:
     case LOCALE_USER_DEFAULT:
-    case LOCALE_SYSTEM_DEFAULT:
-        return &ForLocaleName(EnvironmentLocale());
-    case LOCALE_INVARIANT:
-        return &kInvariant;
+    case LOCALE_SYSTEM_DEFAULT: return &ForLocaleName(EnvironmentLocale());
+    case LOCALE_INVARIANT: return &kInvariant;
     default:
         for (const Settings &settings : kKnown) {
             if (settings.lcid == locale) return &settings;

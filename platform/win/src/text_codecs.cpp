@@ -12,9 +12,11 @@ namespace {
 // One decoded UTF-16 code point; nothing stands for an unpaired surrogate.
 using CodePoint = std::optional<char32_t>;
 
-std::vector<CodePoint> DecodeAll(std::u16string_view text) {
+std::vector<CodePoint> DecodeAll(std::u16string_view text)
+{
     std::vector<CodePoint> points;
-    for (std::size_t pos = 0; pos < text.size();) points.push_back(unicode::DecodeUtf16(text, pos));
+    for (std::size_t pos = 0; pos < text.size();)
+        points.push_back(unicode::DecodeUtf16(text, pos));
     return points;
 }
 
@@ -24,7 +26,8 @@ class AnsiWriter {
 public:
     explicit AnsiWriter(const AnsiOptions &options) : options_(options) {}
 
-    void Put(const CodePoint &cp) {
+    void Put(const CodePoint &cp)
+    {
         auto byte = cp ? cp1252::FromUnicode(*cp) : std::nullopt;
         if (byte) {
             out_ += static_cast<char>(*byte);
@@ -33,7 +36,8 @@ public:
         }
     }
 
-    void PutDefault() {
+    void PutDefault()
+    {
         out_ += options_.defaultChar;
         usedDefault_ = true;
     }
@@ -49,8 +53,9 @@ private:
 
 // A base character followed by combining marks: first try to compose with the first mark,
 // then deal with the marks that are left as the composite mode says.
-void PutComposite(AnsiWriter &writer, CompositeCheck mode, char32_t base,
-                  const CodePoint *marks, std::size_t markCount) {
+void PutComposite(AnsiWriter &writer, CompositeCheck mode, char32_t base, const CodePoint *marks,
+                  std::size_t markCount)
+{
     CodePoint head = base;
     std::size_t rest = 0;
     if (auto composed = latin::Compose(base, *marks[0])) {
@@ -62,30 +67,30 @@ void PutComposite(AnsiWriter &writer, CompositeCheck mode, char32_t base,
         return;
     }
     switch (mode) {
-    case CompositeCheck::DefaultChar:
-        writer.PutDefault();
-        return;
-    case CompositeCheck::DiscardNonSpacing:
-        writer.Put(head);
-        return;
+    case CompositeCheck::DefaultChar: writer.PutDefault(); return;
+    case CompositeCheck::DiscardNonSpacing: writer.Put(head); return;
     case CompositeCheck::SeparateChars:
     case CompositeCheck::Off:
         writer.Put(head);
-        for (std::size_t i = rest; i < markCount; ++i) writer.Put(marks[i]);
+        for (std::size_t i = rest; i < markCount; ++i)
+            writer.Put(marks[i]);
         return;
     }
 }
 
 }  // namespace
 
-std::u16string AnsiToUtf16(std::string_view ansi) {
+std::u16string AnsiToUtf16(std::string_view ansi)
+{
     std::u16string out;
     out.reserve(ansi.size());
-    for (char c : ansi) out += cp1252::ToUnicode(static_cast<unsigned char>(c));
+    for (char c : ansi)
+        out += cp1252::ToUnicode(static_cast<unsigned char>(c));
     return out;
 }
 
-std::string Utf16ToAnsi(std::u16string_view text, const AnsiOptions &options, bool *usedDefault) {
+std::string Utf16ToAnsi(std::u16string_view text, const AnsiOptions &options, bool *usedDefault)
+{
     const std::vector<CodePoint> points = DecodeAll(text);
     AnsiWriter writer(options);
     for (std::size_t i = 0; i < points.size();) {
@@ -95,7 +100,8 @@ std::string Utf16ToAnsi(std::u16string_view text, const AnsiOptions &options, bo
             continue;
         }
         std::size_t marksEnd = i;
-        while (marksEnd < points.size() && IsMark(points[marksEnd])) ++marksEnd;
+        while (marksEnd < points.size() && IsMark(points[marksEnd]))
+            ++marksEnd;
         if (marksEnd == i) {
             writer.Put(cp);
             continue;
@@ -112,7 +118,8 @@ namespace {
 // Decodes every code point of one form and writes it in the other; ill-formed input becomes
 // U+FFFD, or gives nothing when rejectInvalid is set.
 template <class Out, class In, class Decode, class Append>
-std::optional<Out> Transcode(In text, bool rejectInvalid, Decode decode, Append append) {
+std::optional<Out> Transcode(In text, bool rejectInvalid, Decode decode, Append append)
+{
     Out out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
@@ -125,15 +132,19 @@ std::optional<Out> Transcode(In text, bool rejectInvalid, Decode decode, Append 
 
 }  // namespace
 
-std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8, bool rejectInvalid) {
-    return Transcode<std::u16string>(utf8, rejectInvalid, unicode::DecodeUtf8, unicode::AppendUtf16);
+std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8, bool rejectInvalid)
+{
+    return Transcode<std::u16string>(utf8, rejectInvalid, unicode::DecodeUtf8,
+                                     unicode::AppendUtf16);
 }
 
-std::optional<std::string> Utf16ToUtf8(std::u16string_view text, bool rejectInvalid) {
+std::optional<std::string> Utf16ToUtf8(std::u16string_view text, bool rejectInvalid)
+{
     return Transcode<std::string>(text, rejectInvalid, unicode::DecodeUtf16, unicode::AppendUtf8);
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+bool IsValidUtf8(std::string_view bytes)
+{
     for (std::size_t pos = 0; pos < bytes.size();) {
         if (!unicode::DecodeUtf8(bytes, pos)) return false;
     }

@@ -15,7 +15,8 @@ struct LeadByte {
     unsigned char secondMax;  // encoded surrogates and values above U+10FFFF
 };
 
-std::optional<LeadByte> ClassifyLead(unsigned char b) {
+std::optional<LeadByte> ClassifyLead(unsigned char b)
+{
     if (b >= 0xC2 && b <= 0xDF) return LeadByte{1, char32_t(b & 0x1F), 0x80, 0xBF};
     if (b == 0xE0) return LeadByte{2, char32_t(b & 0x0F), 0xA0, 0xBF};
     if (b == 0xED) return LeadByte{2, char32_t(b & 0x0F), 0x80, 0x9F};
@@ -28,7 +29,8 @@ std::optional<LeadByte> ClassifyLead(unsigned char b) {
 
 }  // namespace
 
-std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t &pos) {
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t &pos)
+{
     const auto lead = static_cast<unsigned char>(text[pos++]);
     if (lead < 0x80) return lead;
     auto kind = ClassifyLead(lead);
@@ -47,7 +49,8 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t &pos) {
     return codePoint;
 }
 
-std::optional<char32_t> DecodeUtf16(std::u16string_view text, std::size_t &pos) {
+std::optional<char32_t> DecodeUtf16(std::u16string_view text, std::size_t &pos)
+{
     const char16_t unit = text[pos++];
     if (unit < kHighSurrogateFirst || unit > kSurrogateLast) return unit;
     if (unit >= kLowSurrogateFirst || pos >= text.size()) return std::nullopt;
@@ -58,7 +61,8 @@ std::optional<char32_t> DecodeUtf16(std::u16string_view text, std::size_t &pos) 
            (char32_t(low) - kLowSurrogateFirst);
 }
 
-void AppendUtf8(std::string &out, char32_t cp) {
+void AppendUtf8(std::string &out, char32_t cp)
+{
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -76,7 +80,8 @@ void AppendUtf8(std::string &out, char32_t cp) {
     }
 }
 
-void AppendUtf16(std::u16string &out, char32_t cp) {
+void AppendUtf16(std::u16string &out, char32_t cp)
+{
     if (cp < kFirstSupplementary) {
         out += static_cast<char16_t>(cp);
         return;

@@ -61,10 +61,14 @@ com::ModuleUsage usage;
 
 com::ClassRegistration registration()
 {
-    return {CLSID_TestUtilities, kTestProgId, u"TestUtilities Object", u"Apartment", u"1.0", LIBID_ComTestServer};
+    return {CLSID_TestUtilities, kTestProgId, u"TestUtilities Object",
+            u"Apartment",        u"1.0",      LIBID_ComTestServer};
 }
 
-std::u16string textOf(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
+std::u16string textOf(BSTR text)
+{
+    return text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+}
 
 BSTR bstrOf(const std::u16string &text)
 {
@@ -75,7 +79,8 @@ class TestUtilities final : public com::AutoObject<ITestUtilities> {
 public:
     using AutoObject::AutoObject;
 
-    HRESULT STDMETHODCALLTYPE Combine(BSTR *Joined, BSTR First, BSTR Second, LONG *ReturnValue) override
+    HRESULT STDMETHODCALLTYPE Combine(BSTR *Joined, BSTR First, BSTR Second,
+                                      LONG *ReturnValue) override
     {
         if (!Joined || !ReturnValue) return E_POINTER;
         const std::u16string joined = textOf(First) + u"|" + textOf(Second);
@@ -84,7 +89,8 @@ public:
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE GetGrid(BSTR Prefix, LONG Rows, VARIANT *Grid, LONG *RowCount, LONG *ReturnValue) override
+    HRESULT STDMETHODCALLTYPE GetGrid(BSTR Prefix, LONG Rows, VARIANT *Grid, LONG *RowCount,
+                                      LONG *ReturnValue) override
     {
         if (!Grid || !RowCount || !ReturnValue) return E_POINTER;
         VariantInit(Grid);
@@ -94,17 +100,22 @@ public:
         }
         SAFEARRAYBOUND bounds[2] = {{static_cast<ULONG>(Rows), 0}, {3, 0}};
         SAFEARRAY *grid = SafeArrayCreate(VT_VARIANT, 2, bounds);
-        if (!grid) return com::raiseError(E_OUTOFMEMORY, kTestProgId, u"no memory for the grid", IID_ITestUtilities);
+        if (!grid)
+            return com::raiseError(E_OUTOFMEMORY, kTestProgId, u"no memory for the grid",
+                                   IID_ITestUtilities);
         for (LONG row = 0; row < Rows; ++row) {
             VARIANT cells[3];
-            for (auto &cell : cells) VariantInit(&cell);
+            for (auto &cell : cells)
+                VariantInit(&cell);
             cells[0].vt = VT_BSTR;
             const std::string number = std::to_string(row);
-            cells[0].bstrVal = bstrOf(textOf(Prefix) + std::u16string(number.begin(), number.end()));
+            cells[0].bstrVal =
+                bstrOf(textOf(Prefix) + std::u16string(number.begin(), number.end()));
             cells[1].vt = VT_BSTR;
             cells[1].bstrVal = row % 2 ? bstrOf(u"alias|other") : nullptr;
             cells[2].vt = VT_I4;
-            cells[2].lVal = static_cast<LONG>(static_cast<ULONG>(row) | (row % 2 ? 0x80000000u : 0u));
+            cells[2].lVal =
+                static_cast<LONG>(static_cast<ULONG>(row) | (row % 2 ? 0x80000000u : 0u));
             for (LONG column = 0; column < 3; ++column) {
                 LONG index[2] = {row, column};
                 SafeArrayPutElement(grid, index, &cells[column]);
@@ -121,10 +132,12 @@ public:
     HRESULT STDMETHODCALLTYPE Fail(BSTR Message, LONG Code, LONG *ReturnValue) override
     {
         if (!ReturnValue) return E_POINTER;
-        return com::raiseError(static_cast<HRESULT>(Code), kTestProgId, textOf(Message), IID_ITestUtilities);
+        return com::raiseError(static_cast<HRESULT>(Code), kTestProgId, textOf(Message),
+                               IID_ITestUtilities);
     }
 
-    HRESULT STDMETHODCALLTYPE Split(BSTR Text, VARIANT *Words, LONG *Count, LONG *ReturnValue) override
+    HRESULT STDMETHODCALLTYPE Split(BSTR Text, VARIANT *Words, LONG *Count,
+                                    LONG *ReturnValue) override
     {
         if (!Words || !Count || !ReturnValue) return E_POINTER;
         VariantInit(Words);
@@ -157,10 +170,12 @@ public:
         VariantInit(&text);
         if (HRESULT hr = VariantChangeType(&text, &Value, 0, VT_BSTR); FAILED(hr)) return hr;
         const std::string type = std::to_string(Value.vt);
-        const std::u16string one = std::u16string(type.begin(), type.end()) + u":" + textOf(text.bstrVal);
+        const std::u16string one =
+            std::u16string(type.begin(), type.end()) + u":" + textOf(text.bstrVal);
         VariantClear(&text);
         std::u16string all;
-        for (LONG i = 0; i < Times; ++i) all += one;
+        for (LONG i = 0; i < Times; ++i)
+            all += one;
         *Text = bstrOf(all);
         return S_OK;
     }
@@ -187,7 +202,7 @@ HRESULT createTestUtilities(REFIID riid, void **ppv)
     return hr;
 }
 
-} // namespace
+}  // namespace
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID *ppv)
 {

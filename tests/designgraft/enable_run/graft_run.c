@@ -41,8 +41,7 @@ static void *LoadEngine(void)
         if (slash && (size_t)(slash - path) + 1 + strlen(name) < sizeof path) {
             strcpy(slash + 1, name);
             void *module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-            if (module)
-                return module;
+            if (module) return module;
         }
     }
     return dlopen("DesignGraft.dll", RTLD_NOW | RTLD_LOCAL);
@@ -78,14 +77,12 @@ int main(int argc, char **argv)
     if (!init || !term || !transfer || !insert ||
         init("", argv[1], "", argv[2], PrintLogLine, 0) != 0)
         ok = Fail("Error loading/initializing neccesary functions form 'DesignGraft.dll' library.");
-    if (ok)
-        PrintLogLine("'DesignGraft.dll' library succefully initialized.", DESIGNGRAFT_LOG_INFO);
+    if (ok) PrintLogLine("'DesignGraft.dll' library succefully initialized.", DESIGNGRAFT_LOG_INFO);
     if (ok && transfer(1) != 0)
         ok = Fail("Error transferring Tavo design elements to target database. Aborting...");
     if (ok && argc == 5 && insert(argv[3], (int32_t)atol(argv[4])) != 0)
         ok = Fail("Error inserting 'Tavo Client' subform to selected forms. Aborting...");
-    if (term)
-        term();
+    if (term) term();
     dlclose(module);
     PrintLogLine("'DesignGraft.dll' library succefully unloaded.", DESIGNGRAFT_LOG_INFO);
     PrintLogLine("Ready", DESIGNGRAFT_LOG_INFO);

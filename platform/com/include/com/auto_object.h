@@ -63,8 +63,8 @@ public:
                                      UINT *argError) override
     {
         if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-        return DispInvoke(static_cast<Interface *>(this), typeInfo_, member, flags, params,
-                          result, exception, argError);
+        return DispInvoke(static_cast<Interface *>(this), typeInfo_, member, flags, params, result,
+                          exception, argError);
     }
 
     // S_OK for every interface the object implements, S_FALSE for any other.
@@ -149,4 +149,4 @@ HRESULT createObject(REFIID riid, void **ppv, Args &&...args)
     return hr;
 }
 
-} // namespace com
+}  // namespace com

@@ -47,21 +47,22 @@ STDAPI SafeArrayCopy(SAFEARRAY *psa, SAFEARRAY **ppsaOut);
 /* ---- dispatch through type information ---- */
 STDAPI DispGetIDsOfNames(ITypeInfo *ptinfo, OLECHAR **rgszNames, UINT cNames, DISPID *rgdispid);
 STDAPI DispInvoke(void *_this, ITypeInfo *ptinfo, DISPID dispidMember, WORD wFlags,
-                  DISPPARAMS *pparams, VARIANT *pvarResult, EXCEPINFO *pexcepinfo,
-                  UINT *puArgErr);
+                  DISPPARAMS *pparams, VARIANT *pvarResult, EXCEPINFO *pexcepinfo, UINT *puArgErr);
 
 /* ---- type libraries ---- */
-typedef enum tagREGKIND { REGKIND_DEFAULT = 0, REGKIND_REGISTER, REGKIND_NONE } REGKIND;
+typedef enum tagREGKIND {
+    REGKIND_DEFAULT = 0,
+    REGKIND_REGISTER,
+    REGKIND_NONE
+} REGKIND;
 
 /* Reads the type library a server module carries (see com/typelib_resource.h), or a type
  * library text file. */
 STDAPI LoadTypeLib(LPCOLESTR szFile, ITypeLib **pptlib);
 STDAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib **pptlib);
-STDAPI LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid,
-                      ITypeLib **pptlib);
+STDAPI LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib **pptlib);
 STDAPI RegisterTypeLib(ITypeLib *ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDir);
-STDAPI UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lcid,
-                         SYSKIND syskind);
+STDAPI UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lcid, SYSKIND syskind);
 /* This build's own addition: a type library from its text form (what a module carries). */
 STDAPI LoadTypeLibFromText(LPCSTR text, ITypeLib **pptlib);
 

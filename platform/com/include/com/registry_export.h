@@ -12,6 +12,7 @@ namespace com {
 // `key` is a root key and `subKey` the path below it ("" for the root itself). On success
 // `fileBytes` holds the whole file. ERROR_FILE_NOT_FOUND when the key does not exist, or a
 // registry error (ERROR_BADDB for a damaged registry file; RegGetStoreProblemA tells more).
-WINAPI_EXPORT LONG exportRegistryKey(HKEY key, const std::u16string &subKey, std::string &fileBytes);
+WINAPI_EXPORT LONG exportRegistryKey(HKEY key, const std::u16string &subKey,
+                                     std::string &fileBytes);
 
-} // namespace com
+}  // namespace com

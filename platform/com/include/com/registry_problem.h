@@ -12,4 +12,4 @@ namespace com {
 // registry call of this thread failed on the file.
 WINAPI_EXPORT std::string registryProblem();
 
-} // namespace com
+}  // namespace com

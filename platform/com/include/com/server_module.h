@@ -32,10 +32,10 @@ WINAPI_EXPORT std::u16string modulePath(const void *address);
 // The entries of one creatable class under HKEY_CLASSES_ROOT.
 struct ClassRegistration {
     CLSID clsid;
-    std::u16string progId;      // "Library.Class"
-    std::u16string description; // the coclass's help string
+    std::u16string progId;       // "Library.Class"
+    std::u16string description;  // the coclass's help string
     std::u16string threadingModel = u"Apartment";
-    std::u16string version;     // the type library's version, "1.0"
+    std::u16string version;  // the type library's version, "1.0"
     GUID libid;
 };
 
@@ -51,4 +51,4 @@ WINAPI_EXPORT HRESULT unregisterClass(const ClassRegistration &entry);
 WINAPI_EXPORT HRESULT raiseError(HRESULT hr, const std::u16string &source,
                                  const std::u16string &description, REFIID iid);
 
-} // namespace com
+}  // namespace com

@@ -16,4 +16,4 @@ WINAPI_EXPORT std::string toUtf8(const OLECHAR *text);
 // "0x80040154 (Class not registered)"; the bare number for codes without a known text.
 WINAPI_EXPORT std::string describeResult(HRESULT hr);
 
-} // namespace com
+}  // namespace com

@@ -42,8 +42,8 @@ namespace com::typelib {
 
 struct Parameter {
     std::string name;
-    VARTYPE type = VT_I4;         // VT_BYREF marks a pointer: VT_BYREF | VT_BSTR is BSTR*
-    USHORT flags = PARAMFLAG_FIN; // PARAMFLAG_FIN, PARAMFLAG_FOUT, PARAMFLAG_FRETVAL
+    VARTYPE type = VT_I4;          // VT_BYREF marks a pointer: VT_BYREF | VT_BSTR is BSTR*
+    USHORT flags = PARAMFLAG_FIN;  // PARAMFLAG_FIN, PARAMFLAG_FOUT, PARAMFLAG_FRETVAL
 };
 
 // A method of an interface; it returns an HRESULT, as every automation method does.
@@ -61,21 +61,21 @@ struct Constant {
 
 struct Implemented {
     std::string interfaceName;
-    INT flags = 0; // IMPLTYPEFLAG_FDEFAULT, ...
+    INT flags = 0;  // IMPLTYPEFLAG_FDEFAULT, ...
 };
 
 struct Type {
-    TYPEKIND kind = TKIND_INTERFACE; // TKIND_INTERFACE, TKIND_COCLASS or TKIND_ENUM
+    TYPEKIND kind = TKIND_INTERFACE;  // TKIND_INTERFACE, TKIND_COCLASS or TKIND_ENUM
     std::string name;
     GUID guid = {};
     WORD majorVersion = 1;
     WORD minorVersion = 0;
-    WORD flags = 0; // TYPEFLAG_...
+    WORD flags = 0;  // TYPEFLAG_...
     std::string help;
-    std::string base = "IDispatch";       // interfaces: IDispatch or IUnknown
-    std::vector<Method> methods;          // interfaces
-    std::vector<Implemented> implemented; // coclasses
-    std::vector<Constant> constants;      // enumerations
+    std::string base = "IDispatch";        // interfaces: IDispatch or IUnknown
+    std::vector<Method> methods;           // interfaces
+    std::vector<Implemented> implemented;  // coclasses
+    std::vector<Constant> constants;       // enumerations
 };
 
 struct Library {
@@ -85,11 +85,11 @@ struct Library {
     WORD minorVersion = 0;
     LCID lcid = 0;
     SYSKIND syskind = SYS_WIN32;
-    WORD flags = 0; // LIBFLAG_...
+    WORD flags = 0;  // LIBFLAG_...
     std::string help;
     std::string helpFile;
     std::vector<std::string> imports;
-    std::vector<Type> types; // in the library's order
+    std::vector<Type> types;  // in the library's order
 };
 
 class WINAPI_EXPORT FormatError : public std::runtime_error {
@@ -110,4 +110,4 @@ WINAPI_EXPORT Library fromText(std::string_view text);
 // the message as error information).
 WINAPI_EXPORT HRESULT createTypeLib(const Library &library, ITypeLib **result);
 
-} // namespace com::typelib
+}  // namespace com::typelib

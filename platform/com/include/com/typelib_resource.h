@@ -10,7 +10,7 @@
 
 #define OUTFITTER_TYPELIB_SECTION ".outfitter_typelib"
 
-#define OUTFITTER_TYPELIB_RESOURCE(name, text)                                                  \
-    extern "C" {                                                                                \
-    __attribute__((used, section(OUTFITTER_TYPELIB_SECTION))) extern const char name[] = text; \
+#define OUTFITTER_TYPELIB_RESOURCE(name, text)                                                     \
+    extern "C" {                                                                                   \
+    __attribute__((used, section(OUTFITTER_TYPELIB_SECTION))) extern const char name[] = text;     \
     }

@@ -68,8 +68,8 @@ WINAPI_EXPORT LONG WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Res
                                           LPWSTR lpClass, DWORD dwOptions, REGSAM samDesired,
                                           const void *lpSecurityAttributes, PHKEY phkResult,
                                           LPDWORD lpdwDisposition);
-WINAPI_EXPORT LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved,
-                                          LPSTR lpClass, DWORD dwOptions, REGSAM samDesired,
+WINAPI_EXPORT LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
+                                          DWORD dwOptions, REGSAM samDesired,
                                           const void *lpSecurityAttributes, PHKEY phkResult,
                                           LPDWORD lpdwDisposition);
 WINAPI_EXPORT LONG WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions,
@@ -87,12 +87,12 @@ WINAPI_EXPORT LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWOR
 WINAPI_EXPORT LONG WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
 WINAPI_EXPORT LONG WINAPI RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey);
 WINAPI_EXPORT LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey);
-WINAPI_EXPORT LONG WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName,
-                                        LPDWORD lpcchName, LPDWORD lpReserved, LPWSTR lpClass,
-                                        LPDWORD lpcchClass, void *lpftLastWriteTime);
+WINAPI_EXPORT LONG WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName,
+                                        LPDWORD lpReserved, LPWSTR lpClass, LPDWORD lpcchClass,
+                                        void *lpftLastWriteTime);
 WINAPI_EXPORT LONG WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName,
-                                        LPDWORD lpcchValueName, LPDWORD lpReserved,
-                                        LPDWORD lpType, BYTE *lpData, LPDWORD lpcbData);
+                                        LPDWORD lpcchValueName, LPDWORD lpReserved, LPDWORD lpType,
+                                        BYTE *lpData, LPDWORD lpcbData);
 WINAPI_EXPORT LONG WINAPI RegCloseKey(HKEY hKey);
 
 /* This build's own addition: why the last registry call that returned ERROR_BADDB,

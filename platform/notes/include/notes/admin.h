@@ -37,15 +37,15 @@ namespace notes::admin {
 struct ServerEntry {
     std::string canonicalName;
     std::filesystem::path dataRoot;
-    bool listed = true;   // false: an UnlistedServer, reachable by name only
+    bool listed = true;  // false: an UnlistedServer, reachable by name only
     bool operator==(const ServerEntry &) const = default;
 };
 
 struct Workstation {
     std::filesystem::path iniFile;
     std::filesystem::path dataDirectory;
-    std::string userName;               // canonical
-    std::vector<ServerEntry> servers;   // in the file's order
+    std::string userName;              // canonical
+    std::vector<ServerEntry> servers;  // in the file's order
 };
 
 // Reads iniFile, else the file named by NOTES_INI, else ~/.notes/notes.ini.
@@ -87,10 +87,14 @@ constexpr uint16_t ItemFlagProtected = 0x0200;
 constexpr uint16_t ItemFlagReaders = 0x0400;
 
 struct RichTextElement {
-    enum class Kind : uint8_t { Paragraph = 1, Field = 2, Subform = 3 };
+    enum class Kind : uint8_t {
+        Paragraph = 1,
+        Field = 2,
+        Subform = 3
+    };
     Kind kind = Kind::Paragraph;
-    std::string text;    // the paragraph's text, the field's or the subform's name
-    int fieldType = 0;   // fields: 44 text ... 53 readers
+    std::string text;   // the paragraph's text, the field's or the subform's name
+    int fieldType = 0;  // fields: 44 text ... 53 readers
 
     NOTES_EXPORT static RichTextElement Paragraph(std::string text);
     NOTES_EXPORT static RichTextElement Field(std::string name, int fieldType);
@@ -122,15 +126,23 @@ struct Item {
 };
 
 // ---- design flags ($Flags letters) ----
-constexpr char DesignFlagSubform = 'U';          // class form: a subform
-constexpr char DesignFlagScriptLibrary = 's';    // class filter: a script library
-constexpr char DesignFlagDatabaseScript = 't';   // class filter: the database script
+constexpr char DesignFlagSubform = 'U';         // class form: a subform
+constexpr char DesignFlagScriptLibrary = 's';   // class filter: a script library
+constexpr char DesignFlagDatabaseScript = 't';  // class filter: the database script
 // Other filter notes are agents.
 
 // ---- notes ----
 
 // What a note is, told from its class and $Flags as every look-up of the store tells it.
-enum class NoteKind { Document, Form, Subform, Agent, ScriptLibrary, DatabaseScript, Other };
+enum class NoteKind {
+    Document,
+    Form,
+    Subform,
+    Agent,
+    ScriptLibrary,
+    DatabaseScript,
+    Other
+};
 NOTES_EXPORT NoteKind KindOf(uint16_t noteClass, const std::string &flags);
 // The class and $Flags a new design note of that kind is stored with (Document: class
 // document, no flags). Other is not a kind one can make: LNERR_INVALID_ARGUMENT.
@@ -148,7 +160,7 @@ NOTES_EXPORT std::string EncodeTitle(const DesignTitle &title);
 
 struct NoteSummary {
     NOTEID id = 0;
-    std::string unid;       // 32 hex digits
+    std::string unid;  // 32 hex digits
     uint16_t noteClass = 0;
     std::string flags;      // $Flags
     std::string title;      // $TITLE: "Name|alias|alias"
@@ -158,13 +170,13 @@ struct NoteSummary {
 
 class NOTES_EXPORT Note {
 public:
-    NOTEID Id() const;                      // 0 until first saved
+    NOTEID Id() const;  // 0 until first saved
     NoteSummary Summary() const;
     const std::vector<Item> &Items() const;
-    const Item *FindItem(const std::string &name) const;   // ignoring case; null if absent
-    void SetItem(Item item);                 // replaces the item of that name, or adds it
+    const Item *FindItem(const std::string &name) const;  // ignoring case; null if absent
+    void SetItem(Item item);  // replaces the item of that name, or adds it
     bool RemoveItem(const std::string &name);
-    void Save();                             // one transaction
+    void Save();  // one transaction
 
 private:
     friend class Database;
@@ -173,15 +185,15 @@ private:
 };
 
 struct AclEntry {
-    std::string name;   // canonical or abbreviated user name, or "-Default-"
-    int level = 0;      // LNACCESSLEVEL_...
+    std::string name;  // canonical or abbreviated user name, or "-Default-"
+    int level = 0;     // LNACCESSLEVEL_...
     bool operator==(const AclEntry &) const = default;
 };
 
 struct CreateOptions {
     std::string title;
-    std::string replicaId;        // 16 hex digits; empty: a new random one
-    std::vector<AclEntry> acl;    // the creating user is made Manager in any case
+    std::string replicaId;      // 16 hex digits; empty: a new random one
+    std::vector<AclEntry> acl;  // the creating user is made Manager in any case
 };
 
 class NOTES_EXPORT Database {
@@ -192,11 +204,11 @@ public:
     static Database Open(const std::filesystem::path &file, const std::string &userName);
 
     std::filesystem::path File() const;
-    NOTES_EXPORT std::string FileName() const;   // the file's last path component
+    NOTES_EXPORT std::string FileName() const;  // the file's last path component
     std::string Title() const;
     void SetTitle(const std::string &title);
     std::string ReplicaId() const;
-    int AccessLevel() const;    // the current user's
+    int AccessLevel() const;  // the current user's
 
     std::vector<AclEntry> Acl() const;
     void SetAclEntry(const AclEntry &entry);
@@ -205,7 +217,7 @@ public:
     // Ordered by note ID; classMask selects classes (NOTE_CLASS_ALL: every note).
     std::vector<NoteSummary> Notes(uint16_t classMask = NOTE_CLASS_ALL) const;
     Note OpenNote(NOTEID id) const;
-    Note NewNote(uint16_t noteClass, const std::string &flags = std::string());   // unsaved
+    Note NewNote(uint16_t noteClass, const std::string &flags = std::string());  // unsaved
     // An unsaved design note of that kind: its class and $Flags set (NoteClassOf,
     // DesignFlagsOf).
     NOTES_EXPORT Note NewDesignNote(NoteKind kind);
@@ -225,7 +237,7 @@ public:
 
     // The database script's LotusScript ($DbScript of the filter note "Database Script").
     std::optional<std::string> DatabaseScript() const;
-    void SetDatabaseScript(const std::string &text);   // creates the note when missing
+    void SetDatabaseScript(const std::string &text);  // creates the note when missing
     bool RemoveDatabaseScript();
 
     // The profile document of that name and user key: the same note on every fetch from

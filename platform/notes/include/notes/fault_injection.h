@@ -24,15 +24,15 @@ namespace notes::testing {
 
 enum class WriteKind {
     Any,
-    Note,         // storing a note (its summary, name-index rows and items)
-    NoteDelete,   // deleting a note
-    Info,         // the title, the replica ID, the note-ID high-water mark
-    Acl,          // adding, changing or removing an ACL entry
+    Note,        // storing a note (its summary, name-index rows and items)
+    NoteDelete,  // deleting a note
+    Info,        // the title, the replica ID, the note-ID high-water mark
+    Acl,         // adding, changing or removing an ACL entry
 };
 
 enum class WriteFault {
-    DiskFull,   // the statement fails as SQLite's "database or disk is full"
-    IoError,    // the statement fails as SQLite's disk I/O error
+    DiskFull,  // the statement fails as SQLite's "database or disk is full"
+    IoError,   // the statement fails as SQLite's disk I/O error
 };
 
 struct WriteFailure {
@@ -55,9 +55,9 @@ public:
     FailingWrites(const FailingWrites &) = delete;
     FailingWrites &operator=(const FailingWrites &) = delete;
 
-    int Failed() const;   // how many writes it made fail so far
+    int Failed() const;  // how many writes it made fail so far
 
-    struct Armed;   // the store's record of the armed failure
+    struct Armed;  // the store's record of the armed failure
 
 private:
     std::shared_ptr<Armed> armed_;
@@ -81,8 +81,8 @@ private:
 // ---- another connection's lock ----
 
 enum class LockKind {
-    Writing,     // a writer in the middle of its transaction: readers go on, writers wait
-    Exclusive,   // a writer committing: readers and writers wait
+    Writing,    // a writer in the middle of its transaction: readers go on, writers wait
+    Exclusive,  // a writer committing: readers and writers wait
 };
 
 // Holds `file`'s lock as another connection would until destroyed (or the process ends).

@@ -8,17 +8,22 @@
 
 namespace vcl {
 
-enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+enum TButtonLayout {
+    blGlyphLeft,
+    blGlyphRight,
+    blGlyphTop,
+    blGlyphBottom
+};
 
 // The glyph sits Margin pixels from the layout edge (-1: glyph and caption centred together)
 // with Spacing pixels between glyph and caption.
 class VCL_EXPORT TBitBtn : public TButton {
 public:
-    explicit TBitBtn(TWinControl* parent);
+    explicit TBitBtn(TWinControl *parent);
 
     // An artwork name from vcl/art.h; throws std::invalid_argument for an unknown one.
-    void SetGlyph(const std::string& artName);
-    const std::string& Glyph() const { return glyph_; }
+    void SetGlyph(const std::string &artName);
+    const std::string &Glyph() const { return glyph_; }
     int Margin() const { return margin_; }
     void SetMargin(int margin);
     int Spacing() const { return spacing_; }
@@ -36,7 +41,7 @@ private:
 
 class VCL_EXPORT TSpeedButton : public TBitBtn {
 public:
-    explicit TSpeedButton(TWinControl* parent);
+    explicit TSpeedButton(TWinControl *parent);
 
     bool Flat() const { return flat_; }
     void SetFlat(bool flat);

@@ -25,17 +25,17 @@ namespace vcl {
 class VCL_EXPORT TObject {
 public:
     TObject() = default;
-    TObject(const TObject&) = delete;
-    TObject& operator=(const TObject&) = delete;
+    TObject(const TObject &) = delete;
+    TObject &operator=(const TObject &) = delete;
     virtual ~TObject() = default;
 };
 
-using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TNotifyEvent = std::function<void(TObject *Sender)>;
 
 struct VCL_EXPORT TPoint {
     int X = 0;
     int Y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
+    friend bool operator==(const TPoint &, const TPoint &) = default;
 };
 
 struct VCL_EXPORT TRect {
@@ -45,7 +45,7 @@ struct VCL_EXPORT TRect {
     int Bottom = 0;
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
-    friend bool operator==(const TRect&, const TRect&) = default;
+    friend bool operator==(const TRect &, const TRect &) = default;
 };
 
 inline TRect Bounds(int left, int top, int width, int height)
@@ -57,19 +57,19 @@ inline TRect Bounds(int left, int top, int width, int height)
 // and FindComponent find it. Deleting a component earlier removes it from its owner.
 class VCL_EXPORT TComponent : public TObject {
 public:
-    explicit TComponent(TComponent* owner);
+    explicit TComponent(TComponent *owner);
     ~TComponent() override;
 
-    TComponent* Owner() const { return owner_; }
-    const std::string& Name() const { return name_; }
-    void SetName(const std::string& name) { name_ = name; }
+    TComponent *Owner() const { return owner_; }
+    const std::string &Name() const { return name_; }
+    void SetName(const std::string &name) { name_ = name; }
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }
-    TComponent* Components(int index) const;
+    TComponent *Components(int index) const;
     // Searches the owned components and, below them, what they own; null when absent.
-    TComponent* FindComponent(const std::string& name) const;
+    TComponent *FindComponent(const std::string &name) const;
 
 protected:
     // Deletes every owned component now (newest first); used by subclasses that must
@@ -77,10 +77,10 @@ protected:
     void DestroyComponents();
 
 private:
-    TComponent* owner_;
+    TComponent *owner_;
     std::string name_;
     int tag_ = 0;
-    std::vector<TComponent*> components_;
+    std::vector<TComponent *> components_;
 };
 
 // An ordered list of ANSI strings, each with an optional untyped object pointer.
@@ -91,23 +91,23 @@ public:
 
     virtual int Count() const = 0;
     virtual std::string Strings(int index) const = 0;
-    virtual void SetStrings(int index, const std::string& text) = 0;
-    virtual void Insert(int index, const std::string& text) = 0;
+    virtual void SetStrings(int index, const std::string &text) = 0;
+    virtual void Insert(int index, const std::string &text) = 0;
     virtual void Delete(int index) = 0;
     virtual void Clear() = 0;
-    virtual void* Objects(int index) const;
-    virtual void SetObjects(int index, void* object);
+    virtual void *Objects(int index) const;
+    virtual void SetObjects(int index, void *object);
 
     std::string operator[](int index) const { return Strings(index); }
-    int Add(const std::string& text);
-    int AddObject(const std::string& text, void* object);
+    int Add(const std::string &text);
+    int AddObject(const std::string &text, void *object);
     // Case-insensitive in the ANSI code page, like the VCL; -1 when absent.
-    int IndexOf(const std::string& text) const;
-    void Assign(const TStrings& source);
+    int IndexOf(const std::string &text) const;
+    void Assign(const TStrings &source);
     // Every line followed by CR LF.
     std::string Text() const;
     // Splits at CR LF, LF or CR; a trailing line break adds no empty line.
-    void SetText(const std::string& text);
+    void SetText(const std::string &text);
     std::vector<std::string> ToVector() const;
 
 protected:
@@ -121,17 +121,17 @@ public:
 
     int Count() const override { return static_cast<int>(items_.size()); }
     std::string Strings(int index) const override;
-    void SetStrings(int index, const std::string& text) override;
-    void Insert(int index, const std::string& text) override;
+    void SetStrings(int index, const std::string &text) override;
+    void Insert(int index, const std::string &text) override;
     void Delete(int index) override;
     void Clear() override { items_.clear(); }
-    void* Objects(int index) const override;
-    void SetObjects(int index, void* object) override;
+    void *Objects(int index) const override;
+    void SetObjects(int index, void *object) override;
 
 private:
     struct Item {
         std::string text;
-        void* object = nullptr;
+        void *object = nullptr;
     };
     std::vector<Item> items_;
 };

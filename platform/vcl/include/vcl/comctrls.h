@@ -16,19 +16,19 @@ class TTreeNodes;
 class VCL_EXPORT TTreeNode : public TObject {
 public:
     std::string Text() const;
-    void SetText(const std::string& text);
-    void* Data() const { return data_; }
-    void SetData(void* data) { data_ = data; }
+    void SetText(const std::string &text);
+    void *Data() const { return data_; }
+    void SetData(void *data) { data_ = data; }
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int index);
     int SelectedIndex() const { return selectedIndex_; }
     void SetSelectedIndex(int index);
 
-    TTreeNode* Parent() const { return parent_; }
+    TTreeNode *Parent() const { return parent_; }
     int Count() const;
-    TTreeNode* Item(int index) const;
-    TTreeNode* GetFirstChild() const;
-    TTreeNode* GetNextSibling() const;
+    TTreeNode *Item(int index) const;
+    TTreeNode *GetFirstChild() const;
+    TTreeNode *GetNextSibling() const;
     int Level() const;
     bool HasChildren() const { return Count() > 0; }
 
@@ -45,13 +45,13 @@ public:
 private:
     friend class TTreeNodes;
     friend class TTreeView;
-    TTreeNode(TTreeView* view, TTreeNode* parent, void* item);
+    TTreeNode(TTreeView *view, TTreeNode *parent, void *item);
     void ApplyIcon();
 
-    TTreeView* view_;
-    TTreeNode* parent_;
-    void* item_;  // the Qt item
-    void* data_ = nullptr;
+    TTreeView *view_;
+    TTreeNode *parent_;
+    void *item_;  // the Qt item
+    void *data_ = nullptr;
     int imageIndex_ = -1;
     int selectedIndex_ = -1;
 };
@@ -60,20 +60,20 @@ class VCL_EXPORT TTreeNodes {
 public:
     int Count() const { return static_cast<int>(nodes_.size()); }
     // Nodes in the order they were added; null outside 0..Count()-1.
-    TTreeNode* Item(int index) const;
-    TTreeNode* GetFirstNode() const;
+    TTreeNode *Item(int index) const;
+    TTreeNode *GetFirstNode() const;
     // Adds after the last sibling of `sibling` (at top level for null).
-    TTreeNode* Add(TTreeNode* sibling, const std::string& text);
-    TTreeNode* AddObject(TTreeNode* sibling, const std::string& text, void* data);
+    TTreeNode *Add(TTreeNode *sibling, const std::string &text);
+    TTreeNode *AddObject(TTreeNode *sibling, const std::string &text, void *data);
     // Adds as the last child of parent (at top level for null).
-    TTreeNode* AddChild(TTreeNode* parent, const std::string& text);
-    TTreeNode* AddChildObject(TTreeNode* parent, const std::string& text, void* data);
+    TTreeNode *AddChild(TTreeNode *parent, const std::string &text);
+    TTreeNode *AddChildObject(TTreeNode *parent, const std::string &text, void *data);
     void Clear();
 
 private:
     friend class TTreeView;
-    explicit TTreeNodes(TTreeView* view) : view_(view) {}
-    TTreeView* view_;
+    explicit TTreeNodes(TTreeView *view) : view_(view) {}
+    TTreeView *view_;
     std::vector<std::unique_ptr<TTreeNode>> nodes_;
 };
 
@@ -92,23 +92,23 @@ enum THitTest : unsigned {
 };
 using THitTests = unsigned;
 
-using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+using TTVChangedEvent = std::function<void(TObject *Sender, TTreeNode *Node)>;
 
 // A tree of labelled nodes with icons from an image list. OnChange fires whenever the
 // selected node changes.
 class VCL_EXPORT TTreeView : public TWinControl {
 public:
-    explicit TTreeView(TWinControl* parent);
+    explicit TTreeView(TWinControl *parent);
     ~TTreeView() override;
 
-    TTreeNodes& Items() { return *items_; }
-    const TTreeNodes& Items() const { return *items_; }
-    TTreeNode* Selected() const;
-    void SetSelected(TTreeNode* node);
+    TTreeNodes &Items() { return *items_; }
+    const TTreeNodes &Items() const { return *items_; }
+    TTreeNode *Selected() const;
+    void SetSelected(TTreeNode *node);
     void FullExpand();
 
-    TImageList* Images() const { return images_; }
-    void SetImages(TImageList* images);
+    TImageList *Images() const { return images_; }
+    void SetImages(TImageList *images);
     int Indent() const;
     void SetIndent(int pixels);
     bool ShowRoot() const { return showRoot_; }
@@ -124,21 +124,21 @@ public:
     // outside the client area.
     THitTests GetHitTestInfoAt(int x, int y) const;
     // The node on the row at client position x, y; null for none.
-    TTreeNode* GetNodeAt(int x, int y) const;
+    TTreeNode *GetNodeAt(int x, int y) const;
 
     TTVChangedEvent OnChange;
 
 protected:
-    QWidget* MouseTarget() const override;
+    QWidget *MouseTarget() const override;
 
 private:
     friend class TTreeNode;
     friend class TTreeNodes;
     friend struct detail::Access;
-    TTreeNode* NodeOfItem(void* item) const;
+    TTreeNode *NodeOfItem(void *item) const;
 
     std::unique_ptr<TTreeNodes> items_;
-    TImageList* images_ = nullptr;
+    TImageList *images_ = nullptr;
     bool showRoot_ = true;
     bool readOnly_ = false;
     bool rightClickSelect_ = false;

@@ -21,7 +21,11 @@ struct Access;
 class ControlEvents;
 }  // namespace detail
 
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TMouseButton {
+    mbLeft,
+    mbRight,
+    mbMiddle
+};
 
 enum TShiftFlag : unsigned {
     ssShift = 1u << 0,
@@ -34,11 +38,15 @@ enum TShiftFlag : unsigned {
 };
 using TShiftState = unsigned;
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TAlignment {
+    taLeftJustify,
+    taRightJustify,
+    taCenter
+};
 
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift,
-                                       int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject *Sender, TShiftState Shift, int X, int Y)>;
 
 // A visible element inside a form (or a form itself). Mouse positions handed to the events
 // are client coordinates of the control (inside its border, below scrolling).
@@ -46,9 +54,9 @@ class VCL_EXPORT TControl : public TComponent {
 public:
     ~TControl() override;
 
-    TWinControl* Parent() const { return parent_; }
+    TWinControl *Parent() const { return parent_; }
     // The form the control sits on (the form itself for a form); null for none.
-    TForm* ParentForm() const;
+    TForm *ParentForm() const;
 
     int Left() const;
     int Top() const;
@@ -68,8 +76,8 @@ public:
     bool Enabled() const;
     void SetEnabled(bool enabled);
 
-    const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& hint) { hint_ = hint; }
+    const std::string &Hint() const { return hint_; }
+    void SetHint(const std::string &hint) { hint_ = hint; }
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool show) { showHint_ = show; }
 
@@ -79,7 +87,7 @@ public:
     virtual void SetColor(TColor color);
     // The control's own font, or the parent's while none was set (ParentFont).
     TFont Font() const;
-    void SetFont(const TFont& font);
+    void SetFont(const TFont &font);
 
     void Invalidate();
     // Paints the control now (a form runs its OnPaint inside).
@@ -101,11 +109,11 @@ public:
 
 protected:
     // widget: the Qt widget this control draws with (created by the subclass, owned here).
-    TControl(TWinControl* parent, QWidget* widget);
+    TControl(TWinControl *parent, QWidget *widget);
 
-    QWidget* Widget() const { return widget_; }
+    QWidget *Widget() const { return widget_; }
     // The widget that receives the mouse (a scroll area's viewport); the widget by default.
-    virtual QWidget* MouseTarget() const;
+    virtual QWidget *MouseTarget() const;
     // Graphic controls (labels, images, shapes, panels) click on a mouse release.
     virtual bool ClicksOnMouseUp() const { return false; }
     // Lets a subclass restyle its widget after a colour or font change.
@@ -121,9 +129,9 @@ private:
     friend struct detail::Access;
     friend class detail::ControlEvents;
 
-    TWinControl* parent_;
-    QWidget* widget_;
-    detail::ControlEvents* events_ = nullptr;
+    TWinControl *parent_;
+    QWidget *widget_;
+    detail::ControlEvents *events_ = nullptr;
     std::string hint_;
     bool showHint_ = false;
     TCursor cursor_ = crDefault;
@@ -138,7 +146,7 @@ public:
     ~TWinControl() override;
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
-    TControl* Controls(int index) const;
+    TControl *Controls(int index) const;
 
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order);
@@ -148,18 +156,18 @@ public:
     bool Focused() const;
 
 protected:
-    TWinControl(TWinControl* parent, QWidget* widget, bool tabStop);
+    TWinControl(TWinControl *parent, QWidget *widget, bool tabStop);
 
     // Where child widgets go (the widget itself by default).
-    virtual QWidget* ChildHost() const;
+    virtual QWidget *ChildHost() const;
 
 private:
     friend class TControl;
-    void AddControl(TControl* control);
-    void RemoveControl(TControl* control);
+    void AddControl(TControl *control);
+    void RemoveControl(TControl *control);
     void RebuildTabChain();
 
-    std::vector<TControl*> controls_;
+    std::vector<TControl *> controls_;
     int tabOrder_ = 0;
     bool tabStop_;
 };

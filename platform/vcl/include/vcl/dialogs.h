@@ -12,21 +12,21 @@ namespace vcl {
 // extension gets DefaultExt.
 class VCL_EXPORT TOpenDialog : public TComponent {
 public:
-    explicit TOpenDialog(TComponent* owner);
+    explicit TOpenDialog(TComponent *owner);
 
-    const std::string& Filter() const { return filter_; }
-    void SetFilter(const std::string& filter) { filter_ = filter; }
+    const std::string &Filter() const { return filter_; }
+    void SetFilter(const std::string &filter) { filter_ = filter; }
     int FilterIndex() const { return filterIndex_; }
     void SetFilterIndex(int index) { filterIndex_ = index; }
-    const std::string& DefaultExt() const { return defaultExt_; }
-    void SetDefaultExt(const std::string& ext) { defaultExt_ = ext; }
-    const std::string& Title() const { return title_; }
-    void SetTitle(const std::string& title) { title_ = title; }
-    const std::string& InitialDir() const { return initialDir_; }
-    void SetInitialDir(const std::string& dir) { initialDir_ = dir; }
+    const std::string &DefaultExt() const { return defaultExt_; }
+    void SetDefaultExt(const std::string &ext) { defaultExt_ = ext; }
+    const std::string &Title() const { return title_; }
+    void SetTitle(const std::string &title) { title_ = title; }
+    const std::string &InitialDir() const { return initialDir_; }
+    void SetInitialDir(const std::string &dir) { initialDir_ = dir; }
     // The chosen file's full path.
-    const std::string& FileName() const { return fileName_; }
-    void SetFileName(const std::string& name) { fileName_ = name; }
+    const std::string &FileName() const { return fileName_; }
+    void SetFileName(const std::string &name) { fileName_ = name; }
 
     // Runs the dialog modally; true when the user chose a file. The modal hook answers it
     // like any other modal dialog.
@@ -43,11 +43,11 @@ private:
 
 // A small modal form with a prompt, an edit named "ValueEdit" and the buttons "OkBtn" (the
 // default) and "CancelBtn" (Escape). Returns the text, or `defaultValue` when cancelled.
-VCL_EXPORT std::string InputBox(const std::string& caption, const std::string& prompt,
-                                const std::string& defaultValue);
+VCL_EXPORT std::string InputBox(const std::string &caption, const std::string &prompt,
+                                const std::string &defaultValue);
 // The same; true and the text in value when confirmed, false (value untouched) when not.
-VCL_EXPORT bool InputQuery(const std::string& caption, const std::string& prompt,
-                           std::string& value);
+VCL_EXPORT bool InputQuery(const std::string &caption, const std::string &prompt,
+                           std::string &value);
 
 // Message boxes are the platform's MessageBoxA (win/winapi.h). Once TApplication::Initialize
 // has run, this framework draws each one as a modal form named "MessageBox": the buttons of

@@ -7,16 +7,20 @@
 
 namespace vcl {
 
-enum TBevelCut { bvNone, bvLowered, bvRaised };
+enum TBevelCut {
+    bvNone,
+    bvLowered,
+    bvRaised
+};
 
 // A container with an optional caption and bevels. With no bevels and a bold font it makes a
 // flat heading; two pixels high with a lowered outer bevel it makes a separator line.
 class VCL_EXPORT TPanel : public TWinControl {
 public:
-    explicit TPanel(TWinControl* parent);
+    explicit TPanel(TWinControl *parent);
 
     std::string Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
+    void SetCaption(const std::string &caption);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment alignment);
     TBevelCut BevelOuter() const { return bevelOuter_; }
@@ -39,14 +43,27 @@ private:
     int bevelWidth_ = 1;
 };
 
-enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
-enum TBrushStyle { bsSolid, bsClear };
-enum TPenStyle { psSolid, psClear };
+enum TShapeType {
+    stRectangle,
+    stSquare,
+    stRoundRect,
+    stRoundSquare,
+    stEllipse,
+    stCircle
+};
+enum TBrushStyle {
+    bsSolid,
+    bsClear
+};
+enum TPenStyle {
+    psSolid,
+    psClear
+};
 
 // A filled figure; the brush fills, the pen outlines.
 class VCL_EXPORT TShape : public TControl {
 public:
-    explicit TShape(TWinControl* parent);
+    explicit TShape(TWinControl *parent);
 
     TShapeType Shape() const { return shape_; }
     void SetShape(TShapeType shape);
@@ -78,12 +95,12 @@ private:
 // otherwise the picture is drawn at the top left, centred (Center) or stretched (Stretch).
 class VCL_EXPORT TImage : public TControl {
 public:
-    explicit TImage(TWinControl* parent);
+    explicit TImage(TWinControl *parent);
     ~TImage() override;
 
     // Throws std::invalid_argument for an unknown artwork name.
-    void SetPicture(const std::string& artName);
-    const std::string& Picture() const { return artName_; }
+    void SetPicture(const std::string &artName);
+    const std::string &Picture() const { return artName_; }
     int PictureWidth() const;
     int PictureHeight() const;
     bool AutoSize() const { return autoSize_; }

@@ -26,7 +26,14 @@ inline constexpr TModalResult mrNoToAll = 9;
 inline constexpr TModalResult mrYesToAll = 10;
 inline constexpr TModalResult mrClose = 11;
 
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TFormBorderStyle {
+    bsNone,
+    bsSingle,
+    bsSizeable,
+    bsDialog,
+    bsToolWindow,
+    bsSizeToolWin
+};
 
 enum TBorderIcon : unsigned {
     biSystemMenu = 1u << 0,
@@ -45,7 +52,7 @@ enum TPosition {
     poOwnerFormCenter,
 };
 
-using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TCloseQueryEvent = std::function<void(TObject *Sender, bool &CanClose)>;
 
 class TButton;
 
@@ -62,13 +69,13 @@ class VCL_EXPORT TForm : public TWinControl {
 public:
     // ownerWindow: the form this one stays above and is centred on (poOwnerFormCenter).
     // Throws ENoDisplay when no window can be shown in this process.
-    explicit TForm(TForm* ownerWindow = nullptr);
+    explicit TForm(TForm *ownerWindow = nullptr);
     ~TForm() override;
 
-    TForm* OwnerWindow() const { return ownerWindow_; }
+    TForm *OwnerWindow() const { return ownerWindow_; }
 
     std::string Caption() const;
-    void SetCaption(const std::string& caption);
+    void SetCaption(const std::string &caption);
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }
     void SetClientWidth(int width);
@@ -83,7 +90,7 @@ public:
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
     // An artwork name from vcl/art.h.
-    void SetIcon(const std::string& artName);
+    void SetIcon(const std::string &artName);
 
     TModalResult ModalResult() const { return modalResult_; }
     // While the form is shown modally a non-zero result ends ShowModal.
@@ -98,13 +105,13 @@ public:
     // As the close box: a modal form gets mrCancel; OnCloseQuery may refuse.
     void Close();
 
-    TButton* DefaultButton() const { return defaultButton_; }
-    TButton* CancelButton() const { return cancelButton_; }
-    TWinControl* ActiveControl() const;
-    void SetActiveControl(TWinControl* control);
+    TButton *DefaultButton() const { return defaultButton_; }
+    TButton *CancelButton() const { return cancelButton_; }
+    TWinControl *ActiveControl() const;
+    void SetActiveControl(TWinControl *control);
 
     // Writes a picture of the client area (PNG) for a person to look at; false on failure.
-    bool SaveScreenshot(const std::string& path) const;
+    bool SaveScreenshot(const std::string &path) const;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -114,35 +121,35 @@ public:
 
 private:
     friend class TButton;
-    void SetDefaultButton(TButton* button, bool on);
-    void SetCancelButton(TButton* button, bool on);
+    void SetDefaultButton(TButton *button, bool on);
+    void SetCancelButton(TButton *button, bool on);
     void ApplyWindowFlags();
     void PlaceOnScreen();
     // Asked by the close box and Close(): true when the form may close.
     bool CloseQuery();
 
-    TForm* ownerWindow_;
+    TForm *ownerWindow_;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = poDesigned;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
-    TButton* defaultButton_ = nullptr;
-    TButton* cancelButton_ = nullptr;
+    TButton *defaultButton_ = nullptr;
+    TButton *cancelButton_ = nullptr;
     struct ModalLoop;
-    ModalLoop* loop_ = nullptr;
+    ModalLoop *loop_ = nullptr;
 };
 
 // Runs OnDestroy, then deletes the form.
 struct VCL_EXPORT FormDeleter {
-    void operator()(TForm* form) const;
+    void operator()(TForm *form) const;
 };
 template <class T>
 using FormPtr = std::unique_ptr<T, FormDeleter>;
 
 // Constructs a form and runs its OnCreate (set by the form's constructor).
 template <class T, class... Args>
-FormPtr<T> CreateForm(Args&&... args)
+FormPtr<T> CreateForm(Args &&...args)
 {
     FormPtr<T> form(new T(std::forward<Args>(args)...));
     if (form->OnCreate) {
@@ -151,7 +158,7 @@ FormPtr<T> CreateForm(Args&&... args)
     return form;
 }
 
-using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+using TExceptionEvent = std::function<void(TObject *Sender, const std::exception &E)>;
 
 class VCL_EXPORT TApplication : public TComponent {
 public:
@@ -163,23 +170,23 @@ public:
     // The same without throwing: false when no display is available.
     bool TryInitialize();
 
-    const std::string& Title() const { return title_; }
-    void SetTitle(const std::string& title) { title_ = title; }
+    const std::string &Title() const { return title_; }
+    void SetTitle(const std::string &title) { title_ = title; }
 
     // Runs the message loop until the main form closes or Terminate() is called; returns at
     // once when Terminate() came first.
-    void Run(TForm& mainForm);
-    TForm* MainForm() const { return mainForm_; }
+    void Run(TForm &mainForm);
+    TForm *MainForm() const { return mainForm_; }
     void Terminate();
     bool Terminated() const { return terminated_; }
     void ProcessMessages();
 
     // MessageBoxA of the platform, with the application title when caption is empty.
-    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    int MessageBox(const std::string &text, const std::string &caption, unsigned flags);
     // The standard error box for an exception that escaped an event handler (or OnException
     // when assigned). Call from inside a catch block.
-    void HandleException(TObject* sender);
-    void ShowException(const std::string& message);
+    void HandleException(TObject *sender);
+    void ShowException(const std::string &message);
     TExceptionEvent OnException;
 
     // Hints. Pauses are milliseconds: HintPause before a hint shows, HintHidePause until it
@@ -190,25 +197,25 @@ public:
     void SetHintHidePause(int ms) { hintHidePause_ = ms; }
     // A mouse message at client position x, y of the control: starts the control's hint after
     // HintPause (at once for 0) when the control shows hints and has one.
-    void HintMouseMessage(TControl* control, int x, int y);
+    void HintMouseMessage(TControl *control, int x, int y);
     void CancelHint();
     bool HintShowing() const { return hintShowing_; }
-    const std::string& CurrentHint() const { return currentHint_; }
-    TControl* HintControl() const { return hintControl_; }
+    const std::string &CurrentHint() const { return currentHint_; }
+    TControl *HintControl() const { return hintControl_; }
 
 private:
     friend class detail::ControlEvents;
     friend class TControl;
     void StartHint();
-    void ControlLeft(TControl* control);
-    void ControlGone(TControl* control);
+    void ControlLeft(TControl *control);
+    void ControlGone(TControl *control);
 
     std::string title_;
-    TForm* mainForm_ = nullptr;
+    TForm *mainForm_ = nullptr;
     bool terminated_ = false;
     int hintPause_ = 500;
     int hintHidePause_ = 2500;
-    TControl* hintControl_ = nullptr;
+    TControl *hintControl_ = nullptr;
     TPoint hintPos_;
     bool hintShowing_ = false;
     bool hintDone_ = false;
@@ -229,8 +236,8 @@ private:
     TCursor cursor_ = crDefault;
 };
 
-VCL_EXPORT extern TApplication* const Application;
-VCL_EXPORT extern TScreen* const Screen;
+VCL_EXPORT extern TApplication *const Application;
+VCL_EXPORT extern TScreen *const Screen;
 
 }  // namespace vcl
 

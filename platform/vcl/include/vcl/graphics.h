@@ -60,8 +60,8 @@ public:
     TFont() = default;
     TFont(std::string name, int size, TFontStyles style = 0, TColor color = clWindowText);
 
-    const std::string& Name() const { return name_; }
-    void SetName(const std::string& name) { name_ = name; }
+    const std::string &Name() const { return name_; }
+    void SetName(const std::string &name) { name_ = name; }
     // Points at 96 dpi; Height() is the matching negative character height in pixels.
     int Size() const { return size_; }
     void SetSize(int points) { size_ = points; }
@@ -73,7 +73,7 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor color) { color_ = color; }
 
-    friend bool operator==(const TFont&, const TFont&) = default;
+    friend bool operator==(const TFont &, const TFont &) = default;
 
 private:
     std::string name_ = "MS Sans Serif";

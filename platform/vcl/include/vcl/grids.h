@@ -24,7 +24,7 @@ struct VCL_EXPORT TGridRect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
-    friend bool operator==(const TGridRect&, const TGridRect&) = default;
+    friend bool operator==(const TGridRect &, const TGridRect &) = default;
 };
 
 // A grid of ANSI texts addressed as Cells(column, row). Rows count from 0 including the
@@ -32,7 +32,7 @@ struct VCL_EXPORT TGridRect {
 // has no fixed columns. Out-of-range cells throw std::out_of_range.
 class VCL_EXPORT TStringGrid : public TWinControl {
 public:
-    explicit TStringGrid(TWinControl* parent);
+    explicit TStringGrid(TWinControl *parent);
     ~TStringGrid() override;
 
     int ColCount() const;
@@ -51,7 +51,7 @@ public:
     void SetOptions(TGridOptions options);
 
     std::string Cells(int column, int row) const;
-    void SetCells(int column, int row, const std::string& text);
+    void SetCells(int column, int row, const std::string &text);
 
     // The current row (a data row, never the fixed one).
     int Row() const;
@@ -65,7 +65,7 @@ public:
     int RowAtPos(TPoint point) const;
 
 protected:
-    QWidget* MouseTarget() const override;
+    QWidget *MouseTarget() const override;
 
 private:
     friend struct detail::Access;
@@ -75,8 +75,8 @@ private:
 
     int fixedRows_ = 1;
     int defaultRowHeight_ = 24;
-    TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
-                            goRangeSelect;
+    TGridOptions options_ =
+        goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
 };
 
 }  // namespace vcl

@@ -18,7 +18,7 @@ struct Access;
 class VCL_EXPORT TImageList : public TComponent {
 public:
     // 16 x 16 pictures by default.
-    explicit TImageList(TComponent* owner, int width = 16, int height = 16);
+    explicit TImageList(TComponent *owner, int width = 16, int height = 16);
     ~TImageList() override;
 
     int Width() const { return width_; }
@@ -26,12 +26,12 @@ public:
     int Count() const;
     // Adds an artwork picture (vcl/art.h) drawn at the list's size; returns its index.
     // Throws std::invalid_argument for an unknown name.
-    int Add(const std::string& artName);
+    int Add(const std::string &artName);
     void Clear();
 
 private:
     friend struct detail::Access;
-    const QPixmap* Image(int index) const;
+    const QPixmap *Image(int index) const;
 
     int width_;
     int height_;

@@ -31,39 +31,39 @@ inline constexpr int VK_SPACE = 0x20;
 class VCL_EXPORT ModalScript {
 public:
     // Ticks (or unticks) line `line` of a check-list box, or a check box (line ignored).
-    ModalScript& Tick(const std::string& control, int line = 0, bool checked = true);
+    ModalScript &Tick(const std::string &control, int line = 0, bool checked = true);
     // Selects line / item / data row `index` of a list box, check-list box, combo box or
     // string grid, as a user click does (with its events); checks a radio button (index
     // ignored).
-    ModalScript& Select(const std::string& control, int index = 0);
+    ModalScript &Select(const std::string &control, int index = 0);
     // Selects a tree-view node by its labels from the top level down.
-    ModalScript& SelectNode(const std::string& control, const std::vector<std::string>& path);
+    ModalScript &SelectNode(const std::string &control, const std::vector<std::string> &path);
     // Replaces the text of an edit or memo, as typing does.
-    ModalScript& Type(const std::string& control, const std::string& text);
+    ModalScript &Type(const std::string &control, const std::string &text);
     // Clicks a button, check box, radio button, label, image or panel.
-    ModalScript& Click(const std::string& control);
+    ModalScript &Click(const std::string &control);
     // Double-clicks a control (on its current selection).
-    ModalScript& DblClick(const std::string& control);
+    ModalScript &DblClick(const std::string &control);
     // Moves the mouse to client position x, y of a control.
-    ModalScript& MouseMove(const std::string& control, int x, int y);
+    ModalScript &MouseMove(const std::string &control, int x, int y);
     // Moves the mouse onto the label of a tree-view node (path as for SelectNode).
-    ModalScript& MouseMoveToNode(const std::string& control, const std::vector<std::string>& path);
+    ModalScript &MouseMoveToNode(const std::string &control, const std::vector<std::string> &path);
     // Presses a key (VK_RETURN, VK_ESCAPE, VK_SPACE) on the focused control.
-    ModalScript& PressKey(int key);
+    ModalScript &PressKey(int key);
     // Runs a check or an arbitrary step with the dialog open.
-    ModalScript& Inspect(std::function<void(TForm&)> step);
+    ModalScript &Inspect(std::function<void(TForm &)> step);
     // The close box.
-    ModalScript& Close();
+    ModalScript &Close();
     // Open-file dialog only: chooses this file (full path).
-    ModalScript& ChooseFile(const std::string& path);
+    ModalScript &ChooseFile(const std::string &path);
 
     struct Action;
-    const std::vector<Action>& Actions() const { return actions_; }
+    const std::vector<Action> &Actions() const { return actions_; }
 
     ModalScript();
     ~ModalScript();
-    ModalScript(ModalScript&&) noexcept;
-    ModalScript& operator=(ModalScript&&) noexcept;
+    ModalScript(ModalScript &&) noexcept;
+    ModalScript &operator=(ModalScript &&) noexcept;
 
 private:
     std::vector<Action> actions_;
@@ -72,14 +72,14 @@ private:
 class VCL_EXPORT ModalHook {
 public:
     // Appends an empty script for a later modal dialog and returns it for filling in.
-    static ModalScript& Next();
+    static ModalScript &Next();
     // Shortcuts for the standard dialogs.
     // Clicks the message-box button that answers id (IDOK, IDCANCEL, IDYES, IDTRYAGAIN, ...);
     // throws std::invalid_argument for an id no message box answers.
     static void AnswerMessageBox(int id);
-    static void AnswerInputBox(const std::string& text);
+    static void AnswerInputBox(const std::string &text);
     static void CancelInputBox();
-    static void ChooseFile(const std::string& path);
+    static void ChooseFile(const std::string &path);
     static void CancelFileDialog();
 
     static int Pending();

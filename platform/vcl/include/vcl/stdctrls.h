@@ -12,10 +12,10 @@ namespace vcl {
 // the right edge for right-aligned labels. '&' marks an accelerator ("&&" shows '&').
 class VCL_EXPORT TLabel : public TControl {
 public:
-    explicit TLabel(TWinControl* parent);
+    explicit TLabel(TWinControl *parent);
 
     std::string Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
+    void SetCaption(const std::string &caption);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment alignment);
     bool AutoSize() const { return autoSize_; }
@@ -47,11 +47,11 @@ private:
 // then fires OnClick, as a mouse click or the Space key does.
 class VCL_EXPORT TButton : public TWinControl {
 public:
-    explicit TButton(TWinControl* parent);
+    explicit TButton(TWinControl *parent);
     ~TButton() override;
 
     std::string Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
+    void SetCaption(const std::string &caption);
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult result) { modalResult_ = result; }
     // The form's Enter button; only one button of a form is the default.
@@ -64,7 +64,7 @@ public:
     void Click() override;
 
 protected:
-    TButton(TWinControl* parent, QWidget* widget);
+    TButton(TWinControl *parent, QWidget *widget);
 
 private:
     std::string caption_;
@@ -76,10 +76,10 @@ private:
 // Check boxes fire OnClick whenever Checked changes, by the user or by SetChecked.
 class VCL_EXPORT TCheckBox : public TWinControl {
 public:
-    explicit TCheckBox(TWinControl* parent);
+    explicit TCheckBox(TWinControl *parent);
 
     std::string Caption() const;
-    void SetCaption(const std::string& caption);
+    void SetCaption(const std::string &caption);
     bool Checked() const;
     void SetChecked(bool checked);
 };
@@ -88,10 +88,10 @@ public:
 // checked.
 class VCL_EXPORT TRadioButton : public TWinControl {
 public:
-    explicit TRadioButton(TWinControl* parent);
+    explicit TRadioButton(TWinControl *parent);
 
     std::string Caption() const;
-    void SetCaption(const std::string& caption);
+    void SetCaption(const std::string &caption);
     bool Checked() const;
     void SetChecked(bool checked);
 };
@@ -99,10 +99,10 @@ public:
 // A single-line edit. OnChange fires on every change of the text, typed or set.
 class VCL_EXPORT TEdit : public TWinControl {
 public:
-    explicit TEdit(TWinControl* parent);
+    explicit TEdit(TWinControl *parent);
 
     std::string Text() const;
-    void SetText(const std::string& text);
+    void SetText(const std::string &text);
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
     int MaxLength() const;
@@ -115,18 +115,23 @@ protected:
     void ApplyColor() override;
 };
 
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TScrollStyle {
+    ssNone,
+    ssHorizontal,
+    ssVertical,
+    ssBoth
+};
 
 // A multi-line edit; Lines() holds its text line by line. Adding a line scrolls it into view.
 class VCL_EXPORT TMemo : public TWinControl {
 public:
-    explicit TMemo(TWinControl* parent);
+    explicit TMemo(TWinControl *parent);
     ~TMemo() override;
 
-    TStrings& Lines();
-    const TStrings& Lines() const;
+    TStrings &Lines();
+    const TStrings &Lines() const;
     std::string Text() const;
-    void SetText(const std::string& text);
+    void SetText(const std::string &text);
     TScrollStyle ScrollBars() const { return scrollBars_; }
     void SetScrollBars(TScrollStyle style);
     bool WordWrap() const { return wordWrap_; }
@@ -137,7 +142,7 @@ public:
     TNotifyEvent OnChange;
 
 protected:
-    QWidget* MouseTarget() const override;
+    QWidget *MouseTarget() const override;
     void ApplyColor() override;
 
 private:
@@ -153,11 +158,11 @@ private:
 // selects a line; SetItemIndex does not fire it.
 class VCL_EXPORT TListBox : public TWinControl {
 public:
-    explicit TListBox(TWinControl* parent);
+    explicit TListBox(TWinControl *parent);
     ~TListBox() override;
 
-    TStrings& Items();
-    const TStrings& Items() const;
+    TStrings &Items();
+    const TStrings &Items() const;
     int ItemIndex() const;
     void SetItemIndex(int index);
     int ItemHeight() const { return itemHeight_; }
@@ -166,8 +171,8 @@ public:
     int ItemAtPos(TPoint point) const;
 
 protected:
-    TListBox(TWinControl* parent, bool checkable);
-    QWidget* MouseTarget() const override;
+    TListBox(TWinControl *parent, bool checkable);
+    QWidget *MouseTarget() const override;
     void ApplyColor() override;
 
 private:
@@ -184,7 +189,7 @@ private:
 // A list box with a check box on every line.
 class VCL_EXPORT TCheckListBox : public TListBox {
 public:
-    explicit TCheckListBox(TWinControl* parent);
+    explicit TCheckListBox(TWinControl *parent);
 
     bool Checked(int index) const;
     void SetChecked(int index, bool checked);
@@ -198,17 +203,20 @@ private:
     bool userTicking_ = true;
 };
 
-enum TComboBoxStyle { csDropDown, csDropDownList };
+enum TComboBoxStyle {
+    csDropDown,
+    csDropDownList
+};
 
 // A drop-down list. OnChange fires when the user picks another item; SetItemIndex does not
 // fire it.
 class VCL_EXPORT TComboBox : public TWinControl {
 public:
-    explicit TComboBox(TWinControl* parent);
+    explicit TComboBox(TWinControl *parent);
     ~TComboBox() override;
 
-    TStrings& Items();
-    const TStrings& Items() const;
+    TStrings &Items();
+    const TStrings &Items() const;
     int ItemIndex() const;
     void SetItemIndex(int index);
     std::string Text() const;

@@ -21,7 +21,7 @@ struct Button {
 struct Layout {
     std::span<const Button> buttons;  // left to right
     std::size_t defaultIndex;         // MB_DEFBUTTONn; the first button when n is beyond them
-    int closeAnswer;                  // what the close box and Escape answer; 0 when they do nothing
+    int closeAnswer;  // what the close box and Escape answer; 0 when they do nothing
 };
 
 // Nothing for a type whose button bits name no known button set.

@@ -33,8 +33,10 @@ WINAPI_EXPORT std::string Utf16ToAnsi(std::u16string_view text, const AnsiOption
                                       bool *usedDefault = nullptr);
 
 // Ill-formed input becomes U+FFFD, or gives nothing when rejectInvalid is set.
-WINAPI_EXPORT std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8, bool rejectInvalid = false);
-WINAPI_EXPORT std::optional<std::string> Utf16ToUtf8(std::u16string_view text, bool rejectInvalid = false);
+WINAPI_EXPORT std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8,
+                                                        bool rejectInvalid = false);
+WINAPI_EXPORT std::optional<std::string> Utf16ToUtf8(std::u16string_view text,
+                                                     bool rejectInvalid = false);
 WINAPI_EXPORT bool IsValidUtf8(std::string_view bytes);
 
 // File names and terminals on this system speak UTF-8.

@@ -104,9 +104,8 @@ WINAPI_EXPORT int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCST
                                              int cbMultiByte, LPWSTR lpWideCharStr,
                                              int cchWideChar);
 WINAPI_EXPORT int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr,
-                                             int cchWideChar, LPSTR lpMultiByteStr,
-                                             int cbMultiByte, LPCSTR lpDefaultChar,
-                                             LPBOOL lpUsedDefaultChar);
+                                             int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
+                                             LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar);
 
 /* ---- locale-aware comparison ---- */
 #define LOCALE_USER_DEFAULT 0x0400u
