@@ -9,6 +9,8 @@
 #include "win/message_box_recorder.h"
 #include "win/winapi.h"
 
+#include "../support/message_box_layouts.h"
+
 using namespace vcl;
 
 namespace {
@@ -114,58 +116,33 @@ DrawnButtons DrawnButtonsOf(TForm &box)
     return drawn;
 }
 
-struct ButtonSetCase {
-    unsigned set;
+QStringList Labels(const std::vector<std::string> &labels)
+{
     QStringList texts;
-    std::vector<int> answers;  // what each button answers, left to right
-    QString defaults[3];       // the default button for MB_DEFBUTTON1, 2 and 3
-    int escapeAnswer;          // 0: Escape and the close box leave the box open
-};
-
-const ButtonSetCase kButtonSets[] = {
-    {MB_OK, {"OK"}, {IDOK}, {"OK", "OK", "OK"}, IDOK},
-    {MB_OKCANCEL, {"OK", "Cancel"}, {IDOK, IDCANCEL}, {"OK", "Cancel", "OK"}, IDCANCEL},
-    {MB_ABORTRETRYIGNORE,
-     {"&Abort", "&Retry", "&Ignore"},
-     {IDABORT, IDRETRY, IDIGNORE},
-     {"&Abort", "&Retry", "&Ignore"},
-     0},
-    {MB_YESNOCANCEL,
-     {"&Yes", "&No", "Cancel"},
-     {IDYES, IDNO, IDCANCEL},
-     {"&Yes", "&No", "Cancel"},
-     IDCANCEL},
-    {MB_YESNO, {"&Yes", "&No"}, {IDYES, IDNO}, {"&Yes", "&No", "&Yes"}, 0},
-    {MB_RETRYCANCEL,
-     {"&Retry", "Cancel"},
-     {IDRETRY, IDCANCEL},
-     {"&Retry", "Cancel", "&Retry"},
-     IDCANCEL},
-    {MB_CANCELTRYCONTINUE,
-     {"Cancel", "&Try Again", "&Continue"},
-     {IDCANCEL, IDTRYAGAIN, IDCONTINUE},
-     {"Cancel", "&Try Again", "&Continue"},
-     IDCANCEL},
-};
+    for (const std::string &label : labels)
+        texts << QString::fromStdString(label);
+    return texts;
+}
 
 TEST_F(DialogsTest, EveryButtonSetIsDrawnWithItsDefaultAndAnswersEachButton)
 {
     namespace recorder = win::message_box_recorder;
-    const unsigned defaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
-    for (const ButtonSetCase &c : kButtonSets) {
+    for (const msgboxes::ButtonSet &c : msgboxes::kButtonSets) {
+        const QStringList texts = Labels(c.labels);
         for (int n = 0; n < 3; ++n) {
-            const unsigned type = c.set | defaults[n] | MB_ICONQUESTION;
+            const unsigned type = c.set | msgboxes::kDefaultButtons[n] | MB_ICONQUESTION;
+            const QString defaultText = QString::fromStdString(c.defaults[n]);
             SCOPED_TRACE(testing::Message() << "type 0x" << std::hex << type);
             DrawnButtons drawn;
             ModalHook::Next()
                 .Inspect([&drawn](TForm &box) { drawn = DrawnButtonsOf(box); })
                 .PressKey(VK_RETURN);
             EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question...", type),
-                      c.answers[c.texts.indexOf(c.defaults[n])])
+                      c.answers[texts.indexOf(defaultText)])
                 << "Enter answers the default button";
-            EXPECT_EQ(drawn.texts, c.texts);
-            EXPECT_EQ(drawn.defaultText, c.defaults[n]);
-            EXPECT_EQ(drawn.closeBox, c.escapeAnswer != 0);
+            EXPECT_EQ(drawn.texts, texts);
+            EXPECT_EQ(drawn.defaultText, defaultText);
+            EXPECT_EQ(drawn.closeBox, c.closeAnswer != 0);
 
             for (int answer : c.answers) {
                 ModalHook::AnswerMessageBox(answer);
@@ -176,7 +153,7 @@ TEST_F(DialogsTest, EveryButtonSetIsDrawnWithItsDefaultAndAnswersEachButton)
             }
 
             ModalScript &closing = ModalHook::Next().PressKey(VK_ESCAPE);
-            if (c.escapeAnswer == 0) {
+            if (c.closeAnswer == 0) {
                 closing.Close().Inspect([&c](TForm &box) {
                     EXPECT_EQ(box.ModalResult(), mrNone)
                         << "Escape and the close box leave it open";
@@ -184,7 +161,7 @@ TEST_F(DialogsTest, EveryButtonSetIsDrawnWithItsDefaultAndAnswersEachButton)
                 });
             }
             EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "Question...", type),
-                      c.escapeAnswer != 0 ? c.escapeAnswer : c.answers[0]);
+                      c.closeAnswer != 0 ? c.closeAnswer : c.answers[0]);
         }
     }
 }

@@ -9,6 +9,8 @@
 #include "win/message_box_recorder.h"
 #include "win/winapi.h"
 
+#include "../support/message_box_layouts.h"
+
 namespace {
 
 namespace recorder = win::message_box_recorder;
@@ -130,46 +132,11 @@ TEST_F(WinMessageBox, UnknownButtonSetFails)
     EXPECT_TRUE(recorder::Records().empty());
 }
 
-struct LayoutCase {
-    UINT set;
-    std::vector<std::string> labels;
-    std::vector<int> ids;
-    std::string defaults[3];  // the default button's label for MB_DEFBUTTON1, 2 and 3
-    int closeAnswer;
-};
-
-const LayoutCase kLayouts[] = {
-    {MB_OK, {"OK"}, {IDOK}, {"OK", "OK", "OK"}, IDOK},
-    {MB_OKCANCEL, {"OK", "Cancel"}, {IDOK, IDCANCEL}, {"OK", "Cancel", "OK"}, IDCANCEL},
-    {MB_ABORTRETRYIGNORE,
-     {"&Abort", "&Retry", "&Ignore"},
-     {IDABORT, IDRETRY, IDIGNORE},
-     {"&Abort", "&Retry", "&Ignore"},
-     0},
-    {MB_YESNOCANCEL,
-     {"&Yes", "&No", "Cancel"},
-     {IDYES, IDNO, IDCANCEL},
-     {"&Yes", "&No", "Cancel"},
-     IDCANCEL},
-    {MB_YESNO, {"&Yes", "&No"}, {IDYES, IDNO}, {"&Yes", "&No", "&Yes"}, 0},
-    {MB_RETRYCANCEL,
-     {"&Retry", "Cancel"},
-     {IDRETRY, IDCANCEL},
-     {"&Retry", "Cancel", "&Retry"},
-     IDCANCEL},
-    {MB_CANCELTRYCONTINUE,
-     {"Cancel", "&Try Again", "&Continue"},
-     {IDCANCEL, IDTRYAGAIN, IDCONTINUE},
-     {"Cancel", "&Try Again", "&Continue"},
-     IDCANCEL},
-};
-
 TEST_F(WinMessageBox, EveryButtonSetHasItsButtonsDefaultAndCloseAnswer)
 {
-    const UINT defaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
-    for (const LayoutCase &c : kLayouts) {
+    for (const msgboxes::ButtonSet &c : msgboxes::kButtonSets) {
         for (int n = 0; n < 3; ++n) {
-            const UINT type = c.set | defaults[n] | MB_ICONWARNING;
+            const UINT type = c.set | msgboxes::kDefaultButtons[n] | MB_ICONWARNING;
             const auto layout = win::message_box::LayoutOf(type);
             ASSERT_TRUE(layout) << std::hex << type;
             std::vector<std::string> labels;
@@ -179,7 +146,7 @@ TEST_F(WinMessageBox, EveryButtonSetHasItsButtonsDefaultAndCloseAnswer)
                 ids.push_back(button.id);
             }
             EXPECT_EQ(labels, c.labels) << std::hex << type;
-            EXPECT_EQ(ids, c.ids) << std::hex << type;
+            EXPECT_EQ(ids, c.answers) << std::hex << type;
             EXPECT_EQ(layout->buttons[layout->defaultIndex].label, c.defaults[n])
                 << std::hex << type;
             EXPECT_EQ(layout->closeAnswer, c.closeAnswer) << std::hex << type;
