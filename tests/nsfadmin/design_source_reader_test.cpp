@@ -1,10 +1,16 @@
+#include "design_source_file.h"
 #include "design_source_reader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace nsfadmin;
 using ::testing::HasSubstr;
@@ -224,6 +230,112 @@ TEST(DesignSourceFolder, RejectsDuplicatesEmptyAndMissingFolders)
     } catch (const DesignSourceError &error) {
         EXPECT_THAT(error.what(), HasSubstr("3.xml:2: unknown element <oops>"));
     }
+}
+
+// A folder holds the source a.xml and one more entry b.xml of some kind; what the reader
+// makes of b.xml: another element, nothing (skipped) or an error naming it.
+struct FolderEntry {
+    const char *label;
+    std::function<void(const QTemporaryDir &)> makeB;
+    std::size_t elements;  // read when no error is expected
+    const char *error;     // expected in the error text; nullptr for none
+};
+
+void PrintTo(const FolderEntry &entry, std::ostream *out) { *out << entry.label; }
+
+class DesignSourceFolderEntries : public ::testing::TestWithParam<FolderEntry> {};
+
+TEST_P(DesignSourceFolderEntries, ReadOnlyRegularFilesInsideTheFolderUpToTheLimit)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("src");
+    writeFile(dir.filePath("src/a.xml"), "<form name=\"A\"/>");
+    GetParam().makeB(dir);
+    if (!GetParam().error) {
+        const std::vector<DesignElement> elements = readDesignFolder(dir.filePath("src"));
+        ASSERT_EQ(elements.size(), GetParam().elements);
+        EXPECT_EQ(elements[0].name, "A");
+        return;
+    }
+    try {
+        readDesignFolder(dir.filePath("src"));
+        FAIL() << "accepted";
+    } catch (const DesignSourceError &error) {
+        EXPECT_THAT(error.what(), HasSubstr(dir.filePath("src/b.xml").toStdString() + ":0: "));
+        EXPECT_THAT(error.what(), HasSubstr(GetParam().error));
+    }
+}
+
+// A source of exactly `size` bytes: a subform padded with blanks.
+QByteArray sourceOfSize(qint64 size)
+{
+    QByteArray source = "<subform name=\"B\"/>";
+    return source + QByteArray(size - source.size(), ' ');
+}
+
+void linkB(const QTemporaryDir &dir, const QString &target)
+{
+    ASSERT_TRUE(QFile::link(target, dir.filePath("src/b.xml")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DesignSourceFolderEntries,
+    ::testing::Values(
+        FolderEntry{"source_at_the_limit",
+                    [](const QTemporaryDir &dir) {
+                        writeFile(dir.filePath("src/b.xml"), sourceOfSize(kMaxDesignSourceBytes));
+                    },
+                    2, nullptr},
+        FolderEntry{"source_above_the_limit",
+                    [](const QTemporaryDir &dir) {
+                        writeFile(dir.filePath("src/b.xml"),
+                                  sourceOfSize(kMaxDesignSourceBytes + 1));
+                    },
+                    0, "is larger than 1048576 bytes, the limit for a design source"},
+        FolderEntry{"folder_named_xml",
+                    [](const QTemporaryDir &dir) { QDir(dir.path()).mkpath("src/b.xml"); }, 1,
+                    nullptr},
+        FolderEntry{"pipe",
+                    [](const QTemporaryDir &dir) {
+                        ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("src/b.xml")), 0600), 0);
+                    },
+                    1, nullptr},
+        FolderEntry{"dangling_link",
+                    [](const QTemporaryDir &dir) { linkB(dir, dir.filePath("src/none.xml")); }, 1,
+                    nullptr},
+        FolderEntry{"link_to_a_source_inside",
+                    [](const QTemporaryDir &dir) {
+                        QDir(dir.path()).mkdir("src/shared");
+                        writeFile(dir.filePath("src/shared/b.txt"), "<subform name=\"B\"/>");
+                        linkB(dir, "shared/b.txt");
+                    },
+                    2, nullptr},
+        FolderEntry{"link_to_a_source_outside",
+                    [](const QTemporaryDir &dir) {
+                        writeFile(dir.filePath("b.xml"), "<subform name=\"B\"/>");
+                        linkB(dir, "../b.xml");
+                    },
+                    0, "is a link that leaves the source folder"},
+        FolderEntry{"link_to_a_device", [](const QTemporaryDir &dir) { linkB(dir, "/dev/zero"); },
+                    0, "is a link that leaves the source folder (to /dev/zero)"}),
+    [](const ::testing::TestParamInfo<FolderEntry> &info) {
+        return std::string(info.param.label);
+    });
+
+TEST(DesignSourceFolder, RefusesAnEmptyFolderName)
+{
+    // QDir reads "" as the current folder; the sources there are not what was asked for.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.xml"), "<form name=\"A\"/>");
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    try {
+        readDesignFolder(QString());
+        ADD_FAILURE() << "the current folder was read";
+    } catch (const DesignSourceError &error) {
+        EXPECT_STREQ(error.what(), ":0: no such folder");
+    }
+    QDir::setCurrent(current);
 }
 
 }  // namespace

@@ -546,4 +546,94 @@ INSTANTIATE_TEST_SUITE_P(
                 "w.ini: "}),
     [](const ::testing::TestParamInfo<BadCall> &info) { return std::string(info.param.label); });
 
+// An empty word names no file, folder or note: every command refuses it as a usage error,
+// in one line, before it reaches the file system.
+INSTANTIATE_TEST_SUITE_P(
+    EmptyArguments, NsfadminBadCalls,
+    ::testing::Values(
+        BadCall{"create_file", {"create", "", "--title", "X"}, 2, "argument 1 is empty"},
+        BadCall{"import_file", {"import", "", "broken"}, 2, "argument 1 is empty"},
+        BadCall{
+            "import_folder", {"import", "ws/data/apps/contacts.nsf", ""}, 2, "argument 2 is empty"},
+        BadCall{"list_file", {"list", ""}, 2, "argument 1 is empty"},
+        BadCall{"show_file", {"show", "", "1"}, 2, "argument 1 is empty"},
+        BadCall{"show_note", {"show", "ws/data/tavo.ntf", ""}, 2, "argument 2 is empty"},
+        BadCall{"script_file", {"script", ""}, 2, "argument 1 is empty"},
+        BadCall{"script_set",
+                {"script", "ws/data/apps/contacts.nsf", "--set", ""},
+                2,
+                "option --set needs a non-empty value"},
+        BadCall{"profile_file", {"profile", "", "P"}, 2, "argument 1 is empty"},
+        BadCall{
+            "profile_name", {"profile", "ws/data/apps/orders.nsf", ""}, 2, "argument 2 is empty"},
+        BadCall{"acl_file", {"acl", ""}, 2, "argument 1 is empty"},
+        BadCall{"acl_name",
+                {"acl", "ws/data/apps/contacts.nsf", "", "Reader"},
+                2,
+                "argument 2 is empty"},
+        BadCall{"acl_level",
+                {"acl", "ws/data/apps/contacts.nsf", "CN=X/O=Acme", ""},
+                2,
+                "argument 3 is empty"},
+        BadCall{"create_acl",
+                {"create", "x.nsf", "--title", "X", "--acl="},
+                2,
+                "option --acl needs a non-empty value"},
+        BadCall{"create_replica_id",
+                {"create", "x.nsf", "--title", "X", "--replica-id", ""},
+                2,
+                "option --replica-id needs a non-empty value"},
+        BadCall{"workstation_folder", {"workstation", ""}, 2, "argument 1 is empty"},
+        BadCall{"ini_file",
+                {"ini", "", "--directory", "d", "--user", "CN=A/O=B"},
+                2,
+                "argument 1 is empty"},
+        BadCall{"ini_directory",
+                {"ini", "w.ini", "--directory", "", "--user", "CN=A/O=B"},
+                2,
+                "option --directory needs a non-empty value"},
+        BadCall{"ini_user",
+                {"ini", "w.ini", "--directory", "d", "--user", ""},
+                2,
+                "option --user needs a non-empty value"},
+        BadCall{"ini_server",
+                {"ini", "w.ini", "--directory", "d", "--user", "CN=A/O=B", "--server="},
+                2,
+                "option --server needs a non-empty value"}),
+    [](const ::testing::TestParamInfo<BadCall> &info) { return std::string(info.param.label); });
+
+TEST_F(NsfadminTool, EmptyTitleAndKeyStayAllowed)
+{
+    EXPECT_EQ(nsfadmin({"create", "untitled.nsf", "--title", ""}).exitCode, 0);
+    EXPECT_THAT(
+        nsfadmin({"profile", "ws/data/apps/orders.nsf", "Nope", "--key", ""}).err.toStdString(),
+        HasSubstr("has no profile document Nope"));
+}
+
+// A source folder is not trusted to hold only sources: a link to an endless device or a file
+// above the limit is refused by name, before it is read whole, and the database is unchanged.
+TEST_F(NsfadminTool, ImportRefusesLinksOutOfTheFolderAndOversizedSources)
+{
+    const auto before = listed("ws/data/apps/contacts.nsf");
+    writeFile("src/a.xml", "<form name=\"A\"/>");
+    ASSERT_TRUE(QFile::link("/dev/zero", path("src/zero.xml")));
+    const ToolRun device = nsfadmin({"import", "ws/data/apps/contacts.nsf", "src"});
+    EXPECT_EQ(device.exitCode, 1);
+    EXPECT_EQ(device.err.toStdString(), "nsfadmin: src/zero.xml:0: is a link that leaves the "
+                                        "source folder (to /dev/zero)\n");
+
+    QFile::remove(path("src/zero.xml"));
+    writeFile("src/big.xml", "<form name=\"Big\"/>" + QByteArray(2 * 1024 * 1024, ' '));
+    const ToolRun big = nsfadmin({"import", "ws/data/apps/contacts.nsf", "src"});
+    EXPECT_EQ(big.exitCode, 1);
+    EXPECT_EQ(big.err.toStdString(), "nsfadmin: src/big.xml:0: is larger than 1048576 bytes, "
+                                     "the limit for a design source\n");
+    EXPECT_EQ(listed("ws/data/apps/contacts.nsf"), before);
+}
+
+TEST_F(NsfadminTool, HelpNamesTheSizeLimitOfASource)
+{
+    EXPECT_THAT(nsfadmin({"--help"}).out.toStdString(), HasSubstr("1 MiB"));
+}
+
 }  // namespace

@@ -56,12 +56,20 @@ CommandLine parseCommandLine(const std::vector<std::string> &words, const Comman
             } else {
                 throw UsageError("option " + name + " needs a value");
             }
+            if (line.value(name)->empty() && !contains(syntax.emptyValueOptions, name))
+                throw UsageError("option " + name + " needs a non-empty value");
         } else {
             throw UsageError("unknown option " + name);
         }
     }
     if (line.arguments.size() < syntax.minArguments) throw UsageError("missing arguments");
     if (line.arguments.size() > syntax.maxArguments) throw UsageError("too many arguments");
+    // An empty word would otherwise reach the file system as "the current folder" or as a
+    // raw "Invalid argument".
+    const auto empty = std::find(line.arguments.begin(), line.arguments.end(), std::string());
+    if (empty != line.arguments.end())
+        throw UsageError("argument " + std::to_string(empty - line.arguments.begin() + 1) +
+                         " is empty");
     return line;
 }
 

@@ -14,6 +14,9 @@ struct CommandSyntax {
     std::size_t maxArguments = 0;
     std::vector<std::string> valueOptions;  // "--title": takes a value, may repeat
     std::vector<std::string> switches;      // "--remove": no value
+    // Value options whose value may be "" ("--title ''" is a database without a title). Any
+    // other empty value, and any empty positional argument, names nothing and is refused.
+    std::vector<std::string> emptyValueOptions;
 };
 
 class CommandLine {
@@ -35,7 +38,8 @@ private:
     std::map<std::string, std::vector<std::string>> options_;
 };
 
-// Accepts "--name value" and "--name=value"; "--" ends the options. Throws UsageError.
+// Accepts "--name value" and "--name=value"; "--" ends the options. Throws UsageError, also
+// for an empty argument or option value the syntax does not allow.
 // Words with a single leading dash (-Default-) are positional.
 CommandLine parseCommandLine(const std::vector<std::string> &words, const CommandSyntax &syntax);
 

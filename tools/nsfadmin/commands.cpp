@@ -37,7 +37,8 @@ const char *const kUsage =
     "      Creates a database; the current user becomes its Manager.\n"
     "  import FILE SOURCE_DIR\n"
     "      Adds or replaces the design elements described by the *.xml design sources of\n"
-    "      SOURCE_DIR (see docs/design-sources.md).\n"
+    "      SOURCE_DIR (see docs/design-sources.md). A source is a regular file of at most\n"
+    "      1 MiB; other entries are skipped, links that leave SOURCE_DIR are refused.\n"
     "  list FILE\n"
     "      One line per design note: kind, note ID, name and aliases (Name|alias|alias).\n"
     "  show FILE NOTE\n"
@@ -285,16 +286,19 @@ struct Command {
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> table{
-        {"create", {1, 1, {"--title", "--replica-id", "--acl"}, {}}, createCommand, true},
-        {"import", {2, 2, {}, {}}, importCommand, true},
-        {"list", {1, 1, {}, {}}, listCommand, true},
-        {"show", {2, 2, {}, {}}, showCommand, true},
-        {"script", {1, 1, {"--set"}, {"--remove"}}, scriptCommand, true},
-        {"profile", {2, 2, {"--key"}, {}}, profileCommand, true},
-        {"acl", {1, 3, {}, {}}, aclCommand, true},
-        {"workstation", {1, 1, {}, {}}, workstationCommand, false},
+        {"create",
+         {1, 1, {"--title", "--replica-id", "--acl"}, {}, {"--title"}},
+         createCommand,
+         true},
+        {"import", {2, 2, {}, {}, {}}, importCommand, true},
+        {"list", {1, 1, {}, {}, {}}, listCommand, true},
+        {"show", {2, 2, {}, {}, {}}, showCommand, true},
+        {"script", {1, 1, {"--set"}, {"--remove"}, {}}, scriptCommand, true},
+        {"profile", {2, 2, {"--key"}, {}, {"--key"}}, profileCommand, true},
+        {"acl", {1, 3, {}, {}, {}}, aclCommand, true},
+        {"workstation", {1, 1, {}, {}, {}}, workstationCommand, false},
         {"ini",
-         {1, 1, {"--directory", "--user", "--server", "--unlisted-server"}, {}},
+         {1, 1, {"--directory", "--user", "--server", "--unlisted-server"}, {}, {}},
          iniCommand,
          true},
     };

@@ -1,8 +1,9 @@
 #include "design_source_reader.h"
 
+#include "design_source_file.h"
+
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -444,27 +445,29 @@ DesignElement readDesignSource(const QByteArray &xml, const std::string &fileNam
 std::vector<DesignElement> readDesignFolder(const QString &folder)
 {
     const QDir dir(folder);
-    if (!dir.exists()) throw DesignSourceError(utf8(folder), 0, "no such folder");
+    if (folder.isEmpty() || !dir.exists())
+        throw DesignSourceError(utf8(folder), 0, "no such folder");
+    // Every entry, links and devices included: readDesignSourceFile decides what is a source.
     const QStringList files =
-        dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
-    if (files.isEmpty())
-        throw DesignSourceError(utf8(folder), 0, "the folder holds no design sources (*.xml)");
+        dir.entryList({QStringLiteral("*.xml")},
+                      QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 
     std::vector<DesignElement> elements;
     std::map<std::string, std::string> seen;  // identity -> file that defined it
     for (const QString &file : files) {
-        const QString path = dir.filePath(file);
-        QFile source(path);
-        if (!source.open(QIODevice::ReadOnly))
-            throw DesignSourceError(utf8(path), 0, "cannot be read: " + utf8(source.errorString()));
-        DesignElement element = readDesignSource(source.readAll(), utf8(path));
-        const auto [previous, added] = seen.emplace(identity(element), utf8(path));
+        const std::optional<QByteArray> content = readDesignSourceFile(folder, file);
+        if (!content) continue;
+        const std::string path = utf8(dir.filePath(file));
+        DesignElement element = readDesignSource(*content, path);
+        const auto [previous, added] = seen.emplace(identity(element), path);
         if (!added)
-            throw DesignSourceError(utf8(path), 1,
+            throw DesignSourceError(path, 1,
                                     std::string("the ") + designKindName(element.kind) +
                                         " is already defined in " + previous->second);
         elements.push_back(std::move(element));
     }
+    if (elements.empty())
+        throw DesignSourceError(utf8(folder), 0, "the folder holds no design sources (*.xml)");
     return elements;
 }
 

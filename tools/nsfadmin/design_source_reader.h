@@ -27,7 +27,8 @@ private:
 DesignElement readDesignSource(const QByteArray &xml, const std::string &fileName);
 
 // Reads every *.xml file of a folder (a file-system folder or a Qt resource folder such as
-// ":/template"), in file-name order. Two sources for the same element are an error.
+// ":/template"), in file-name order, as readDesignSourceFile reads them: what is not a
+// regular file is skipped. Two sources for the same element are an error.
 std::vector<DesignElement> readDesignFolder(const QString &folder);
 
 }  // namespace nsfadmin
