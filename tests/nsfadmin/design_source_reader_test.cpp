@@ -1,10 +1,12 @@
 #include "design_source_reader.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_support/files.h"
+#include "test_support/temp_folder.h"
 
 using namespace nsfadmin;
 using ::testing::HasSubstr;
@@ -13,12 +15,7 @@ namespace {
 
 DesignElement parse(const char *xml) { return readDesignSource(QByteArray(xml), "test.xml"); }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+QString qtPath(const std::filesystem::path &path) { return QString::fromStdString(path.string()); }
 
 TEST(DesignSourceReader, ReadsFormWithAliasesItemsAndBody)
 {
@@ -187,39 +184,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DesignSourceFolder, ReadsXmlFilesInNameOrderAndIgnoresOthers)
 {
-    QTemporaryDir dir;
-    writeFile(dir.filePath("b.xml"), "<form name=\"B\"/>");
-    writeFile(dir.filePath("a.xml"), "<subform name=\"A\"/>");
-    writeFile(dir.filePath("notes.txt"), "not a source");
-    const std::vector<DesignElement> elements = readDesignFolder(dir.path());
+    const test_support::TempFolder dir("design-sources");
+    test_support::WriteFile(dir.Path() / "b.xml", "<form name=\"B\"/>");
+    test_support::WriteFile(dir.Path() / "a.xml", "<subform name=\"A\"/>");
+    test_support::WriteFile(dir.Path() / "notes.txt", "not a source");
+    const std::vector<DesignElement> elements = readDesignFolder(qtPath(dir.Path()));
     ASSERT_EQ(elements.size(), 2u);
     EXPECT_EQ(elements[0].name, "A");
     EXPECT_EQ(elements[1].name, "B");
-    EXPECT_EQ(elements[1].sourceFile, dir.filePath("b.xml").toStdString());
+    EXPECT_EQ(elements[1].sourceFile, (dir.Path() / "b.xml").string());
 }
 
 TEST(DesignSourceFolder, RejectsDuplicatesEmptyAndMissingFolders)
 {
-    QTemporaryDir dir;
-    EXPECT_THROW(readDesignFolder(dir.filePath("missing")), DesignSourceError);
-    EXPECT_THROW(readDesignFolder(dir.path()), DesignSourceError);
+    const test_support::TempFolder dir("design-sources");
+    EXPECT_THROW(readDesignFolder(qtPath(dir.Path() / "missing")), DesignSourceError);
+    EXPECT_THROW(readDesignFolder(qtPath(dir.Path())), DesignSourceError);
 
-    writeFile(dir.filePath("1.xml"), "<form name=\"Main\"/>");
-    writeFile(dir.filePath("2.xml"), "<form name=\"MAIN\"/>");
+    test_support::WriteFile(dir.Path() / "1.xml", "<form name=\"Main\"/>");
+    test_support::WriteFile(dir.Path() / "2.xml", "<form name=\"MAIN\"/>");
     try {
-        readDesignFolder(dir.path());
+        readDesignFolder(qtPath(dir.Path()));
         FAIL() << "duplicate accepted";
     } catch (const DesignSourceError &error) {
         EXPECT_THAT(error.what(), HasSubstr("2.xml:1: the form is already defined in"));
     }
 
     // A form and a subform may share a name: they are different kinds of element.
-    writeFile(dir.filePath("2.xml"), "<subform name=\"Main\"/>");
-    EXPECT_EQ(readDesignFolder(dir.path()).size(), 2u);
+    test_support::WriteFile(dir.Path() / "2.xml", "<subform name=\"Main\"/>");
+    EXPECT_EQ(readDesignFolder(qtPath(dir.Path())).size(), 2u);
 
-    writeFile(dir.filePath("3.xml"), "<form name=\"X\">\n<oops/></form>");
+    test_support::WriteFile(dir.Path() / "3.xml", "<form name=\"X\">\n<oops/></form>");
     try {
-        readDesignFolder(dir.path());
+        readDesignFolder(qtPath(dir.Path()));
         FAIL() << "bad file accepted";
     } catch (const DesignSourceError &error) {
         EXPECT_THAT(error.what(), HasSubstr("3.xml:2: unknown element <oops>"));
