@@ -19,11 +19,13 @@ set(OUTFITTER_TEST_LAUNCHER ${CMAKE_COMMAND} -E env ${OUTFITTER_TEST_ENVIRONMENT
 set(OUTFITTER_TEST_TIMEOUT 300)
 
 # outfitter_add_gtest(NAME SOURCES src... LIBS lib...)
-# One executable per layer or deliverable; each test case runs as its own CTest test.
+# One executable per layer or deliverable; each test case runs as its own CTest test. Every
+# one links the shared test support (tests/support).
 function(outfitter_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE
+    ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${OUTFITTER_TEST_LAUNCHER}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

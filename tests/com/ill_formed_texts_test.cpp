@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/ill_formed_texts.h"
 #include "com/text.h"
 #include "test_support.h"
+#include "test_support/ill_formed_texts.h"
 
 namespace {
 

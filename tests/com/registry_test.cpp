@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "test_support.h"
+#include "test_support/environment_variable.h"
 
 using namespace comtest;
 using ::testing::HasSubstr;
@@ -458,8 +459,9 @@ TEST_F(RegistryTest, ConcurrentWritersFromSeveralProcessesLoseNothing)
 
 TEST_F(RegistryTest, DefaultLocationFollowsXdgConfigHome)
 {
-    ::unsetenv("COM_REGISTRY");
-    ::setenv("XDG_CONFIG_HOME", registry.folder().c_str(), 1);
+    const test_support::ScopedEnvironmentVariable noRegistry("COM_REGISTRY", nullptr);
+    const test_support::ScopedEnvironmentVariable config("XDG_CONFIG_HOME",
+                                                         registry.folder().c_str());
     RegCloseKey(create(HKEY_CURRENT_USER, "Here"));
     EXPECT_TRUE(std::filesystem::exists(registry.folder() / "outfitter" / "registry"));
     struct stat st {};

@@ -2,15 +2,16 @@
 // VARIANT holders, and the path of the test server module.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "com/oleauto.h"
 #include "com/winreg.h"
+#include "test_support/files.h"
+#include "test_support/program_folder.h"
+#include "test_support/temp_registry.h"
 
 namespace comtest {
 
@@ -59,34 +60,15 @@ struct Variant : VARIANT {
     Variant &operator=(const Variant &) = delete;
 };
 
-// Points COM_REGISTRY at a file in a fresh temporary folder for the test's lifetime.
-class TempRegistry {
+// The shared temporary registry, under the names the COM tests use.
+class TempRegistry : public test_support::TempRegistry {
 public:
-    TempRegistry()
-    {
-        char pattern[] = "/tmp/com-test-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
-        path_ = folder_ / "registry";
-        ::setenv("COM_REGISTRY", path_.c_str(), 1);
-    }
-    ~TempRegistry()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    const std::filesystem::path &path() const { return path_; }
-    const std::filesystem::path &folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
-    std::filesystem::path path_;
+    const std::filesystem::path &path() const { return Path(); }
+    const std::filesystem::path &folder() const { return Folder(); }
 };
 
 // The folder of the running test program, where the build puts the modules too.
-inline std::filesystem::path binFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
+inline std::filesystem::path binFolder() { return test_support::ProgramFolder(); }
 
 inline std::u16string testServerPath()
 {
@@ -95,23 +77,12 @@ inline std::u16string testServerPath()
 
 inline std::string readFile(const std::filesystem::path &path)
 {
-    std::string text;
-    if (FILE *file = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, n);
-        std::fclose(file);
-    }
-    return text;
+    return test_support::ReadFile(path);
 }
 
 inline void writeFile(const std::filesystem::path &path, const std::string &text)
 {
-    FILE *file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    test_support::WriteFile(path, text);
 }
 
 // Reads a REG_SZ value; the empty optional-like "<missing>" when it is not there.

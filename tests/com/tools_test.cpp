@@ -1,47 +1,24 @@
 // regsvr, reg and comcall on the test server: what a user sees (output and exit codes).
-#include <sys/wait.h>
-
 #include <gmock/gmock.h>
 
 #include "test_support.h"
+#include "test_support/program_run.h"
 
 using namespace comtest;
 using ::testing::HasSubstr;
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string &arg)
-{
-    std::string out = "'";
-    for (char c : arg)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using ToolRun = test_support::ProgramRun;
 
 class ToolsTest : public ::testing::Test {
 protected:
     ToolRun run(const std::string &tool, const std::vector<std::string> &args)
     {
-        std::string command = quoted((binFolder() / tool).string());
-        for (const auto &arg : args)
-            command += " " + quoted(arg);
-        const auto out = registry.folder() / "stdout", err = registry.folder() / "stderr";
-        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-        ToolRun result;
-        const int status = std::system(command.c_str());
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readFile(out);
-        result.err = readFile(err);
-        return result;
+        return test_support::RunProgram(binFolder() / tool, args);
     }
     std::string server() const { return narrow(testServerPath()); }
-    void registerServer() { ASSERT_EQ(run("regsvr", {"-s", server()}).status, 0); }
+    void registerServer() { ASSERT_EQ(run("regsvr", {"-s", server()}).exitCode, 0); }
 
     TempRegistry registry;
 };
@@ -49,14 +26,14 @@ protected:
 TEST_F(ToolsTest, RegsvrRegistersAndUnregistersTheServer)
 {
     ToolRun registered = run("regsvr", {server()});
-    EXPECT_EQ(registered.status, 0) << registered.err;
+    EXPECT_EQ(registered.exitCode, 0) << registered.err;
     EXPECT_EQ(registered.out, "DllRegisterServer in " + server() + " succeeded.\n");
     EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT,
                           "CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\\InprocServer32"),
               server());
 
     ToolRun unregistered = run("regsvr", {"-u", server()});
-    EXPECT_EQ(unregistered.status, 0) << unregistered.err;
+    EXPECT_EQ(unregistered.exitCode, 0) << unregistered.err;
     EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, "CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}"));
 }
 
@@ -75,17 +52,17 @@ TEST_F(ToolsTest, RegsvrReportsFailuresAndUsage)
     };
     for (const auto &c : cases) {
         ToolRun result = run("regsvr", c.args);
-        EXPECT_EQ(result.status, c.status) << c.message;
+        EXPECT_EQ(result.exitCode, c.status) << c.message;
         EXPECT_THAT(result.err, HasSubstr(c.message));
     }
     writeFile(registry.path(), "not a registry\n");
     ToolRun damaged = run("regsvr", {server()});
-    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_THAT(damaged.err, HasSubstr("DllRegisterServer in " + server() +
                                        " failed: 0x80004005 (Unspecified error)"));
     EXPECT_THAT(damaged.err, HasSubstr("is damaged (line 1")) << "says why, as reg does";
     ToolRun help = run("regsvr", {"--help"});
-    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.exitCode, 0);
     EXPECT_THAT(help.out, HasSubstr("Usage: regsvr [-u] [-s] FILE"));
 }
 
@@ -93,7 +70,7 @@ TEST_F(ToolsTest, RegQueryPrintsValuesAndSubkeys)
 {
     registerServer();
     ToolRun query = run("reg", {"query", "HKCR\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}"});
-    EXPECT_EQ(query.status, 0) << query.err;
+    EXPECT_EQ(query.exitCode, 0) << query.err;
     EXPECT_EQ(query.out,
               "\n"
               "HKEY_CLASSES_ROOT\\CLSID\\{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\n"
@@ -113,14 +90,14 @@ TEST_F(ToolsTest, RegQueryPrintsValuesAndSubkeys)
                              "    (Default)    REG_SZ    {5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\n");
 
     ToolRun missing = run("reg", {"query", "HKCR\\Nothing"});
-    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err,
               "ERROR: The system was unable to find the specified registry key or value.\n");
-    EXPECT_EQ(run("reg", {"query", "HKXX\\Nothing"}).status, 2);
-    EXPECT_EQ(run("reg", {"frobnicate"}).status, 2);
+    EXPECT_EQ(run("reg", {"query", "HKXX\\Nothing"}).exitCode, 2);
+    EXPECT_EQ(run("reg", {"frobnicate"}).exitCode, 2);
     writeFile(registry.path(), "not a registry\n");
     ToolRun damaged = run("reg", {"query", "HKCR"});
-    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_THAT(damaged.err, HasSubstr("is damaged (line 1"));
 }
 
@@ -140,7 +117,7 @@ TEST_F(ToolsTest, ToolsRefuseARegistryBeyondTheLimitsInOneLine)
         writeFile(registry.path(), text);
         for (const auto &[tool, args] : runs) {
             ToolRun result = run(tool, args);
-            EXPECT_EQ(result.status, 1) << tool << " " << args[0] << ", " << depth << " levels";
+            EXPECT_EQ(result.exitCode, 1) << tool << " " << args[0] << ", " << depth << " levels";
             EXPECT_THAT(result.err,
                         HasSubstr("is damaged (line 3: a key nested deeper than 512 levels)"))
                 << tool;
@@ -156,7 +133,7 @@ TEST_F(ToolsTest, RegExportWritesAWindowsRegistryExport)
     registerServer();
     const auto file = registry.folder() / "export.reg";
     ToolRun exported = run("reg", {"export", "HKCR\\ComTestServer.TestUtilities", file.string()});
-    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
     const std::string bytes = readFile(file);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
@@ -172,17 +149,18 @@ TEST_F(ToolsTest, RegExportWritesAWindowsRegistryExport)
                     "@=\"{5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}\"\r\n"
                     "\r\n");
     ToolRun again = run("reg", {"export", "HKCR\\ComTestServer.TestUtilities", file.string()});
-    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.exitCode, 1);
     EXPECT_THAT(again.err, HasSubstr("add /y"));
     EXPECT_EQ(
-        run("reg", {"export", "HKCR\\ComTestServer.TestUtilities", file.string(), "/y"}).status, 0);
+        run("reg", {"export", "HKCR\\ComTestServer.TestUtilities", file.string(), "/y"}).exitCode,
+        0);
 }
 
 TEST_F(ToolsTest, ComcallPrintsOutsArraysAndTheReturnValue)
 {
     registerServer();
     ToolRun grid = run("comcall", {"ComTestServer.TestUtilities", "GetGrid", "row", "2"});
-    EXPECT_EQ(grid.status, 0) << grid.err;
+    EXPECT_EQ(grid.exitCode, 0) << grid.err;
     EXPECT_EQ(grid.out, "Grid =\n"
                         "  row0\t\t0\n"
                         "  row1\talias|other\t-2147483647\n"
@@ -199,7 +177,7 @@ TEST_F(ToolsTest, ComcallReportsFailuresWithTheirErrorInformation)
     registerServer();
     ToolRun failed =
         run("comcall", {"ComTestServer.TestUtilities", "Fail", "no forms today", "-2147418113"});
-    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.err, "comcall: Fail failed: 0x8000FFFF (Catastrophic failure)\n"
                           "Description: no forms today\n"
                           "Source: ComTestServer.TestUtilities\n");
@@ -223,10 +201,10 @@ TEST_F(ToolsTest, ComcallReportsFailuresWithTheirErrorInformation)
     };
     for (const auto &c : cases) {
         ToolRun result = run("comcall", c.args);
-        EXPECT_EQ(result.status, c.status) << c.message;
+        EXPECT_EQ(result.exitCode, c.status) << c.message;
         EXPECT_THAT(result.err, HasSubstr(c.message));
     }
-    EXPECT_EQ(run("comcall", {"--help"}).status, 0);
+    EXPECT_EQ(run("comcall", {"--help"}).exitCode, 0);
 }
 
 }  // namespace

@@ -3,22 +3,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <stdexcept>
 
 namespace graft_test {
 
 namespace {
-
-LogLines &Recorded()
-{
-    static LogLines lines;
-    return lines;
-}
-
-void WINAPI Record(const char *text, int32_t kind) { Recorded().emplace_back(text, kind); }
 
 template <class F>
 F Bind(void *module, const char *name)
@@ -89,27 +79,17 @@ const Engine &LoadedEngine()
 
 void GraftTest::SetUp()
 {
-    char pattern[] = "/tmp/designgraft-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    root_ = pattern;
-    data_ = root_ / "data";
     fs::create_directories(data_ / "apps");
-    ini_ = root_ / "notes.ini";
-    admin::WriteWorkstation({ini_, data_, kUser, {}});
-    setenv("NOTES_INI", ini_.c_str(), 1);
     LoadedEngine();
-    ClearLog();
 }
 
 void GraftTest::TearDown()
 {
     // Term is safe in every state; it closes whatever the test left open.
     LoadedEngine().term();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
 }
 
-void GraftTest::WriteIni(const std::string &content) const { std::ofstream(ini_) << content; }
+void GraftTest::WriteIni(const std::string &content) const { workstation_.WriteIni(content); }
 
 admin::Database GraftTest::CreateDatabase(const std::string &path, const std::string &title,
                                           int level) const
@@ -201,7 +181,8 @@ notes::testing::FailingWrites GraftTest::RefuseStoring(const std::string &path,
 int32_t GraftTest::Init(int32_t skipDatabaseScript, const char *templatePath,
                         const char *targetPath)
 {
-    return LoadedEngine().init("", templatePath, "", targetPath, Record, skipDatabaseScript);
+    return LoadedEngine().init("", templatePath, "", targetPath, test_support::LogCapture::Record,
+                               skipDatabaseScript);
 }
 
 int32_t GraftTest::Term() { return LoadedEngine().term(); }
@@ -213,20 +194,13 @@ int32_t GraftTest::Insert(const char *list, int32_t count)
     return LoadedEngine().insert(list, count);
 }
 
-const LogLines &GraftTest::Log() { return Recorded(); }
+const LogLines &GraftTest::Log() const { return log_.Lines(); }
 
-void GraftTest::ClearLog() { Recorded().clear(); }
+void GraftTest::ClearLog() { log_.Clear(); }
 
-LogLines GraftTest::LinesBetween(const std::string &first, const std::string &last)
+LogLines GraftTest::LinesBetween(const std::string &first, const std::string &last) const
 {
-    LogLines between;
-    bool inside = false;
-    for (const auto &line : Recorded()) {
-        if (inside && line.first == last) break;
-        if (inside) between.push_back(line);
-        if (line.first == first) inside = true;
-    }
-    return between;
+    return log_.Between(first, last);
 }
 
 }  // namespace graft_test

@@ -1,5 +1,5 @@
 // A temporary workstation per test, the engine module loaded by name as DbOutfitter loads it,
-// and a log callback that records every (text, kind) pair the engine hands over.
+// and a log capture that records every (text, kind) pair the engine hands over (tests/support).
 #ifndef OUTFITTER_TESTS_DESIGNGRAFT_GRAFT_FIXTURE_H
 #define OUTFITTER_TESTS_DESIGNGRAFT_GRAFT_FIXTURE_H
 
@@ -16,6 +16,8 @@
 #include "designgraft/designgraft.h"
 #include "notes/admin.h"
 #include "notes/fault_injection.h"
+#include "test_support/log_capture.h"
+#include "test_support/temp_workstation.h"
 
 namespace graft_test {
 
@@ -26,8 +28,8 @@ constexpr const char *kUser = "CN=Ana Admin/O=Acme";
 constexpr const char *kTemplatePath = "tavo.ntf";
 constexpr const char *kTargetPath = "apps/target.nsf";
 
-using LogLine = std::pair<std::string, int>;
-using LogLines = std::vector<LogLine>;
+using test_support::LogLine;
+using test_support::LogLines;
 
 inline LogLine Info(std::string text) { return {std::move(text), DESIGNGRAFT_LOG_INFO}; }
 inline LogLine Error(std::string text) { return {std::move(text), DESIGNGRAFT_LOG_ERROR}; }
@@ -99,15 +101,20 @@ protected:
     int32_t Transfer(int32_t overwrite);
     int32_t Insert(const char *list, int32_t count);
 
-    static const LogLines &Log();
-    static void ClearLog();
+    const LogLines &Log() const;
+    void ClearLog();
     // The lines between two lines of the log, both excluded (to the end when `last` is absent).
-    static LogLines LinesBetween(const std::string &first, const std::string &last);
+    LogLines LinesBetween(const std::string &first, const std::string &last) const;
 
     // Raw text, for workstation files the Notes client must refuse.
     void WriteIni(const std::string &content) const;
 
-    fs::path root_, data_, ini_;
+    const test_support::TempWorkstation workstation_{kUser};
+    fs::path root_ = workstation_.Root(), data_ = workstation_.DataFolder(),
+             ini_ = workstation_.IniFile();
+
+private:
+    test_support::LogCapture log_;
 };
 
 }  // namespace graft_test

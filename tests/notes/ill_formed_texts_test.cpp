@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "../support/ill_formed_texts.h"
 #include "notes_fixture.h"
+#include "test_support/ill_formed_texts.h"
 
 namespace {
 

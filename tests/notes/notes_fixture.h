@@ -1,6 +1,6 @@
-// A temporary workstation per test: a data directory, two servers (one unreachable), the
-// workstation file, and helpers that build databases with the administration API; files are
-// damaged on purpose through the store's fault seams (notes/fault_injection.h).
+// A temporary workstation per test (tests/support): a data directory, two servers (one
+// unreachable), the workstation file, and helpers that build databases with the administration
+// API; files are damaged on purpose through the store's fault seams (notes/fault_injection.h).
 #ifndef OUTFITTER_TESTS_NOTES_FIXTURE_H
 #define OUTFITTER_TESTS_NOTES_FIXTURE_H
 
@@ -14,6 +14,7 @@
 #include "notes/admin.h"
 #include "notes/fault_injection.h"
 #include "notesapi/lncpp.h"
+#include "test_support/temp_workstation.h"
 
 namespace fs = std::filesystem;
 namespace admin = notes::admin;
@@ -25,32 +26,20 @@ class NotesFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/notes-test-XXXXXX";
-        root_ = mkdtemp(pattern);
-        data_ = root_ / "data";
-        mail_ = root_ / "mail01";
-        fs::create_directories(data_);
         fs::create_directories(mail_);
-        ini_ = root_ / "notes.ini";
-        admin::WriteWorkstation(
-            {ini_,
-             data_,
-             kUser,
-             {{"CN=Mail01/OU=Sales/O=Acme", mail_}, {"CN=Hub/O=Acme", root_ / "missing-root"}}});
-        setenv("NOTES_INI", ini_.c_str(), 1);
         ASSERT_EQ(LNNOERROR, session_.Initialize(210, 0, nullptr, nullptr));
     }
 
     void TearDown() override
     {
         session_.Term(0);
+        // Tests lock the server folder; the workstation can only go once it is open again.
         std::error_code ec;
         fs::permissions(mail_, fs::perms::owner_all, ec);
-        fs::remove_all(root_, ec);
     }
 
     // Raw text, for tests of how the reader takes a file it did not write.
-    void WriteIni(const std::string &content) const { std::ofstream(ini_) << content; }
+    void WriteIni(const std::string &content) const { workstation_.WriteIni(content); }
 
     // A database with the current user at the given level (created as Manager, then lowered).
     admin::Database MakeDatabase(const fs::path &file, const std::string &title,
@@ -93,7 +82,11 @@ protected:
         return buffer;
     }
 
-    fs::path root_, data_, mail_, ini_;
+    // Two servers: Mail01 reachable, Hub listed but its folder never made.
+    const test_support::TempWorkstation workstation_{
+        kUser, {{"CN=Mail01/OU=Sales/O=Acme", "mail01"}, {"CN=Hub/O=Acme", "missing-root"}}};
+    fs::path root_ = workstation_.Root(), data_ = workstation_.DataFolder(),
+             mail_ = root_ / "mail01", ini_ = workstation_.IniFile();
     LNNotesSession session_;
 };
 

@@ -1,16 +1,16 @@
 #include "design_source_file.h"
 #include "design_source_reader.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <sys/stat.h>
+
+#include "test_support/files.h"
+#include "test_support/temp_folder.h"
 
 using namespace nsfadmin;
 using ::testing::HasSubstr;
@@ -19,12 +19,7 @@ namespace {
 
 DesignElement parse(const char *xml) { return readDesignSource(QByteArray(xml), "test.xml"); }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+QString qtPath(const std::filesystem::path &path) { return QString::fromStdString(path.string()); }
 
 TEST(DesignSourceReader, ReadsFormWithAliasesItemsAndBody)
 {
@@ -193,39 +188,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DesignSourceFolder, ReadsXmlFilesInNameOrderAndIgnoresOthers)
 {
-    QTemporaryDir dir;
-    writeFile(dir.filePath("b.xml"), "<form name=\"B\"/>");
-    writeFile(dir.filePath("a.xml"), "<subform name=\"A\"/>");
-    writeFile(dir.filePath("notes.txt"), "not a source");
-    const std::vector<DesignElement> elements = readDesignFolder(dir.path());
+    const test_support::TempFolder dir("design-sources");
+    test_support::WriteFile(dir.Path() / "b.xml", "<form name=\"B\"/>");
+    test_support::WriteFile(dir.Path() / "a.xml", "<subform name=\"A\"/>");
+    test_support::WriteFile(dir.Path() / "notes.txt", "not a source");
+    const std::vector<DesignElement> elements = readDesignFolder(qtPath(dir.Path()));
     ASSERT_EQ(elements.size(), 2u);
     EXPECT_EQ(elements[0].name, "A");
     EXPECT_EQ(elements[1].name, "B");
-    EXPECT_EQ(elements[1].sourceFile, dir.filePath("b.xml").toStdString());
+    EXPECT_EQ(elements[1].sourceFile, (dir.Path() / "b.xml").string());
 }
 
 TEST(DesignSourceFolder, RejectsDuplicatesEmptyAndMissingFolders)
 {
-    QTemporaryDir dir;
-    EXPECT_THROW(readDesignFolder(dir.filePath("missing")), DesignSourceError);
-    EXPECT_THROW(readDesignFolder(dir.path()), DesignSourceError);
+    const test_support::TempFolder dir("design-sources");
+    EXPECT_THROW(readDesignFolder(qtPath(dir.Path() / "missing")), DesignSourceError);
+    EXPECT_THROW(readDesignFolder(qtPath(dir.Path())), DesignSourceError);
 
-    writeFile(dir.filePath("1.xml"), "<form name=\"Main\"/>");
-    writeFile(dir.filePath("2.xml"), "<form name=\"MAIN\"/>");
+    test_support::WriteFile(dir.Path() / "1.xml", "<form name=\"Main\"/>");
+    test_support::WriteFile(dir.Path() / "2.xml", "<form name=\"MAIN\"/>");
     try {
-        readDesignFolder(dir.path());
+        readDesignFolder(qtPath(dir.Path()));
         FAIL() << "duplicate accepted";
     } catch (const DesignSourceError &error) {
         EXPECT_THAT(error.what(), HasSubstr("2.xml:1: the form is already defined in"));
     }
 
     // A form and a subform may share a name: they are different kinds of element.
-    writeFile(dir.filePath("2.xml"), "<subform name=\"Main\"/>");
-    EXPECT_EQ(readDesignFolder(dir.path()).size(), 2u);
+    test_support::WriteFile(dir.Path() / "2.xml", "<subform name=\"Main\"/>");
+    EXPECT_EQ(readDesignFolder(qtPath(dir.Path())).size(), 2u);
 
-    writeFile(dir.filePath("3.xml"), "<form name=\"X\">\n<oops/></form>");
+    test_support::WriteFile(dir.Path() / "3.xml", "<form name=\"X\">\n<oops/></form>");
     try {
-        readDesignFolder(dir.path());
+        readDesignFolder(qtPath(dir.Path()));
         FAIL() << "bad file accepted";
     } catch (const DesignSourceError &error) {
         EXPECT_THAT(error.what(), HasSubstr("3.xml:2: unknown element <oops>"));
@@ -236,9 +231,9 @@ TEST(DesignSourceFolder, RejectsDuplicatesEmptyAndMissingFolders)
 // makes of b.xml: another element, nothing (skipped) or an error naming it.
 struct FolderEntry {
     const char *label;
-    std::function<void(const QTemporaryDir &)> makeB;
-    std::size_t elements;  // read when no error is expected
-    const char *error;     // expected in the error text; nullptr for none
+    std::function<void(const std::filesystem::path &)> makeB;  // given the folder above src
+    std::size_t elements;                                      // read when no error is expected
+    const char *error;  // expected in the error text; nullptr for none
 };
 
 void PrintTo(const FolderEntry &entry, std::ostream *out) { *out << entry.label; }
@@ -247,77 +242,82 @@ class DesignSourceFolderEntries : public ::testing::TestWithParam<FolderEntry> {
 
 TEST_P(DesignSourceFolderEntries, ReadOnlyRegularFilesInsideTheFolderUpToTheLimit)
 {
-    QTemporaryDir dir;
-    QDir(dir.path()).mkdir("src");
-    writeFile(dir.filePath("src/a.xml"), "<form name=\"A\"/>");
+    const test_support::TempFolder folder("design-sources");
+    const std::filesystem::path &dir = folder.Path();
+    std::filesystem::create_directory(dir / "src");
+    test_support::WriteFile(dir / "src/a.xml", "<form name=\"A\"/>");
     GetParam().makeB(dir);
     if (!GetParam().error) {
-        const std::vector<DesignElement> elements = readDesignFolder(dir.filePath("src"));
+        const std::vector<DesignElement> elements = readDesignFolder(qtPath(dir / "src"));
         ASSERT_EQ(elements.size(), GetParam().elements);
         EXPECT_EQ(elements[0].name, "A");
         return;
     }
     try {
-        readDesignFolder(dir.filePath("src"));
+        readDesignFolder(qtPath(dir / "src"));
         FAIL() << "accepted";
     } catch (const DesignSourceError &error) {
-        EXPECT_THAT(error.what(), HasSubstr(dir.filePath("src/b.xml").toStdString() + ":0: "));
+        EXPECT_THAT(error.what(), HasSubstr((dir / "src/b.xml").string() + ":0: "));
         EXPECT_THAT(error.what(), HasSubstr(GetParam().error));
     }
 }
 
 // A source of exactly `size` bytes: a subform padded with blanks.
-QByteArray sourceOfSize(qint64 size)
+std::string SourceOfSize(std::size_t size)
 {
-    QByteArray source = "<subform name=\"B\"/>";
-    return source + QByteArray(size - source.size(), ' ');
+    const std::string source = "<subform name=\"B\"/>";
+    return source + std::string(size - source.size(), ' ');
 }
 
-void linkB(const QTemporaryDir &dir, const QString &target)
+void LinkB(const std::filesystem::path &dir, const std::filesystem::path &target)
 {
-    ASSERT_TRUE(QFile::link(target, dir.filePath("src/b.xml")));
+    std::filesystem::create_symlink(target, dir / "src/b.xml");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DesignSourceFolderEntries,
     ::testing::Values(
         FolderEntry{"source_at_the_limit",
-                    [](const QTemporaryDir &dir) {
-                        writeFile(dir.filePath("src/b.xml"), sourceOfSize(kMaxDesignSourceBytes));
+                    [](const std::filesystem::path &dir) {
+                        test_support::WriteFile(dir / "src/b.xml",
+                                                SourceOfSize(kMaxDesignSourceBytes));
                     },
                     2, nullptr},
         FolderEntry{"source_above_the_limit",
-                    [](const QTemporaryDir &dir) {
-                        writeFile(dir.filePath("src/b.xml"),
-                                  sourceOfSize(kMaxDesignSourceBytes + 1));
+                    [](const std::filesystem::path &dir) {
+                        test_support::WriteFile(dir / "src/b.xml",
+                                                SourceOfSize(kMaxDesignSourceBytes + 1));
                     },
                     0, "is larger than 1048576 bytes, the limit for a design source"},
         FolderEntry{"folder_named_xml",
-                    [](const QTemporaryDir &dir) { QDir(dir.path()).mkpath("src/b.xml"); }, 1,
-                    nullptr},
+                    [](const std::filesystem::path &dir) {
+                        std::filesystem::create_directories(dir / "src/b.xml");
+                    },
+                    1, nullptr},
         FolderEntry{"pipe",
-                    [](const QTemporaryDir &dir) {
-                        ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("src/b.xml")), 0600), 0);
+                    [](const std::filesystem::path &dir) {
+                        ASSERT_EQ(::mkfifo((dir / "src/b.xml").c_str(), 0600), 0);
                     },
                     1, nullptr},
         FolderEntry{"dangling_link",
-                    [](const QTemporaryDir &dir) { linkB(dir, dir.filePath("src/none.xml")); }, 1,
+                    [](const std::filesystem::path &dir) { LinkB(dir, dir / "src/none.xml"); }, 1,
                     nullptr},
         FolderEntry{"link_to_a_source_inside",
-                    [](const QTemporaryDir &dir) {
-                        QDir(dir.path()).mkdir("src/shared");
-                        writeFile(dir.filePath("src/shared/b.txt"), "<subform name=\"B\"/>");
-                        linkB(dir, "shared/b.txt");
+                    [](const std::filesystem::path &dir) {
+                        std::filesystem::create_directory(dir / "src/shared");
+                        test_support::WriteFile(dir / "src/shared/b.txt", "<subform name=\"B\"/>");
+                        LinkB(dir, "shared/b.txt");
                     },
                     2, nullptr},
         FolderEntry{"link_to_a_source_outside",
-                    [](const QTemporaryDir &dir) {
-                        writeFile(dir.filePath("b.xml"), "<subform name=\"B\"/>");
-                        linkB(dir, "../b.xml");
+                    [](const std::filesystem::path &dir) {
+                        test_support::WriteFile(dir / "b.xml", "<subform name=\"B\"/>");
+                        LinkB(dir, "../b.xml");
                     },
                     0, "is a link that leaves the source folder"},
-        FolderEntry{"link_to_a_device", [](const QTemporaryDir &dir) { linkB(dir, "/dev/zero"); },
-                    0, "is a link that leaves the source folder (to /dev/zero)"}),
+        FolderEntry{"link_to_a_device",
+                    [](const std::filesystem::path &dir) { LinkB(dir, "/dev/zero"); }, 0,
+                    "is a link that leaves the source folder (to /dev/zero)"}),
     [](const ::testing::TestParamInfo<FolderEntry> &info) {
         return std::string(info.param.label);
     });
@@ -325,17 +325,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DesignSourceFolder, RefusesAnEmptyFolderName)
 {
     // QDir reads "" as the current folder; the sources there are not what was asked for.
-    QTemporaryDir dir;
-    writeFile(dir.filePath("a.xml"), "<form name=\"A\"/>");
-    const QString current = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const test_support::TempFolder dir("design-sources");
+    test_support::WriteFile(dir.Path() / "a.xml", "<form name=\"A\"/>");
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
     try {
         readDesignFolder(QString());
         ADD_FAILURE() << "the current folder was read";
     } catch (const DesignSourceError &error) {
         EXPECT_STREQ(error.what(), ":0: no such folder");
     }
-    QDir::setCurrent(current);
+    std::filesystem::current_path(current);
 }
 
 }  // namespace

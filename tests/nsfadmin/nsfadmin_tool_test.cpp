@@ -3,16 +3,20 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
+
+#include "test_support/files.h"
+#include "test_support/program_run.h"
+#include "test_support/temp_folder.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -29,29 +33,29 @@ class NsfadminTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
         const ToolRun created = nsfadmin({"workstation", "ws"});
         ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
-        ini_ = dir_.filePath("ws/notes.ini");
+        ini_ = path("ws/notes.ini");
         ASSERT_EQ(created.out.toStdString(), "export NOTES_INI='" + ini_.toStdString() + "'\n");
     }
 
     // Runs nsfadmin in the temporary folder with the demo workstation as NOTES_INI.
     ToolRun nsfadmin(const QStringList &arguments) const
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("NOTES_INI", ini_.isEmpty() ? dir_.filePath("no-notes.ini") : ini_);
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(dir_.path());
-        process.start(NSFADMIN_PATH, arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        std::vector<std::string> texts;
+        for (const QString &argument : arguments)
+            texts.push_back(argument.toStdString());
+        const QString ini = ini_.isEmpty() ? path("no-notes.ini") : ini_;
+        const test_support::ProgramRun run = test_support::RunProgram(
+            NSFADMIN_PATH, texts, {dir_.Path(), {{"NOTES_INI", ini.toStdString()}}});
+        return {run.exitCode, QByteArray::fromStdString(run.out),
+                QByteArray::fromStdString(run.err)};
     }
 
-    QString path(const QString &relative) const { return dir_.filePath(relative); }
+    QString path(const QString &relative) const
+    {
+        return QString::fromStdString((dir_.Path() / relative.toStdString()).string());
+    }
 
     // Starts the Notes client on a workstation file and checks its user and server list ("A;B").
     static void initialize(LNNotesSession &session, const QString &ini, const std::string &user,
@@ -66,10 +70,9 @@ protected:
 
     void writeFile(const QString &relative, const QByteArray &content) const
     {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        const std::filesystem::path file = dir_.Path() / relative.toStdString();
+        std::filesystem::create_directories(file.parent_path());
+        test_support::WriteFile(file, content.toStdString());
     }
 
     // kind -> titles, from `nsfadmin list`; every line must carry a well-formed note ID.
@@ -87,7 +90,7 @@ protected:
         return result;
     }
 
-    QTemporaryDir dir_;
+    test_support::TempFolder dir_{"nsfadmin-test"};
     QString ini_;
 };
 

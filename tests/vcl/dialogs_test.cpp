@@ -9,7 +9,7 @@
 #include "win/message_box_recorder.h"
 #include "win/winapi.h"
 
-#include "../support/message_box_layouts.h"
+#include "test_support/message_box_layouts.h"
 
 using namespace vcl;
 

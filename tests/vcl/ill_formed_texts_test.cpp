@@ -5,8 +5,8 @@
 #include <QString>
 #include <string>
 
-#include "../support/ill_formed_texts.h"
 #include "ansi_text.h"
+#include "test_support/ill_formed_texts.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "vcl_test_support.h"
 
 #include <cstdlib>
-#include <random>
 
 void UseOffscreenPlatform()
 {
@@ -24,21 +23,13 @@ void VclTest::TearDown()
         ADD_FAILURE() << "modal hook: " << error;
     }
     vcl::ModalHook::Reset();
-    if (!tempDir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(tempDir_, ignored);
-    }
+    tempDir_.reset();
 }
 
 std::filesystem::path VclTest::TempDir()
 {
-    if (tempDir_.empty()) {
-        std::random_device random;
-        tempDir_ =
-            std::filesystem::temp_directory_path() / ("vcl-test-" + std::to_string(random()));
-        std::filesystem::create_directories(tempDir_);
-    }
-    return tempDir_;
+    if (!tempDir_) tempDir_.emplace("vcl-test");
+    return tempDir_->Path();
 }
 
 // LeakSanitizer: fontconfig keeps its caches for the life of the process by design; that is

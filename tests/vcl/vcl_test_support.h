@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "test_support/temp_folder.h"
 #include "vcl/vcl.h"
 
 // The tests draw real widgets without a screen.
@@ -20,7 +22,7 @@ protected:
     std::filesystem::path TempDir();
 
 private:
-    std::filesystem::path tempDir_;
+    std::optional<test_support::TempFolder> tempDir_;
 };
 
 #endif

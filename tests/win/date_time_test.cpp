@@ -2,11 +2,11 @@
 // and the buffer rules.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
 
+#include "test_support/environment_variable.h"
 #include "win/winapi.h"
 
 namespace {
@@ -36,34 +36,11 @@ std::optional<std::string> Time(DWORD flags, const SYSTEMTIME &when, const char 
 class LocaleEnvironment {
 public:
     LocaleEnvironment(const char *lcAll, const char *lcTime, const char *lang)
-    {
-        Set("LC_ALL", lcAll);
-        Set("LC_TIME", lcTime);
-        Set("LANG", lang);
-    }
-    ~LocaleEnvironment()
-    {
-        for (const auto &[name, value] : saved_) {
-            if (value) {
-                setenv(name, value->c_str(), 1);
-            } else {
-                unsetenv(name);
-            }
-        }
-    }
+        : lcAll_("LC_ALL", lcAll), lcTime_("LC_TIME", lcTime), lang_("LANG", lang)
+    {}
 
 private:
-    void Set(const char *name, const char *value)
-    {
-        const char *old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    std::vector<std::pair<const char *, std::optional<std::string>>> saved_;
+    test_support::ScopedEnvironmentVariable lcAll_, lcTime_, lang_;
 };
 
 struct RegionalCase {

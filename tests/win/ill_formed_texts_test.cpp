@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "../support/ill_formed_texts.h"
 #include "conversion_helpers.h"
+#include "test_support/ill_formed_texts.h"
 #include "win/text_codecs.h"
 #include "win/winapi.h"
 

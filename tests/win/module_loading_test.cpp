@@ -1,20 +1,20 @@
 // Module loading by bare name from the executable's folder, exports, and the failures.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "test_support/program_folder.h"
+#include "test_support/temp_folder.h"
 #include "win/winapi.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ExecutableFolder() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
+std::string ExecutableFolder() { return test_support::ProgramFolder().string(); }
 
 // Runs each test from an empty temporary folder, so nothing can be found relative to the
 // working directory by accident.
@@ -23,20 +23,13 @@ protected:
     void SetUp() override
     {
         previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "win-modules-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
+        fs::current_path(folder_.Path());
     }
 
-    void TearDown() override
-    {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { fs::current_path(previous_); }
 
     fs::path previous_;
-    fs::path folder_;
+    test_support::TempFolder folder_{"win-modules"};
 };
 
 TEST_F(WinModuleLoading, BareNameIsFoundNextToTheExecutable)
@@ -110,7 +103,7 @@ TEST_F(WinModuleLoading, FileThatIsNoModuleFailsWithBadFormat)
 
 TEST_F(WinModuleLoading, PathsWithAFolderAreUsedAsGiven)
 {
-    fs::copy_file(ExecutableFolder() + "/" WIN_TEST_MODULE, folder_ / "Copy.dll");
+    fs::copy_file(ExecutableFolder() + "/" WIN_TEST_MODULE, folder_.Path() / "Copy.dll");
     HMODULE module = LoadLibraryA("./Copy.dll");
     ASSERT_NE(module, nullptr) << GetLastError();
     char path[MAX_PATH];
@@ -128,7 +121,7 @@ TEST_F(WinModuleLoading, ExecutableModuleAndItsFileName)
     HMODULE executable = GetModuleHandleA(nullptr);
     ASSERT_NE(executable, nullptr);
     EXPECT_EQ(GetModuleHandleW(nullptr), executable);
-    const std::string exe = fs::read_symlink("/proc/self/exe").string();
+    const std::string exe = test_support::ProgramFile().string();
 
     char path[MAX_PATH];
     EXPECT_EQ(GetModuleFileNameA(nullptr, path, MAX_PATH), exe.size());
@@ -139,7 +132,7 @@ TEST_F(WinModuleLoading, ExecutableModuleAndItsFileName)
 
 TEST_F(WinModuleLoading, ModuleFileNameTruncatesLikeWindows)
 {
-    const std::string exe = fs::read_symlink("/proc/self/exe").string();
+    const std::string exe = test_support::ProgramFile().string();
     const DWORD fit = static_cast<DWORD>(exe.size() + 1);
     std::string buffer(fit + 4, 'x');
 
