@@ -33,9 +33,8 @@ TEST_F(SessionTest, WorkstationFileProblemsAreStatusesWithTexts)
 
 TEST_F(SessionTest, WorkstationFileStartingWithAByteOrderMarkIsRead)
 {
-    WriteIni("\xEF\xBB\xBF"
-             "Directory=" +
-             data_.string() + "\nUserName=" + kUser + "\n");
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    WriteIni(byteOrderMark + "Directory=" + data_.string() + "\nUserName=" + kUser + "\n");
     LNNotesSession s;
     ASSERT_EQ(LNNOERROR, s.Initialize(210, 0, nullptr, nullptr));
     EXPECT_STREQ(kUser, s.GetUserName().GetBuf());

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "fault_points.h"
 #include "impl.h"
 
 namespace lnimpl {
@@ -31,7 +32,7 @@ struct ConfinedOpening {
     const char *path;
     fs::path realRoot;
     bool opened = false;
-    bool outside = false;
+    bool refused = false;  // outside the root, or the checked path changed
 };
 thread_local ConfinedOpening *opening = nullptr;
 
@@ -45,15 +46,21 @@ bool IsConfined(const char *path) { return opening && std::strcmp(path, opening-
 
 int OpenChecked(const char *path, int flags, int mode)
 {
+    if (!IsConfined(path)) return systemOpen(path, flags, mode);
+    faults::WhileOpening(notes::testing::OpeningStep::Descriptor);
     const int fd = systemOpen(path, flags, mode);
-    if (fd < 0 || !IsConfined(path)) return fd;
+    if (fd < 0) {
+        // The name SQLite opens without following links has become a link since it was checked.
+        if (errno == ELOOP) opening->refused = true;
+        return fd;
+    }
     opening->opened = true;
     // What the kernel actually opened, whatever the links said a moment ago.
     std::error_code ec;
     const fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
     if (!ec && Inside(opened, opening->realRoot)) return fd;
     ::close(fd);
-    opening->outside = true;
+    opening->refused = true;
     errno = EACCES;
     return -1;
 }
@@ -98,13 +105,14 @@ int OpenHandle(const fs::path &file, int flags, const fs::path &root, sqlite3 **
     const fs::path real = fs::canonical(file, ec);
     if (ec) Throw(LNERR_FILE_NOT_FOUND);
     if (!Inside(real, realRoot)) Throw(LNERR_PATH_OUTSIDE_ROOT);
+    faults::WhileOpening(notes::testing::OpeningStep::Checked);
     // The resolved path holds no link; one that appears before SQLite opens it is refused.
     ConfinedOpening current{real.c_str(), realRoot};
     opening = &current;
     const int rc = sqlite3_open_v2(real.c_str(), db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     opening = nullptr;
     if (rc == SQLITE_OK && current.opened) return rc;
-    if (rc != SQLITE_OK && !current.outside &&
+    if (rc != SQLITE_OK && !current.refused &&
         sqlite3_extended_errcode(*db) != SQLITE_CANTOPEN_SYMLINK)
         return rc;  // failed for a reason of its own
     // Outside the root, a link that appeared after the check, or a descriptor not checked.

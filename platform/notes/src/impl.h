@@ -22,8 +22,9 @@ struct DatabaseBinding {
     std::string server;       // canonical; empty for local
     std::string displayPath;  // as named, with backslashes
     fs::path file;
-    fs::path root;      // a server's data root, which the file may never leave; empty locally
-    std::string title;  // read when bound; refreshed on open
+    // A server's data root, which the file may never leave; empty for a local file.
+    fs::path root;
+    std::string title;                       // read when bound; refreshed on open
     std::shared_ptr<Connection> connection;  // while open
 
     Connection &Open() const;  // LNERR_DATABASE_NOT_OPEN when not open
