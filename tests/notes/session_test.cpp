@@ -31,6 +31,15 @@ TEST_F(SessionTest, WorkstationFileProblemsAreStatusesWithTexts)
     EXPECT_EQ(LNERR_WORKSTATION_USER, noUser.Initialize(210, 0, nullptr, nullptr));
 }
 
+TEST_F(SessionTest, WorkstationFileStartingWithAByteOrderMarkIsRead)
+{
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    WriteIni(byteOrderMark + "Directory=" + data_.string() + "\nUserName=" + kUser + "\n");
+    LNNotesSession s;
+    ASSERT_EQ(LNNOERROR, s.Initialize(210, 0, nullptr, nullptr));
+    EXPECT_STREQ(kUser, s.GetUserName().GetBuf());
+}
+
 TEST_F(SessionTest, UninitialisedSessionThrows)
 {
     LNNotesSession s;

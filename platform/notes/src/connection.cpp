@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "fault_points.h"
+#include "file_confinement.h"
 #include "impl.h"
 #include "query.h"
 #include "text.h"
@@ -28,12 +29,13 @@ bool IsReplicaId(const std::string &id)
 
 }  // namespace
 
-TitleRead ReadTitle(const fs::path &file, std::string &title)
+TitleRead ReadTitle(const fs::path &file, std::string &title, const fs::path &root)
 {
     if (!LooksLikeDatabase(file)) return TitleRead::NotDatabase;
     sqlite3 *db = nullptr;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Read-write, so that a hot journal left by a failed write is rolled back here: a
+    // read-only handle would report the sound file as unreadable until a writer came.
+    int rc = OpenHandle(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, root, &db);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, faults::BusyTimeoutMs());
         sqlite3_stmt *stmt = nullptr;
@@ -45,9 +47,11 @@ TitleRead ReadTitle(const fs::path &file, std::string &title)
         }
         sqlite3_finalize(stmt);
     }
+    const bool mustRollBack = db && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK;
     sqlite3_close(db);
     if (rc == SQLITE_ROW) return TitleRead::Database;
-    return StatusOf(rc) == LNERR_DATABASE_BUSY ? TitleRead::Busy : TitleRead::NotDatabase;
+    if (mustRollBack || StatusOf(rc) == LNERR_DATABASE_BUSY) return TitleRead::Busy;
+    return TitleRead::NotDatabase;
 }
 
 Connection::Connection(sqlite3 *db, fs::path file, std::string user)
@@ -65,29 +69,34 @@ Connection::~Connection()
     sqlite3_close(db_);
 }
 
-std::shared_ptr<Connection> Connection::Attach(const fs::path &file, const std::string &user)
+std::shared_ptr<Connection> Connection::Attach(const fs::path &file, const std::string &user,
+                                               const fs::path &root)
 {
     sqlite3 *db = nullptr;
-    const int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = OpenHandle(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, root, &db);
     std::shared_ptr<Connection> c(new Connection(db, file, user));
     if (rc != SQLITE_OK) Throw(StatusOf(rc));
     sqlite3_busy_timeout(db, faults::BusyTimeoutMs());
     return c;
 }
 
-std::shared_ptr<Connection> Connection::Open(const fs::path &file, const std::string &user)
+std::shared_ptr<Connection> Connection::Open(const fs::path &file, const std::string &user,
+                                             const fs::path &root)
 {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
         Throw(fs::exists(file, ec) ? LNERR_NOT_A_DATABASE : LNERR_FILE_NOT_FOUND);
     if (!LooksLikeDatabase(file)) Throw(LNERR_NOT_A_DATABASE);
-    std::shared_ptr<Connection> c = Attach(file, user);
+    std::shared_ptr<Connection> c = Attach(file, user, root);
     bool current = false;
     try {
         current = c->IsCurrentSchema();
         c->accessLevel_ = AccessLevelOf(c->Acl(), user);
     } catch (LNSTATUS s) {
+        // A write that died part way, on a file this process cannot write: sound, but not
+        // readable until a writer rolls it back.
+        if (sqlite3_extended_errcode(c->db_) == SQLITE_READONLY_ROLLBACK)
+            Throw(LNERR_DATABASE_BUSY);
         // A damaged file shows up as a failing query: report it as no database.
         Throw(s == LNERR_STORAGE ? LNERR_NOT_A_DATABASE : s);
     }

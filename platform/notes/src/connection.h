@@ -27,21 +27,27 @@ std::string RandomHex(std::size_t digits);
 
 // The file carries the SQLite header and this suite's application id. Cheap: reads 100 bytes.
 bool LooksLikeDatabase(const fs::path &file);
-// Reads the title with a read-only connection (waiting for a writer up to the busy timeout).
+// Reads the title (waiting for a writer up to the busy timeout). A write that died part way
+// is rolled back first, as any connection does; Busy when that cannot be done now (another
+// connection holds the file, or the file is write-protected). With a root, the file must
+// lie under it (see OpenHandle): LNERR_PATH_OUTSIDE_ROOT is thrown otherwise.
 enum class TitleRead {
     Database,
     NotDatabase,
     Busy
 };
-TitleRead ReadTitle(const fs::path &file, std::string &title);
+TitleRead ReadTitle(const fs::path &file, std::string &title, const fs::path &root = {});
 
 int AccessLevelOf(const std::vector<notes::admin::AclEntry> &acl, const std::string &user);
 
 class Connection {
 public:
-    // Throw LNERR_FILE_NOT_FOUND, LNERR_NOT_A_DATABASE, LNERR_DATABASE_BUSY,
-    // LNERR_NOT_AUTHORIZED (below Reader), LNERR_STORAGE.
-    static std::shared_ptr<Connection> Open(const fs::path &file, const std::string &user);
+    // Throw LNERR_FILE_NOT_FOUND, LNERR_NOT_A_DATABASE, LNERR_DATABASE_BUSY (also for a write
+    // that died part way and cannot be rolled back now), LNERR_NOT_AUTHORIZED (below Reader),
+    // LNERR_STORAGE. A server's file is opened with its data root, which the file opened must
+    // lie under at the time it is opened (LNERR_PATH_OUTSIDE_ROOT).
+    static std::shared_ptr<Connection> Open(const fs::path &file, const std::string &user,
+                                            const fs::path &root = {});
     static std::shared_ptr<Connection> Create(const fs::path &file,
                                               const notes::admin::CreateOptions &options,
                                               const std::string &user);
@@ -88,8 +94,10 @@ private:
     friend class FileSurgery;  // the fault seams (fault_injection.cpp)
     static constexpr NOTEID kFirstNoteId = 0x102;
     Connection(sqlite3 *db, fs::path file, std::string user);
-    // Opens the SQLite handle of `file` with the busy timeout every connection waits with.
-    static std::shared_ptr<Connection> Attach(const fs::path &file, const std::string &user);
+    // Opens the SQLite handle of `file` (under root, when one is given) with the busy timeout
+    // every connection waits with.
+    static std::shared_ptr<Connection> Attach(const fs::path &file, const std::string &user,
+                                              const fs::path &root = {});
     void Execute(const char *sql);
     sqlite3_stmt *Statement(const char *sql) const;
     NOTEID AllocateNoteId();

@@ -1,11 +1,16 @@
 #include "database_listing.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "connection.h"
 #include "notesapi/lncpp.h"
@@ -38,8 +43,10 @@ bool Same(const CacheEntry &e, const struct stat &st)
            e.modified.tv_sec == st.st_mtim.tv_sec && e.modified.tv_nsec == st.st_mtim.tv_nsec;
 }
 
-// The title of a database file, or false for a file that is no database.
-bool TitleOf(const std::string &path, const struct stat &st, std::string &title)
+// The title of a database file, or false for a file that is no database. With a root, a file
+// that is no longer under it when read is left out.
+bool TitleOf(const std::string &path, const struct stat &st, const std::filesystem::path &root,
+             std::string &title)
 {
     {
         std::lock_guard lock(cacheMutex);
@@ -49,7 +56,12 @@ bool TitleOf(const std::string &path, const struct stat &st, std::string &title)
             return it->second.isDatabase;
         }
     }
-    const TitleRead read = ReadTitle(path, title);
+    TitleRead read;
+    try {
+        read = ReadTitle(path, title, root);
+    } catch (LNSTATUS) {  // left the root since the walk looked at it
+        return false;
+    }
     if (read == TitleRead::Busy)  // not known yet: ask again next time
         return false;
     const bool isDatabase = read == TitleRead::Database;
@@ -64,10 +76,14 @@ bool IsTemplate(const std::string &name)
     return name.size() > 4 && text::FoldCase(name.substr(name.size() - 4)) == ".ntf";
 }
 
+// Walks the folders breadth first and lists each folder once, by device and inode, however
+// many links lead to it: links to a folder above form loops. Folders reached by their own
+// names go before those reached through a link, so a folder is listed under its own name
+// when it has one inside the walk.
 class Walker {
 public:
     Walker(const std::filesystem::path &root, int options, bool confine)
-        : options_(options), confine_(confine)
+        : root_(root), options_(options), confine_(confine)
     {
         std::error_code ec;
         realRoot_ = std::filesystem::weakly_canonical(root, ec).string();
@@ -75,37 +91,57 @@ public:
 
     void Walk(const std::string &folder, const std::string &relative)
     {
-        DIR *dir = opendir(folder.c_str());
-        if (!dir) return;
-        while (const dirent *entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "/" + name;
-            const std::string rel = relative.empty() ? name : relative + "/" + name;
-            struct stat st;
-            if (stat(path.c_str(), &st) != 0) continue;
-            if (confine_ && entry->d_type == DT_LNK && !InsideRoot(path)) continue;
-            if (S_ISDIR(st.st_mode)) {
-                if ((options_ & LNDBLIST_SUBDIRECTORIES) && depth_ < kMaxDepth) {
-                    ++depth_;
-                    Walk(path, rel);
-                    --depth_;
-                }
-            } else if (S_ISREG(st.st_mode)) {
-                const bool wanted = IsTemplate(name) ? (options_ & LNDBLIST_TEMPLATES)
-                                                     : (options_ & LNDBLIST_DATABASES);
-                std::string title;
-                if (wanted && TitleOf(path, st, title)) found_.push_back({rel, std::move(title)});
-            }
+        named_.push_back({folder, relative});
+        while (!named_.empty() || !linked_.empty()) {
+            std::deque<Folder> &from = named_.empty() ? linked_ : named_;
+            const Folder next = std::move(from.front());
+            from.pop_front();
+            List(next);
         }
-        closedir(dir);
     }
 
     std::vector<ListedDatabase> Take() { return std::move(found_); }
 
 private:
-    // Bounds the walk through links that form a cycle.
-    static constexpr int kMaxDepth = 64;
+    struct Folder {
+        std::string path;
+        std::string relative;
+    };
+
+    void List(const Folder &folder)
+    {
+        const int fd = open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st;
+        DIR *dir = nullptr;
+        if (fstat(fd, &st) != 0 || !visited_.insert({st.st_dev, st.st_ino}).second ||
+            !(dir = fdopendir(fd))) {
+            close(fd);
+            return;
+        }
+        while (const dirent *entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string path = folder.path + "/" + name;
+            const std::string rel = folder.relative.empty() ? name : folder.relative + "/" + name;
+            struct stat own;
+            if (lstat(path.c_str(), &own) != 0) continue;
+            const bool link = S_ISLNK(own.st_mode);
+            if (link && (stat(path.c_str(), &st) != 0 || (confine_ && !InsideRoot(path)))) continue;
+            if (!link) st = own;
+            if (S_ISDIR(st.st_mode)) {
+                if (options_ & LNDBLIST_SUBDIRECTORIES)
+                    (link ? linked_ : named_).push_back({path, rel});
+            } else if (S_ISREG(st.st_mode)) {
+                const bool wanted = IsTemplate(name) ? (options_ & LNDBLIST_TEMPLATES)
+                                                     : (options_ & LNDBLIST_DATABASES);
+                std::string title;
+                if (wanted && TitleOf(path, st, confine_ ? root_ : std::filesystem::path(), title))
+                    found_.push_back({rel, std::move(title)});
+            }
+        }
+        closedir(dir);  // closes fd
+    }
 
     bool InsideRoot(const std::string &path) const
     {
@@ -114,10 +150,12 @@ private:
         return !ec && (real == realRoot_ || real.rfind(realRoot_ + "/", 0) == 0);
     }
 
+    std::filesystem::path root_;
     int options_;
     bool confine_;
-    int depth_ = 0;
     std::string realRoot_;
+    std::deque<Folder> named_, linked_;  // waiting: reached by their own names, through links
+    std::set<std::pair<dev_t, ino_t>> visited_;
     std::vector<ListedDatabase> found_;
 };
 

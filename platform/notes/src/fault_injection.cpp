@@ -88,9 +88,34 @@ bool Matches(const WriteFailure &failure, WriteKind kind, std::string_view noteT
     return true;
 }
 
+// ---- a server path that changes while it is opened ----
+
+struct ArmedPathChange {
+    notes::testing::OpeningStep step;
+    std::function<void()> change;
+    bool ran = false;
+};
+
+std::atomic<bool> pathChangeArmed{false};
+std::mutex pathChangeMutex;
+ArmedPathChange armedPathChange;
+
 }  // namespace
 
 namespace faults {
+
+void WhileOpening(notes::testing::OpeningStep step)
+{
+    if (!pathChangeArmed.load(std::memory_order_acquire)) return;
+    std::function<void()> change;
+    {
+        std::lock_guard lock(pathChangeMutex);
+        if (!pathChangeArmed.load() || armedPathChange.ran || armedPathChange.step != step) return;
+        armedPathChange.ran = true;
+        change = armedPathChange.change;
+    }
+    change();
+}
 
 int BusyTimeoutMs() { return busyTimeoutMs.load(std::memory_order_relaxed); }
 
@@ -172,6 +197,28 @@ HeldLock::~HeldLock()
         FileSurgery::Execute(*handle_->connection, "ROLLBACK");
     } catch (LNSTATUS) {
     }
+}
+
+// ---- a server path that changes while it is opened ----
+
+PathChange::PathChange(OpeningStep step, std::function<void()> change)
+{
+    std::lock_guard lock(lnimpl::pathChangeMutex);
+    lnimpl::armedPathChange = {step, std::move(change)};
+    lnimpl::pathChangeArmed.store(true, std::memory_order_release);
+}
+
+PathChange::~PathChange()
+{
+    std::lock_guard lock(lnimpl::pathChangeMutex);
+    lnimpl::pathChangeArmed.store(false, std::memory_order_release);
+    lnimpl::armedPathChange = {};
+}
+
+bool PathChange::Ran() const
+{
+    std::lock_guard lock(lnimpl::pathChangeMutex);
+    return lnimpl::armedPathChange.ran;
 }
 
 // ---- damaged and foreign files ----

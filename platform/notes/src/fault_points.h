@@ -18,6 +18,10 @@ int BusyTimeoutMs();
 void BeforeWrite(const std::filesystem::path &file, notes::testing::WriteKind kind,
                  std::string_view noteTitle = {});
 
+// Called at each step of opening a database confined to a data root: runs the path change
+// armed for that step, once.
+void WhileOpening(notes::testing::OpeningStep step);
+
 }  // namespace lnimpl::faults
 
 #endif

@@ -22,6 +22,8 @@ struct DatabaseBinding {
     std::string server;       // canonical; empty for local
     std::string displayPath;  // as named, with backslashes
     fs::path file;
+    // A server's data root, which the file may never leave; empty for a local file.
+    fs::path root;
     std::string title;                       // read when bound; refreshed on open
     std::shared_ptr<Connection> connection;  // while open
 

@@ -103,7 +103,8 @@ LNSTATUS LNDatabase::Open(LNINT)
     if (!binding_) return LNERR_DATABASE_NOT_BOUND;
     if (binding_->connection) return LNNOERROR;
     try {
-        binding_->connection = Connection::Open(binding_->file, binding_->workstation->userName);
+        binding_->connection =
+            Connection::Open(binding_->file, binding_->workstation->userName, binding_->root);
         binding_->title = binding_->connection->Info("title");
     } catch (LNSTATUS s) {
         return s;

@@ -94,12 +94,14 @@ LNSTATUS LNNotesSession::GetDatabases(LNDatabaseArray *databases, const LNString
         const auto root = RootOf(ws, server.Utf8());
         const auto folder = FolderToList(ws, server.Utf8(), directory.Utf8());
         const std::string canonical = CanonicalServer(ws, server.Utf8());
-        for (auto &listed : ListDatabases(root, folder, options, !server.IsNull())) {
+        const bool confine = !server.IsNull();
+        for (auto &listed : ListDatabases(root, folder, options, confine)) {
             auto binding = std::make_shared<DatabaseBinding>();
             binding->workstation = state_->workstation;
             binding->server = canonical;
             binding->displayPath = WithBackslashes(listed.relativePath);
             binding->file = root / listed.relativePath;
+            if (confine) binding->root = root;
             binding->title = std::move(listed.title);
             LNDatabase db;
             db.binding_ = binding;
@@ -119,9 +121,12 @@ LNSTATUS LNNotesSession::GetDatabase(const LNString &path, LNDatabase *db,
     try {
         auto binding = std::make_shared<DatabaseBinding>();
         binding->file = notes::admin::ResolveDatabasePath(ws, server.Utf8(), path.Utf8());
+        // The path was checked just now; a server's file is checked again whenever it is
+        // opened, against what is then opened, since links may change in between.
+        if (!server.IsNull()) binding->root = RootOf(ws, server.Utf8());
         std::error_code ec;
         if (!std::filesystem::exists(binding->file, ec)) return LNERR_FILE_NOT_FOUND;
-        switch (ReadTitle(binding->file, binding->title)) {
+        switch (ReadTitle(binding->file, binding->title, binding->root)) {
         case TitleRead::Database: break;
         case TitleRead::Busy: return LNERR_DATABASE_BUSY;
         case TitleRead::NotDatabase: return LNERR_NOT_A_DATABASE;

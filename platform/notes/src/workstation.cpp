@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "connection.h"
 #include "text.h"
@@ -18,6 +19,7 @@ constexpr const char *kDirectoryKey = "Directory";
 constexpr const char *kUserNameKey = "UserName";
 constexpr const char *kListedServerKey = "Server";
 constexpr const char *kUnlistedServerKey = "UnlistedServer";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string &s)
 {
@@ -73,7 +75,9 @@ Workstation LoadWorkstation(const std::string &iniFile)
     if (!in || fs::is_directory(ws.iniFile, ec)) lnimpl::Throw(LNERR_WORKSTATION_FILE);
     bool haveDirectory = false;
     std::string line;
-    while (std::getline(in, line)) {
+    for (bool first = true; std::getline(in, line); first = false) {
+        // Editors on Windows may start the file with a UTF-8 byte-order mark.
+        if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         line = Trim(line);
         if (line.empty() || line[0] == '[' || line[0] == ';' || line[0] == '#') continue;
         const auto eq = line.find('=');

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,26 @@ public:
 private:
     struct Handle;
     std::unique_ptr<Handle> handle_;
+};
+
+// ---- a server path that changes while it is opened ----
+
+enum class OpeningStep {
+    Checked,     // the path is resolved and found under the root; the file is not opened yet
+    Descriptor,  // the file's descriptor is about to be opened, by the name that was checked
+};
+
+// While it lives, `change` runs once, at `step` of the next open of a database confined to a
+// server's data root (in any thread of this process): where a link that another process
+// swaps would take effect. One may live at a time.
+class NOTES_EXPORT PathChange {
+public:
+    PathChange(OpeningStep step, std::function<void()> change);
+    ~PathChange();
+    PathChange(const PathChange &) = delete;
+    PathChange &operator=(const PathChange &) = delete;
+
+    bool Ran() const;
 };
 
 // ---- damaged and foreign files ----

@@ -1,0 +1,124 @@
+// Confined opens go through SQLite's own open of the file: the unix VFS lets its system calls
+// be replaced, so the descriptor SQLite gets is checked before SQLite uses it. Checking the
+// path first and opening it later would let a link swapped in between lead anywhere.
+#include "file_confinement.h"
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "fault_points.h"
+#include "impl.h"
+
+namespace lnimpl {
+namespace {
+
+namespace fs = std::filesystem;
+
+using OpenCall = int (*)(const char *, int, int);
+using StatCall = int (*)(const char *, struct stat *);
+
+OpenCall systemOpen = nullptr;
+StatCall systemStat = nullptr;
+
+// The open in progress on this thread: the resolved path SQLite is about to open.
+struct ConfinedOpening {
+    const char *path;
+    fs::path realRoot;
+    bool opened = false;
+    bool refused = false;  // outside the root, or the checked path changed
+};
+thread_local ConfinedOpening *opening = nullptr;
+
+bool Inside(const fs::path &real, const fs::path &realRoot)
+{
+    const fs::path rel = real.lexically_relative(realRoot);
+    return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
+bool IsConfined(const char *path) { return opening && std::strcmp(path, opening->path) == 0; }
+
+int OpenChecked(const char *path, int flags, int mode)
+{
+    if (!IsConfined(path)) return systemOpen(path, flags, mode);
+    faults::WhileOpening(notes::testing::OpeningStep::Descriptor);
+    const int fd = systemOpen(path, flags, mode);
+    if (fd < 0) {
+        // The name SQLite opens without following links has become a link since it was checked.
+        if (errno == ELOOP) opening->refused = true;
+        return fd;
+    }
+    opening->opened = true;
+    // What the kernel actually opened, whatever the links said a moment ago.
+    std::error_code ec;
+    const fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    if (!ec && Inside(opened, opening->realRoot)) return fd;
+    ::close(fd);
+    opening->refused = true;
+    errno = EACCES;
+    return -1;
+}
+
+// SQLite may hand a new handle a descriptor that an earlier handle of the same file left open;
+// such a descriptor never passes OpenChecked, so the look-up behind that reuse finds nothing.
+int StatUnlessConfined(const char *path, struct stat *st)
+{
+    if (IsConfined(path)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return systemStat(path, st);
+}
+
+bool InstallChecks()
+{
+    static const bool installed = [] {
+        sqlite3_vfs *vfs = sqlite3_vfs_find("unix");
+        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall) return false;
+        systemOpen = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
+        systemStat = reinterpret_cast<StatCall>(vfs->xGetSystemCall(vfs, "stat"));
+        return systemOpen && systemStat &&
+               vfs->xSetSystemCall(
+                   vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenChecked)) == SQLITE_OK &&
+               vfs->xSetSystemCall(vfs, "stat",
+                                   reinterpret_cast<sqlite3_syscall_ptr>(&StatUnlessConfined)) ==
+                   SQLITE_OK;
+    }();
+    return installed;
+}
+
+}  // namespace
+
+int OpenHandle(const fs::path &file, int flags, const fs::path &root, sqlite3 **db)
+{
+    if (root.empty()) return sqlite3_open_v2(file.c_str(), db, flags, nullptr);
+    if (!InstallChecks()) Throw(LNERR_STORAGE);
+    std::error_code ec;
+    const fs::path realRoot = fs::canonical(root, ec);
+    if (ec) Throw(LNERR_SERVER_UNAVAILABLE);
+    const fs::path real = fs::canonical(file, ec);
+    if (ec) Throw(LNERR_FILE_NOT_FOUND);
+    if (!Inside(real, realRoot)) Throw(LNERR_PATH_OUTSIDE_ROOT);
+    faults::WhileOpening(notes::testing::OpeningStep::Checked);
+    // The resolved path holds no link; one that appears before SQLite opens it is refused.
+    ConfinedOpening current{real.c_str(), realRoot};
+    opening = &current;
+    const int rc = sqlite3_open_v2(real.c_str(), db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    opening = nullptr;
+    if (rc == SQLITE_OK && current.opened) return rc;
+    if (rc != SQLITE_OK && !current.refused &&
+        sqlite3_extended_errcode(*db) != SQLITE_CANTOPEN_SYMLINK)
+        return rc;  // failed for a reason of its own
+    // Outside the root, a link that appeared after the check, or a descriptor not checked.
+    sqlite3_close(*db);
+    *db = nullptr;
+    Throw(LNERR_PATH_OUTSIDE_ROOT);
+}
+
+}  // namespace lnimpl
