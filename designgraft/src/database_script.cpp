@@ -108,11 +108,21 @@ int UpdateDatabaseScript()
     return GuardedStep([] {
         LNDatabase &target = TargetDb();
         NOTEID scriptId = 0;
-        const STATUS found = NIFFindDesignNote(target.GetDatabaseHandle(1), kDatabaseScriptName,
-                                               NOTE_CLASS_FILTER, &scriptId);
-        if (found == NOERROR) return PatchTargetScript(target, scriptId);
-        if (found == ERR_NOT_FOUND) return CopyTemplateScript(target);
-        throw PatchFailed{};
+        {
+            // The look-up and the copy of a missing script under one write lock of the
+            // target, so that parallel runs copy it once.
+            LNUnitOfWork unit(target);
+            const STATUS found = NIFFindDesignNote(target.GetDatabaseHandle(1), kDatabaseScriptName,
+                                                   NOTE_CLASS_FILTER, &scriptId);
+            if (found == ERR_NOT_FOUND) {
+                const int copied = CopyTemplateScript(target);
+                unit.Commit();
+                return copied;
+            }
+            if (found != NOERROR) throw PatchFailed{};
+            unit.Commit();
+        }
+        return PatchTargetScript(target, scriptId);
     });
 }
 

@@ -148,6 +148,9 @@ void TransferElement(const char *listName, bool overwrite)
     ThrowOnFailure(source.Open(0));
     std::string line = std::string(texts.logPrefix) + listName;
     const LNString elementName = source.GetName();
+    // The look-up and the copy under one write lock of the target, so that a transfer
+    // running in parallel never finds the element missing and copies it a second time.
+    LNUnitOfWork unit(targetDb);
     if (!Kind::Exists(targetDb, elementName)) {
         Kind::Copy(targetDb, source);
         line += texts.successText;
@@ -158,6 +161,7 @@ void TransferElement(const char *listName, bool overwrite)
     } else {
         line += "' already exists. Skipping...";
     }
+    unit.Commit();
     Log(line);
 }
 

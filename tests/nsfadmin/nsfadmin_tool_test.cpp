@@ -1,4 +1,6 @@
 // Runs the real nsfadmin program in a temporary folder, as an administrator would.
+#include "notes/admin.h"
+#include "notes/fault_injection.h"
 #include "notesapi/lncpp.h"
 
 #include <QDir>
@@ -419,6 +421,30 @@ TEST_F(NsfadminTool, AclLevelsAreDigitsOrNamesInAnySpelling)
     }
 }
 
+// A name-index row leading to another note makes look-ups report the damage; reindex
+// repairs it.
+TEST_F(NsfadminTool, ReindexRepairsANameIndexThatLeadsToAnotherNote)
+{
+    const std::filesystem::path file = path("ws/data/tavo.ntf").toStdString();
+    {
+        const auto db = notes::admin::Database::Open(
+            file, notes::admin::LoadWorkstation(ini_.toStdString()).userName);
+        notes::testing::AddNameIndexEntry(file, "Tavo Nothing",
+                                          db.DesignNotesNamed("Tavo Desc").at(0).id);
+    }
+    const ToolRun damaged = nsfadmin({"show", "ws/data/tavo.ntf", "Tavo Nothing"});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_THAT(damaged.err.toStdString(), HasSubstr("name index is damaged"));
+
+    const ToolRun reindex = nsfadmin({"reindex", "ws/data/tavo.ntf"});
+    EXPECT_EQ(reindex.exitCode, 0) << reindex.err.toStdString();
+    EXPECT_EQ(reindex.out.toStdString(), "rebuilt the name index of ws/data/tavo.ntf\n");
+    const ToolRun repaired = nsfadmin({"show", "ws/data/tavo.ntf", "Tavo Nothing"});
+    EXPECT_EQ(repaired.exitCode, 1);
+    EXPECT_THAT(repaired.err.toStdString(), HasSubstr("has no note Tavo Nothing"));
+    EXPECT_EQ(nsfadmin({"show", "ws/data/tavo.ntf", "Tavo Desc"}).exitCode, 0);
+}
+
 TEST_F(NsfadminTool, HelpNamesEveryCommand)
 {
     const ToolRun help = nsfadmin({"--help"});
@@ -426,8 +452,8 @@ TEST_F(NsfadminTool, HelpNamesEveryCommand)
     EXPECT_TRUE(help.err.isEmpty());
     for (const char *command :
          {"create FILE --title TITLE", "import FILE SOURCE_DIR", "list FILE", "show FILE NOTE",
-          "script FILE", "profile FILE NAME", "acl FILE [NAME LEVEL]", "workstation DIR",
-          "ini FILE --directory DIR --user NAME"})
+          "script FILE", "reindex FILE", "profile FILE NAME", "acl FILE [NAME LEVEL]",
+          "workstation DIR", "ini FILE --directory DIR --user NAME"})
         EXPECT_THAT(help.out.toStdString(), HasSubstr(command));
 }
 
@@ -447,6 +473,7 @@ TEST_P(NsfadminBadCalls, GiveOneLineAndTheirExitCode)
     writeFile("broken/form.xml",
               "<form name=\"F\">\n  <body>\n    <richtext>\n  </body>\n</form>\n");
     writeFile("binary.lss", "Sub X\n\xFF\xFE\n");
+    writeFile("nul.lss", QByteArray("Sub X\n\0\n", 8));
     QStringList arguments;
     for (const char *argument : GetParam().arguments)
         arguments << argument;
@@ -504,6 +531,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"script", "ws/data/apps/contacts.nsf", "--set", "binary.lss"},
                 1,
                 "is not UTF-8 text"},
+        BadCall{"script_with_nul",
+                {"script", "ws/data/apps/contacts.nsf", "--set", "nul.lss"},
+                1,
+                "contacts.nsf: A text must not contain a NUL character"},
         BadCall{"script_file_missing",
                 {"script", "ws/data/apps/contacts.nsf", "--set", "none.lss"},
                 1,
@@ -566,6 +597,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"script", "ws/data/apps/contacts.nsf", "--set", ""},
                 2,
                 "option --set needs a non-empty value"},
+        BadCall{"reindex_file", {"reindex", ""}, 2, "argument 1 is empty"},
         BadCall{"profile_file", {"profile", "", "P"}, 2, "argument 1 is empty"},
         BadCall{
             "profile_name", {"profile", "ws/data/apps/orders.nsf", ""}, 2, "argument 2 is empty"},

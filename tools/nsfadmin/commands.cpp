@@ -46,6 +46,9 @@ const char *const kUsage =
     "  script FILE [--set SCRIPTFILE | --remove]\n"
     "      Prints the database script exactly as stored, stores a file's text as the\n"
     "      database script, or removes it.\n"
+    "  reindex FILE\n"
+    "      Builds the name index of the design elements anew from their names, the repair\n"
+    "      of a database whose look-ups report a damaged name index.\n"
     "  profile FILE NAME [--key USERKEY]\n"
     "      The items of a profile document.\n"
     "  acl FILE [NAME LEVEL]\n"
@@ -116,7 +119,8 @@ std::string replicaIdOption(const CommandLine &line)
     return id;
 }
 
-// Script files are stored as they are, so they must be text the store keeps byte for byte.
+// Script files are stored as they are, so they must be UTF-8: the store would take other
+// bytes as the ANSI code page. Texts it cannot read back (a NUL) the store itself refuses.
 std::string readScriptFile(const std::string &file)
 {
     std::error_code error;
@@ -128,8 +132,7 @@ std::string readScriptFile(const std::string &file)
     QStringDecoder utf8(QStringDecoder::Utf8);
     [[maybe_unused]] const QString decoded =
         utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    if (utf8.hasError() || text.find('\0') != std::string::npos)
-        throw ToolError(file + ": is not UTF-8 text");
+    if (utf8.hasError()) throw ToolError(file + ": is not UTF-8 text");
     return text;
 }
 
@@ -195,6 +198,13 @@ int scriptCommand(const CommandLine &line, std::ostream &out)
     const std::optional<std::string> script = database.DatabaseScript();
     if (!script) throw ToolError(file + ": has no database script");
     out << *script;
+    return 0;
+}
+
+int reindexCommand(const CommandLine &line, std::ostream &out)
+{
+    openDatabase(line.arguments[0]).RebuildNameIndex();
+    out << "rebuilt the name index of " << line.arguments[0] << '\n';
     return 0;
 }
 
@@ -294,6 +304,7 @@ const std::vector<Command> &commands()
         {"list", {1, 1, {}, {}, {}}, listCommand, true},
         {"show", {2, 2, {}, {}, {}}, showCommand, true},
         {"script", {1, 1, {"--set"}, {"--remove"}, {}}, scriptCommand, true},
+        {"reindex", {1, 1, {}, {}, {}}, reindexCommand, true},
         {"profile", {2, 2, {"--key"}, {}, {"--key"}}, profileCommand, true},
         {"acl", {1, 3, {}, {}, {}}, aclCommand, true},
         {"workstation", {1, 1, {}, {}, {}}, workstationCommand, false},

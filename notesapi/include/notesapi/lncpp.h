@@ -73,6 +73,13 @@ constexpr LNSTATUS LNERR_STORAGE = 0xD000021B;  // the file could not be read or
 constexpr LNSTATUS LNERR_NOT_AUTHORIZED =
     0xD000021C;  // "You are not authorized to perform that operation"
 constexpr LNSTATUS LNERR_LS_COMPILE = 0xD000021D;
+// Damage the store found in its own records, and writes it refuses because they could not be
+// read back or would break its rules.
+constexpr LNSTATUS LNERR_NAME_INDEX_DAMAGED = 0xD0000230;  // a name leads to another note
+constexpr LNSTATUS LNERR_NO_NOTE_ID_LEFT = 0xD0000231;
+constexpr LNSTATUS LNERR_TEXT_WITH_NUL = 0xD0000232;
+constexpr LNSTATUS LNERR_INVALID_DESIGN_NAME = 0xD0000233;  // a tab or a line break in $TITLE
+constexpr LNSTATUS LNERR_DATABASE_SCRIPT_EXISTS = 0xD0000234;
 
 // ---- access levels (LNDatabase::GetAccessLevel) ----
 constexpr LNINT LNACCESSLEVEL_NO_ACCESS = 0;

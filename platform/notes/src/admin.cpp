@@ -217,6 +217,12 @@ std::optional<NoteSummary> Database::DatabaseScriptNote() const
     return std::nullopt;
 }
 
+void Database::RebuildNameIndex()
+{
+    impl_->connection->Require(LNACCESSLEVEL_DESIGNER);
+    impl_->connection->RebuildNameIndex();
+}
+
 void Database::DeleteNote(NOTEID id)
 {
     if (id == 0) Throw(LNERR_INVALID_NOTEID);
@@ -237,11 +243,14 @@ std::optional<std::string> Database::DatabaseScript() const
 
 void Database::SetDatabaseScript(const std::string &text)
 {
+    // The look-up and the create under one write lock: parallel writers update one script.
+    lnimpl::WriteScope scope(*impl_->connection);
     const auto summary = DatabaseScriptNote();
     Note note = summary ? Note(impl_->Load(*summary)) : NewDesignNote(NoteKind::DatabaseScript);
     if (!summary) note.SetItem(Item::Text("$TITLE", kDatabaseScriptTitle));
     note.SetItem(Item::Text("$DbScript", text));
     note.Save();
+    scope.Commit();
 }
 
 bool Database::RemoveDatabaseScript()
@@ -259,15 +268,10 @@ Note Database::ProfileDocument(const std::string &name, const std::string &userK
     const std::string foldedKey = lnimpl::text::FoldCase(lnimpl::text::FromAnsiOrUtf8(userKey));
     auto &cached = impl_->profiles[{foldedName, foldedKey}];
     if (cached) return Note(cached);
-    for (const NOTEID id : impl_->connection->NotesWithItem("$ProfileName")) {
-        const auto summary = impl_->connection->FindNote(id);
-        if (!summary || summary->noteClass != NOTE_CLASS_DOCUMENT) continue;
-        auto state = impl_->Load(*summary);
-        if (lnimpl::text::FoldCase(Joined(state->Find("$ProfileName"))) == foldedName &&
-            lnimpl::text::FoldCase(Joined(state->Find("$ProfileKey"))) == foldedKey) {
-            cached = state;
-            return Note(cached);
-        }
+    // A new one that another writer stores first is saved as that one (the store's rule).
+    if (const auto summary = impl_->connection->FindProfile(foldedName, foldedKey)) {
+        cached = impl_->Load(*summary);
+        return Note(cached);
     }
     Note created = NewNote(NOTE_CLASS_DOCUMENT);
     created.SetItem(Item::Text("$ProfileName", name));

@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 [[noreturn]] void Throw(LNSTATUS status);
 // Upper-case hex digits from a per-thread random engine: replica IDs and UNIDs.
 std::string RandomHex(std::size_t digits);
+// Throws LNERR_TEXT_WITH_NUL for a text with a NUL: the store could not read it back.
+void RequireReadableText(std::string_view text);
 
 // The file carries the SQLite header and this suite's application id. Cheap: reads 100 bytes.
 bool LooksLikeDatabase(const fs::path &file);
@@ -76,12 +78,18 @@ public:
     void StoreNote(notes::admin::NoteSummary &summary,
                    const std::vector<notes::admin::Item> &items);
     bool DeleteNote(NOTEID id);
+    // The profile document of that name and user key (both compared case-folded), if stored.
+    std::optional<notes::admin::NoteSummary> FindProfile(const std::string &name,
+                                                         const std::string &key) const;
     std::vector<NOTEID> NotesWithItem(const std::string &name) const;  // ignoring ASCII case
     // Notes of a class in classMask whose name or an alias equals name ignoring case
     // (codec::TitleMatches), by note ID. An index look-up, not a scan, once the file carries
     // the name index (see note_names.cpp).
     std::vector<notes::admin::NoteSummary> NotesNamed(std::string_view name,
                                                       uint16_t classMask) const;
+    // Replaces every row of the name index by the rows of the notes' titles, in one
+    // transaction: the repair of an index whose rows lead to the wrong notes.
+    void RebuildNameIndex();
 
     // Nested transactions: the outermost is BEGIN IMMEDIATE (waits for other writers),
     // inner ones are savepoints.
@@ -101,6 +109,11 @@ private:
     void Execute(const char *sql);
     sqlite3_stmt *Statement(const char *sql) const;
     NOTEID AllocateNoteId();
+    // The rules of a store, checked inside its transaction (store_rules.cpp): texts it can
+    // read back, design names without tabs or line breaks, one database script. A new
+    // profile document that another writer stored meanwhile takes that note's place.
+    void ApplyStoreRules(notes::admin::NoteSummary &next,
+                         const std::vector<notes::admin::Item> &items);
 
     // The tables and their versions (schema.cpp).
     void CreateSchema();  // the tables of a new file, in the caller's transaction
@@ -115,6 +128,7 @@ private:
 
     // The name index (note_names.cpp), kept in the transaction of every store and delete.
     void CreateNameIndex();  // the table and the rows of every note already stored
+    void IndexEveryNote();
     void IndexNames(NOTEID id, const std::string &title);
     void UnindexNames(NOTEID id);
 

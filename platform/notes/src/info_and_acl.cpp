@@ -1,5 +1,6 @@
 // A database's information (title, replica ID, note-ID high-water mark) and its ACL, with
-// the current user's access level that follows from it.
+// the current user's access level that follows from it. An ACL level outside No Access ..
+// Manager is damage: the file is reported as damaged rather than read as more or less access.
 #include "fault_points.h"
 #include "query.h"
 #include "text.h"
@@ -30,6 +31,7 @@ std::string Connection::Info(const char *key) const
 
 void Connection::SetInfo(const char *key, const std::string &value)
 {
+    RequireReadableText(value);
     WriteScope scope(*this);
     faults::BeforeWrite(file_, WriteKind::Info);
     Query q(*this, "INSERT INTO dbinfo(key, value) VALUES(?, ?) "
@@ -42,8 +44,13 @@ std::vector<AclEntry> Connection::Acl() const
 {
     std::vector<AclEntry> out;
     Query q(*this, "SELECT name, level FROM acl ORDER BY name");
-    while (q.Step())
-        out.push_back({q.Text(0), static_cast<int>(q.Int(1))});
+    while (q.Step()) {
+        // A level above Manager is no higher access but a damaged entry.
+        const int64_t level = q.Int(1);
+        if (level < LNACCESSLEVEL_NO_ACCESS || level > LNACCESSLEVEL_MANAGER)
+            Throw(LNERR_NOT_A_DATABASE);
+        out.push_back({q.Text(0), static_cast<int>(level)});
+    }
     return out;
 }
 
@@ -53,6 +60,7 @@ void Connection::SetAclEntry(const AclEntry &entry)
     if (entry.level < LNACCESSLEVEL_NO_ACCESS || entry.level > LNACCESSLEVEL_MANAGER)
         Throw(LNERR_INVALID_ARGUMENT);
     const std::string name = text::FromAnsiOrUtf8(entry.name);
+    RequireReadableText(name);
     WriteScope scope(*this);
     // One entry per person, whatever spelling (canonical or abbreviated, case) named it.
     for (const auto &e : Acl())

@@ -40,7 +40,12 @@ struct DesignAccess {
         Connection &c = OpenConnection(binding);
         if (!out) return LNERR_INVALID_ARGUMENT;
         if (name.IsNull()) return LNERR_EMPTY_NAME;
-        const auto found = FindDesign(c, kind, name.Utf8());
+        std::optional<NoteSummary> found;
+        try {
+            found = FindDesign(c, kind, name.Utf8());
+        } catch (LNSTATUS s) {
+            return s;  // a damaged file or name index
+        }
         if (!found) return NotFoundStatus;
         static_cast<LNNote *>(out)->state_ = Bind(binding, *found);
         return LNNOERROR;

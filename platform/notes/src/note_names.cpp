@@ -1,8 +1,10 @@
 // The name index of a database file: one row per case-folded name or alias of every note that
 // has a $TITLE, so that a look-up by name reads a few rows instead of every note of the class.
 // The rows are written in the same transaction as the note, so every connection and process
-// sees the index and the notes agree. Which kind of design note a row stands for (form or
-// subform, agent or script library...) is still told from the note's class and $Flags.
+// sees the index and the notes agree. Every hit is confirmed against the note's own title, so
+// a damaged row is reported (LNERR_NAME_INDEX_DAMAGED) and never acted on; RebuildNameIndex
+// repairs it. Which kind of design note a row stands for (form or subform, agent or script
+// library...) is still told from the note's class and $Flags.
 #include <utility>
 
 #include "codec.h"
@@ -25,6 +27,19 @@ CREATE INDEX note_names_by_note ON note_names(note_id);
 void Connection::CreateNameIndex()
 {
     Execute(kNameIndexSchema);
+    IndexEveryNote();
+}
+
+void Connection::RebuildNameIndex()
+{
+    WriteScope scope(*this);
+    Execute("DELETE FROM note_names");
+    IndexEveryNote();
+    scope.Commit();
+}
+
+void Connection::IndexEveryNote()
+{
     std::vector<std::pair<NOTEID, std::string>> titled;
     {
         Query q(*this, "SELECT id, title FROM notes WHERE title != ''");
@@ -65,8 +80,14 @@ std::vector<NoteSummary> Connection::NotesNamed(std::string_view name, uint16_t 
                    "FROM note_names k JOIN notes n ON n.id = k.note_id "
                    "WHERE k.name = ? AND (n.class & ?) != 0 ORDER BY n.id");
     q.Bind(1, key).Bind(2, classMask);
-    while (q.Step())
-        found.push_back(SummaryOf(q));
+    while (q.Step()) {
+        NoteSummary summary = SummaryOf(q);
+        // A row that leads to a note of another name is damage: handing that note out would
+        // make the caller change or delete the wrong one.
+        if (!codec::TitleMatches(codec::DecodeTitle(summary.title), name))
+            Throw(LNERR_NAME_INDEX_DAMAGED);
+        found.push_back(std::move(summary));
+    }
     return found;
 }
 

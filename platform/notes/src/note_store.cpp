@@ -1,6 +1,7 @@
 // The notes of a database file and their items: listing, reading, storing and deleting, each
-// write in one transaction with the note's name-index rows.
+// write in one transaction with the note's name-index rows and the checks of store_rules.cpp.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,8 @@ using notes::admin::NoteSummary;
 using notes::testing::WriteKind;
 
 constexpr NOTEID kNoteIdStep = 4;
+constexpr NOTEID kLastNoteId = 0xFFFFFFFE;
+constexpr uint64_t kPastLastNoteId = uint64_t{kLastNoteId} + kNoteIdStep;
 
 int64_t NowMs()
 {
@@ -31,7 +34,14 @@ int64_t NowMs()
 
 std::string RandomHex(std::size_t digits)
 {
-    thread_local std::mt19937_64 engine{std::random_device{}()};
+    // A forked process starts with a copy of its parent's engine: it seeds its own, so that
+    // parent and children never hand out the same UNIDs and replica IDs.
+    thread_local std::mt19937_64 engine;
+    thread_local pid_t seededIn = 0;
+    if (seededIn != ::getpid()) {
+        engine.seed(std::random_device{}());
+        seededIn = ::getpid();
+    }
     static const char *hex = "0123456789ABCDEF";
     std::string out;
     for (std::size_t i = 0; i < digits; ++i)
@@ -87,36 +97,45 @@ std::vector<Item> Connection::LoadItems(NOTEID id) const
 
 NOTEID Connection::AllocateNoteId()
 {
+    // The mark as stored is decimal digits; anything else is damage, not a number to guess
+    // from. A number past every ID says the range is used up.
     const std::string stored = Info("next_note_id");
-    NOTEID id = kFirstNoteId;
-    if (!stored.empty()) {
-        try {
-            id = static_cast<NOTEID>(std::stoul(stored));
-        } catch (...) {
-            Throw(LNERR_NOT_A_DATABASE);
-        }
+    uint64_t next = 0;
+    for (const char c : stored) {
+        if (c < '0' || c > '9') Throw(LNERR_NOT_A_DATABASE);
+        next = std::min(next * 10 + static_cast<uint64_t>(c - '0'), kPastLastNoteId);
     }
-    // Never hand out an ID below one in use, even if the high-water mark was damaged.
+    // Never an ID at or below one in use, even if the mark was damaged or lowered.
     Query max(*this, "SELECT max(id) FROM notes");
-    if (max.Step() && max.Int(0) >= static_cast<int64_t>(id))
-        id = static_cast<NOTEID>(max.Int(0)) + kNoteIdStep;
-    SetInfo("next_note_id", std::to_string(id + kNoteIdStep));
-    return id;
+    if (max.Step() && max.Int(0) >= static_cast<int64_t>(next))
+        next = static_cast<uint64_t>(max.Int(0)) + kNoteIdStep;
+    next = std::max<uint64_t>(next, kFirstNoteId);
+    // Onto the IDs Notes hands out: 0x102, 0x106, 0x10A ...
+    next += (kNoteIdStep + kFirstNoteId % kNoteIdStep - next % kNoteIdStep) % kNoteIdStep;
+    if (next > kLastNoteId) Throw(LNERR_NO_NOTE_ID_LEFT);
+    SetInfo("next_note_id", std::to_string(next + kNoteIdStep));
+    return static_cast<NOTEID>(next);
 }
 
 void Connection::StoreNote(NoteSummary &summary, const std::vector<Item> &items)
 {
     NoteSummary next = summary;
     WriteScope scope(*this);
-    if (next.id == 0) next.id = AllocateNoteId();
+    ApplyStoreRules(next, items);
+    const bool isNew = next.id == 0;
+    if (isNew) next.id = AllocateNoteId();
     if (next.unid.empty()) next.unid = RandomHex(32);
     next.sequence += 1;
-    next.modified = std::max(NowMs(), summary.modified + 1);
+    next.modified = std::max(NowMs(), next.modified + 1);
     {
-        Query q(*this, "INSERT INTO notes(id, unid, class, flags, title, sequence, modified) "
-                       "VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
-                       "class=excluded.class, flags=excluded.flags, title=excluded.title, "
-                       "sequence=excluded.sequence, modified=excluded.modified");
+        // A new note's row is inserted, never merged into a row of the same ID.
+        Query q(*this, isNew ? "INSERT INTO notes(id, unid, class, flags, title, sequence, "
+                               "modified) VALUES(?, ?, ?, ?, ?, ?, ?)"
+                             : "INSERT INTO notes(id, unid, class, flags, title, sequence, "
+                               "modified) VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE "
+                               "SET class=excluded.class, flags=excluded.flags, "
+                               "title=excluded.title, sequence=excluded.sequence, "
+                               "modified=excluded.modified");
         q.Bind(1, next.id).Bind(2, next.unid).Bind(3, next.noteClass).Bind(4, next.flags);
         q.Bind(5, next.title).Bind(6, next.sequence).Bind(7, next.modified).Step();
     }

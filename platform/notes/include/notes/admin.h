@@ -234,6 +234,10 @@ public:
                                                            const std::string &nameOrAlias) const;
     // The database script's note, whatever its title.
     NOTES_EXPORT std::optional<NoteSummary> DatabaseScriptNote() const;
+    // Look-ups by name check each hit of the name index against the note's title and throw
+    // LNERR_NAME_INDEX_DAMAGED for a hit that does not bear the name. This builds the index
+    // anew from the titles of the notes, in one transaction (Designer).
+    NOTES_EXPORT void RebuildNameIndex();
 
     // The database script's LotusScript ($DbScript of the filter note "Database Script").
     std::optional<std::string> DatabaseScript() const;
