@@ -1,13 +1,13 @@
 // Several processes transferring into the same targets at once, as administrators equipping
 // one database from two workstations would: each target ends with one of every element and
 // one database script, and no transfer reports a failure.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <map>
 
 #include "graft_fixture.h"
+#include "test_support/forked_writers.h"
 
 namespace graft_test {
 namespace {
@@ -28,8 +28,8 @@ void WINAPI CountErrors(const char *text, int32_t kind)
 }
 
 // In a child process: every target in turn, replacing on odd targets and keeping on even
-// ones. The exit code is 0 when the engine reported no failure.
-[[noreturn]] void TransferIntoEveryTarget()
+// ones. The result is 0 when the engine reported no failure.
+int TransferIntoEveryTarget()
 {
     for (int t = 0; t < kTargets; ++t) {
         const std::string target = TargetPath(t);
@@ -38,7 +38,7 @@ void WINAPI CountErrors(const char *text, int32_t kind)
             ++loggedErrors;
         LoadedEngine().term();
     }
-    _exit(loggedErrors == 0 ? 0 : 1);
+    return loggedErrors == 0 ? 0 : 1;
 }
 
 using ParallelTransferTest = GraftTest;
@@ -50,27 +50,7 @@ TEST_F(ParallelTransferTest, ParallelTransfersLeaveOneOfEachElement)
         for (int t = 0; t < kTargets; ++t)
             CreateDatabase(TargetPath(t), "Shared");
     }  // no connection is open across the forks
-    int release[2];
-    ASSERT_EQ(0, pipe(release));
-    std::vector<pid_t> children;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(release[1]);
-            char c;
-            (void)!read(release[0], &c, 1);  // returns at EOF: the parent let go
-            TransferIntoEveryTarget();
-        }
-        children.push_back(child);
-    }
-    close(release[0]);
-    close(release[1]);
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    test_support::RunForkedTogether(kWriters, [](int) { return TransferIntoEveryTarget(); });
 
     for (int t = 0; t < kTargets; ++t) {
         const auto target = OpenDatabase(TargetPath(t));

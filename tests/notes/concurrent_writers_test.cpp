@@ -1,14 +1,12 @@
 // Writers in several processes at once that each look for a note and create it when it is
 // missing: the database script and profile documents. However their look-ups and writes
 // interleave, each database ends with one such note.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <functional>
 #include <set>
 
 #include "notes_fixture.h"
+#include "test_support/forked_writers.h"
 
 namespace {
 
@@ -29,36 +27,18 @@ protected:
     // on every database in turn. A writer that gets a status reports it and fails.
     void RunWriters(const std::function<void(int, const fs::path &)> &write) const
     {
-        int release[2];
-        ASSERT_EQ(0, pipe(release));
-        std::vector<pid_t> children;
-        for (int w = 0; w < kWriters; ++w) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                close(release[1]);
-                char c;
-                (void)!read(release[0], &c, 1);  // returns at EOF: the parent let go
-                int exitCode = 0;
-                for (int d = 0; d < kDatabases; ++d) {
-                    try {
-                        write(w, File(d));
-                    } catch (LNSTATUS s) {
-                        std::fprintf(stderr, "writer %d, db%d: %s\n", w, d, Text(s).c_str());
-                        exitCode = 1;
-                    }
+        test_support::RunForkedTogether(kWriters, [&](int writer) {
+            int exitCode = 0;
+            for (int d = 0; d < kDatabases; ++d) {
+                try {
+                    write(writer, File(d));
+                } catch (LNSTATUS s) {
+                    std::fprintf(stderr, "writer %d, db%d: %s\n", writer, d, Text(s).c_str());
+                    exitCode = 1;
                 }
-                _exit(exitCode);
             }
-            children.push_back(child);
-        }
-        close(release[0]);
-        close(release[1]);
-        for (const pid_t child : children) {
-            int status = 0;
-            ASSERT_EQ(child, waitpid(child, &status, 0));
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
-        }
+            return exitCode;
+        });
     }
 };
 
