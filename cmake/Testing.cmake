@@ -33,19 +33,16 @@ function(outfitter_add_gtest name)
     PROPERTIES TIMEOUT ${OUTFITTER_TEST_TIMEOUT})
 endfunction()
 
-# outfitter_add_test(NAME COMMAND cmd arg... [WORKING_DIRECTORY dir] [ENVIRONMENT VAR=value...])
-# A plain CTest test (a script, a C program) in the same private environment; ENVIRONMENT
-# adds to it or overrides it.
+# outfitter_add_test(NAME COMMAND cmd arg...)
+# A plain CTest test (a script, a C program) in the same private environment, run in the
+# calling folder's build folder.
 function(outfitter_add_test name)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "COMMAND;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
   if(NOT ARG_COMMAND OR ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "outfitter_add_test(${name} COMMAND ...): no command, or unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
-  if(NOT ARG_WORKING_DIRECTORY)
-    set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  endif()
   add_test(NAME ${name}
-    COMMAND ${OUTFITTER_TEST_LAUNCHER} ${ARG_ENVIRONMENT} ${ARG_COMMAND}
-    WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+    COMMAND ${OUTFITTER_TEST_LAUNCHER} ${ARG_COMMAND}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${OUTFITTER_TEST_TIMEOUT})
 endfunction()
