@@ -474,6 +474,8 @@ TEST_P(NsfadminBadCalls, GiveOneLineAndTheirExitCode)
               "<form name=\"F\">\n  <body>\n    <richtext>\n  </body>\n</form>\n");
     writeFile("binary.lss", "Sub X\n\xFF\xFE\n");
     writeFile("nul.lss", QByteArray("Sub X\n\0\n", 8));
+    writeFile("big.lss", "Sub X\n");
+    std::filesystem::resize_file(dir_.Path() / "big.lss", 1024 * 1024 + 1);  // sparse: cheap
     QStringList arguments;
     for (const char *argument : GetParam().arguments)
         arguments << argument;
@@ -535,6 +537,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"script", "ws/data/apps/contacts.nsf", "--set", "nul.lss"},
                 1,
                 "contacts.nsf: A text must not contain a NUL character"},
+        BadCall{"script_too_large",
+                {"script", "ws/data/apps/contacts.nsf", "--set", "big.lss"},
+                1,
+                "big.lss: is larger than 1048576 bytes, the limit for a design source"},
         BadCall{"script_file_missing",
                 {"script", "ws/data/apps/contacts.nsf", "--set", "none.lss"},
                 1,

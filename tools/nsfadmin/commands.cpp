@@ -3,6 +3,7 @@
 #include "acl_levels.h"
 #include "command_line.h"
 #include "demo_workstation.h"
+#include "design_source_file.h"
 #include "design_source_reader.h"
 #include "importer.h"
 #include "note_labels.h"
@@ -44,8 +45,8 @@ const char *const kUsage =
     "  show FILE NOTE\n"
     "      Every item of a note; NOTE is a note ID (258 or NT00000102) or a design name.\n"
     "  script FILE [--set SCRIPTFILE | --remove]\n"
-    "      Prints the database script exactly as stored, stores a file's text as the\n"
-    "      database script, or removes it.\n"
+    "      Prints the database script exactly as stored, stores a file's text (UTF-8, at\n"
+    "      most 1 MiB) as the database script, or removes it.\n"
     "  reindex FILE\n"
     "      Builds the name index of the design elements anew from their names, the repair\n"
     "      of a database whose look-ups report a damaged name index.\n"
@@ -121,14 +122,24 @@ std::string replicaIdOption(const CommandLine &line)
 
 // Script files are stored as they are, so they must be UTF-8: the store would take other
 // bytes as the ANSI code page. Texts it cannot read back (a NUL) the store itself refuses.
+// Like a design source, a script file is refused above kMaxDesignSourceBytes.
 std::string readScriptFile(const std::string &file)
 {
     std::error_code error;
     if (!fs::is_regular_file(file, error)) throw ToolError(file + ": cannot be read: no such file");
+    const std::string tooLarge = file + ": is larger than " +
+                                 std::to_string(kMaxDesignSourceBytes) +
+                                 " bytes, the limit for a design source";
+    if (fs::file_size(file, error) > static_cast<std::uintmax_t>(kMaxDesignSourceBytes))
+        throw ToolError(tooLarge);
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ToolError(file + ": cannot be read");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // One byte past the limit at most, whatever the file does while it is read.
+    std::string text(static_cast<std::size_t>(kMaxDesignSourceBytes) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) throw ToolError(file + ": cannot be read");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > static_cast<std::size_t>(kMaxDesignSourceBytes)) throw ToolError(tooLarge);
     QStringDecoder utf8(QStringDecoder::Utf8);
     [[maybe_unused]] const QString decoded =
         utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
