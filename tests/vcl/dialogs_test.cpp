@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "internal.h"
 #include "sample_dialog.h"
@@ -220,6 +221,23 @@ TEST_F(DialogsTest, TheRecordIsTheSameForTheConsoleAndTheWindowPresenter)
         EXPECT_EQ(record.caption, "DbOutfitter");
         EXPECT_EQ(record.type, type);
         EXPECT_EQ(record.answer, IDCONTINUE);
+    }
+}
+
+// A box that refuses to close without an answer (Yes/No) must still end when its script
+// fails or runs out, or the test would wait for a user who is not there.
+TEST_F(DialogsTest, ABoxThatCannotBeClosedEndsWhenItsScriptFails)
+{
+    const std::pair<std::function<void(ModalScript &)>, const char *> cases[] = {
+        {[](ModalScript &s) { s.Click("NoSuchBtn"); }, "no control named NoSuchBtn"},
+        {[](ModalScript &) {}, "still open after its script"},
+    };
+    for (const auto &[script, error] : cases) {
+        script(ModalHook::Next());
+        EXPECT_EQ(MessageBoxA(nullptr, "Abort?", "Question...", MB_YESNO), IDCANCEL) << error;
+        const auto errors = ModalHook::TakeErrors();
+        ASSERT_EQ(errors.size(), 1u) << error;
+        EXPECT_NE(errors[0].find(error), std::string::npos) << errors[0];
     }
 }
 

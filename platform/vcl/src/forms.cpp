@@ -265,7 +265,7 @@ TModalResult TForm::ShowModal()
         if (modalResult_ == mrNone) {
             continue;
         }
-        if (CloseQuery()) {
+        if (hook.Abandoned() || CloseQuery()) {
             break;
         }
         modalResult_ = mrNone;

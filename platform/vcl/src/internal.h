@@ -64,14 +64,21 @@ public:
 
     // Runs the next steps; called by the loop each time it (re)starts waiting.
     void Continue();
+    // True once the hook gave up on the dialog after reporting an error: the modal loop then
+    // ends without asking OnCloseQuery, which may refuse (a Yes/No box) while nobody is left
+    // to answer.
+    bool Abandoned() const { return abandoned_; }
 
 private:
+    void Abandon();
+
     TForm &form_;
     std::string window_;
     std::optional<ModalScript> script_;
     size_t next_ = 0;
     bool running_ = false;
     bool finished_ = false;
+    bool abandoned_ = false;
 };
 // The same for the open-file dialog, which only takes ChooseFile and Close.
 void RunFileDialogHook(QFileDialog &dialog);

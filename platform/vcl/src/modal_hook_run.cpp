@@ -33,6 +33,12 @@ ModalHookRun::~ModalHookRun()
     }
 }
 
+void ModalHookRun::Abandon()
+{
+    abandoned_ = true;
+    form_.SetModalResult(mrCancel);
+}
+
 void ModalHookRun::Continue()
 {
     if (running_ || finished_) {
@@ -47,7 +53,7 @@ void ModalHookRun::Continue()
         finished_ = true;
         if (ModalHook::Strict()) {
             ReportModalError("unexpected modal dialog " + window_);
-            form_.SetModalResult(mrCancel);
+            Abandon();
         }
         running_ = false;
         return;
@@ -61,7 +67,7 @@ void ModalHookRun::Continue()
             ReportModalError(window_ + ": " + action.Describe() + ": " + e.what());
             finished_ = true;
             next_ = actions.size();
-            form_.SetModalResult(mrCancel);
+            Abandon();
             break;
         }
         Application->ProcessMessages();
@@ -70,7 +76,7 @@ void ModalHookRun::Continue()
         finished_ = true;
         if (ModalHook::Strict() && form_.ModalResult() == mrNone) {
             ReportModalError(window_ + " still open after its script");
-            form_.SetModalResult(mrCancel);
+            Abandon();
         }
     }
     running_ = false;
