@@ -305,14 +305,7 @@ TEST_F(DamagedStoreTest, DesignNamesWithATabOrALineBreakAreRefused)
     EXPECT_EQ("Memo|Letter", db.Notes()[0].title);
 
     // Through the LN classes the same rule holds.
-    LNDatabase ln = OpenLocal("a.nsf");
-    LNForm form;
-    ASSERT_EQ(LNNOERROR, ln.GetFormXYZ("Memo", &form));
-    ASSERT_EQ(LNNOERROR, form.Open(0));
-    LNText title;
-    ASSERT_EQ(LNNOERROR, form.GetItem("$TITLE", &title));
-    title.SetValue(LNString("Memo\tTwo"));
-    EXPECT_EQ(LNERR_INVALID_DESIGN_NAME, ThrownBy([&] { form.Save(0); }));
+    EXPECT_EQ(LNERR_INVALID_DESIGN_NAME, RetitleFormThroughLN("a.nsf", "Memo", "Memo\tTwo"));
 
     // Documents are no design elements: their titles may hold any text.
     auto document = db.NewNote(NOTE_CLASS_DOCUMENT);

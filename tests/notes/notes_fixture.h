@@ -75,6 +75,10 @@ protected:
         return db;
     }
 
+    // Sets the $TITLE of the form `name` of the local database `path` through the LN classes
+    // and saves it: the status Save throws, LNNOERROR when it saved.
+    LNSTATUS RetitleFormThroughLN(const std::string &path, const char *name, const char *title);
+
     static std::string Text(LNSTATUS status)
     {
         char buffer[512];
@@ -100,6 +104,19 @@ LNSTATUS ThrownBy(F &&f)
         return s;
     }
     return LNNOERROR;
+}
+
+inline LNSTATUS NotesFixture::RetitleFormThroughLN(const std::string &path, const char *name,
+                                                   const char *title)
+{
+    LNDatabase db = OpenLocal(path);
+    LNForm form;
+    if (const LNSTATUS found = db.GetFormXYZ(name, &form); found != LNNOERROR) return found;
+    EXPECT_EQ(LNNOERROR, form.Open(0));
+    LNText text;
+    EXPECT_EQ(LNNOERROR, form.GetItem("$TITLE", &text));
+    text.SetValue(LNString(title));
+    return ThrownBy([&] { form.Save(0); });
 }
 
 #endif

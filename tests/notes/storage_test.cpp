@@ -281,14 +281,7 @@ TEST_F(StorageTest, FailingWritesAimedAtOneNoteLeaveOthersAndOtherFilesAlone)
     EXPECT_EQ(LNNOERROR, ThrownBy([&] { db.SetTitle("A2"); }));
     EXPECT_EQ(2, failing.Failed());
     // Through the LN classes Save throws the status.
-    LNDatabase ln = OpenLocal("a.nsf");
-    LNForm form;
-    ASSERT_EQ(LNNOERROR, ln.GetFormXYZ("memo", &form));
-    ASSERT_EQ(LNNOERROR, form.Open(0));
-    LNText title;
-    ASSERT_EQ(LNNOERROR, form.GetItem("$TITLE", &title));
-    title.SetValue(LNString("Memo|M"));
-    EXPECT_EQ(LNERR_STORAGE, ThrownBy([&] { form.Save(0); }));
+    EXPECT_EQ(LNERR_STORAGE, RetitleFormThroughLN("a.nsf", "memo", "Memo|M"));
     EXPECT_EQ(3, failing.Failed());
     const auto notes = admin::Database::Open(data_ / "a.nsf", kUser).Notes(NOTE_CLASS_FORM);
     ASSERT_EQ(1u, notes.size());
