@@ -1,8 +1,10 @@
 #include "registry_text.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "com/text.h"
+#include "win/text_codecs.h"
 
 namespace com::registry {
 namespace {
@@ -148,9 +150,10 @@ private:
     // not come back as themselves at the next write.
     std::u16string nameText(std::string_view utf8) const
     {
-        auto name = com::utf8ToUtf16(utf8);
-        if (com::utf16ToUtf8(name) != utf8) fail(std::string(kRefusedCharacters));
-        return name;
+        // Ill-formed UTF-8 (encoded surrogates included) is refused, not read as U+FFFD.
+        std::optional<std::u16string> name = win::text::Utf8ToUtf16(utf8, /*rejectInvalid=*/true);
+        if (!name) fail(std::string(kRefusedCharacters));
+        return *std::move(name);
     }
 
     // The UTF-8 of a quoted text starting at line[pos]; pos ends after the closing quote.

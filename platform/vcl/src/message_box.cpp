@@ -90,13 +90,13 @@ int ShowMessageBox(const std::string &text, const std::string &caption, unsigned
 
     int left = (clientWidth - buttonsWidth) / 2;
     for (size_t i = 0; i < layout.buttons.size(); ++i) {
-        const win::message_box::Button &spec = layout.buttons[i];
+        const win::message_box::Button &entry = layout.buttons[i];
         auto *button = new TButton(form.get());
-        button->SetName(detail::MessageBoxButtonName(spec));
-        button->SetCaption(spec.label);
-        button->SetModalResult(spec.id);
+        button->SetName(detail::MessageBoxButtonName(entry));
+        button->SetCaption(entry.label);
+        button->SetModalResult(entry.id);
         button->SetBounds(left, buttonTop, kButtonWidth, kButtonHeight);
-        button->SetCancel(spec.id == layout.closeAnswer);
+        button->SetCancel(entry.id == layout.closeAnswer);
         if (i == layout.defaultIndex) {
             button->SetDefault(true);
             form->SetActiveControl(button);
