@@ -43,6 +43,14 @@ interface ITestUtilities : IDispatch
     param in VARIANT Value
     param in long Times
     param out,retval BSTR* Text
+  propget 6 Label
+    param out,retval BSTR* Label
+  method 7 Child
+    param in BSTR Label
+    param out,retval ITestUtilities** Object
+  method 8 LabelOf
+    param in ITestUtilities* Other
+    param out,retval BSTR* Label
 coclass TestUtilities
   uuid {5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}
   version 1.0
@@ -77,7 +85,9 @@ BSTR bstrOf(const std::u16string &text)
 
 class TestUtilities final : public com::AutoObject<ITestUtilities> {
 public:
-    using AutoObject::AutoObject;
+    TestUtilities(ITypeInfo *info, com::ModuleUsage &moduleUsage, std::u16string label)
+        : AutoObject(info, moduleUsage), label_(std::move(label))
+    {}
 
     HRESULT STDMETHODCALLTYPE Combine(BSTR *Joined, BSTR First, BSTR Second,
                                       LONG *ReturnValue) override
@@ -179,6 +189,28 @@ public:
         *Text = bstrOf(all);
         return S_OK;
     }
+
+    HRESULT STDMETHODCALLTYPE get_Label(BSTR *Label) override
+    {
+        if (!Label) return E_POINTER;
+        *Label = bstrOf(label_);
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE Child(BSTR Label, ITestUtilities **Object) override;
+
+    HRESULT STDMETHODCALLTYPE LabelOf(ITestUtilities *Other, BSTR *Label) override
+    {
+        if (!Label) return E_POINTER;
+        if (!Other) {
+            *Label = bstrOf(u"(none)");
+            return S_OK;
+        }
+        return Other->get_Label(Label);
+    }
+
+private:
+    std::u16string label_;
 };
 
 // The interface's type information, from the module's own type library text.
@@ -192,14 +224,23 @@ HRESULT interfaceTypeInfo(ITypeInfo **info)
     return hr;
 }
 
-HRESULT createTestUtilities(REFIID riid, void **ppv)
+HRESULT createLabelled(const std::u16string &label, REFIID riid, void **ppv)
 {
     ITypeInfo *info = nullptr;
     HRESULT hr = interfaceTypeInfo(&info);
     if (FAILED(hr)) return hr;
-    hr = com::createObject<TestUtilities>(riid, ppv, info, usage);
+    hr = com::createObject<TestUtilities>(riid, ppv, info, usage, label);
     info->Release();
     return hr;
+}
+
+HRESULT createTestUtilities(REFIID riid, void **ppv) { return createLabelled(u"root", riid, ppv); }
+
+HRESULT TestUtilities::Child(BSTR Label, ITestUtilities **Object)
+{
+    if (!Object) return E_POINTER;
+    *Object = nullptr;
+    return createLabelled(textOf(Label), IID_ITestUtilities, reinterpret_cast<void **>(Object));
 }
 
 }  // namespace
