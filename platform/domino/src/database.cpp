@@ -91,8 +91,14 @@ void Database::forgetProfile(IDocument *document)
 HRESULT openDatabase(const notes::admin::Workstation &workstation, const std::string &server,
                      const std::string &path, IDatabase **out)
 {
+    if (path.empty()) {
+        const Attempt unnamed{"Cannot open a database" + (server.empty() ? "" : " on " + server),
+                              {},
+                              {},
+                              IID_ISession};
+        return fail(unnamed, "no file path was given", E_INVALIDARG);
+    }
     const Attempt failure{"Cannot open", server, path, IID_ISession};
-    if (path.empty()) return fail(failure, "no file path was given", E_INVALIDARG);
     return guarded(failure, [&] {
         const auto file = notes::admin::ResolveDatabasePath(workstation, server, path);
         auto database = notes::admin::Database::Open(file, workstation.userName);

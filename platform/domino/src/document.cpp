@@ -47,8 +47,10 @@ public:
         if (!Item) return E_POINTER;
         *Item = nullptr;
         const std::string name = textOf(ItemName);
+        if (name.empty())
+            return fail(attemptOn("Cannot set an item of "), "the item name is empty",
+                        E_INVALIDARG);
         const Attempt failure = attemptOn("Cannot set the item \"" + name + "\" of ");
-        if (name.empty()) return fail(failure, "the item name is empty", E_INVALIDARG);
         const auto value = itemValueOf(Value);
         if (!value) {
             return fail(failure, "the value must be a text or a one-dimensional array of texts",
@@ -66,8 +68,11 @@ public:
         if (!Values) return E_POINTER;
         VariantInit(Values);
         const std::string name = textOf(ItemName);
+        if (name.empty()) {
+            return fail(attemptOn("Cannot read an item of "), "the item name is empty",
+                        E_INVALIDARG);
+        }
         const Attempt failure = attemptOn("Cannot read the item \"" + name + "\" of ");
-        if (name.empty()) return fail(failure, "the item name is empty", E_INVALIDARG);
         const notes::admin::Item *item = note_.FindItem(name);
         if (!item) return textArray({std::string()}, Values);  // an absent item reads as ""
         const auto texts = textsOf(*item);

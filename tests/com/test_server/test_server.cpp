@@ -85,7 +85,7 @@ BSTR bstrOf(const std::u16string &text)
 
 class TestUtilities final : public com::AutoObject<ITestUtilities> {
 public:
-    TestUtilities(ITypeInfo *info, com::ModuleUsage &moduleUsage, std::u16string label)
+    TestUtilities(ITypeInfo *info, com::ModuleUsage &moduleUsage, std::u16string label = u"root")
         : AutoObject(info, moduleUsage), label_(std::move(label))
     {}
 
@@ -224,23 +224,27 @@ HRESULT interfaceTypeInfo(ITypeInfo **info)
     return hr;
 }
 
-HRESULT createLabelled(const std::u16string &label, REFIID riid, void **ppv)
-{
-    ITypeInfo *info = nullptr;
-    HRESULT hr = interfaceTypeInfo(&info);
-    if (FAILED(hr)) return hr;
-    hr = com::createObject<TestUtilities>(riid, ppv, info, usage, label);
-    info->Release();
-    return hr;
-}
-
-HRESULT createTestUtilities(REFIID riid, void **ppv) { return createLabelled(u"root", riid, ppv); }
-
 HRESULT TestUtilities::Child(BSTR Label, ITestUtilities **Object)
 {
     if (!Object) return E_POINTER;
     *Object = nullptr;
-    return createLabelled(textOf(Label), IID_ITestUtilities, reinterpret_cast<void **>(Object));
+    ITypeInfo *info = nullptr;
+    HRESULT hr = interfaceTypeInfo(&info);
+    if (FAILED(hr)) return hr;
+    hr = com::createObject<TestUtilities>(IID_ITestUtilities, reinterpret_cast<void **>(Object),
+                                          info, usage, textOf(Label));
+    info->Release();
+    return hr;
+}
+
+HRESULT createTestUtilities(REFIID riid, void **ppv)
+{
+    ITypeInfo *info = nullptr;
+    HRESULT hr = interfaceTypeInfo(&info);
+    if (FAILED(hr)) return hr;
+    hr = com::createObject<TestUtilities>(riid, ppv, info, usage);
+    info->Release();
+    return hr;
 }
 
 }  // namespace
