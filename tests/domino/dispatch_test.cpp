@@ -3,6 +3,8 @@
 #include "domino_fixture.h"
 
 #include "com/text.h"
+#include "test_support/program_folder.h"
+#include "test_support/program_run.h"
 
 using namespace domino_test;
 
@@ -110,6 +112,23 @@ TEST_F(DominoDispatchTest, DatabasesAndProfileDocumentsByName)
     SysFreeString(exception.bstrHelpFile);
     for (VARIANT &arg : args)
         VariantClear(&arg);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DominoTest, OneComcallLinePrintsTitleAndAccessLevel)
+{
+    createDatabase(kMail01, "apps/orders.nsf", "Orders on Mail01", "", ACLLEVEL_EDITOR);
+    const auto run = test_support::RunProgram(test_support::ProgramFolder() / "comcall",
+                                              {"Lotus.NotesSession", "Initialize", "", ".",
+                                               "GetDatabase", kMail01, "apps/orders.nsf", "0", ".",
+                                               "Title", ".", "CurrentAccessLevel"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Database = (object)\n"
+                       "Title = Orders on Mail01\n"
+                       "CurrentAccessLevel = 4\n");
 }
 
 }  // namespace
