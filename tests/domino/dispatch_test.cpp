@@ -34,14 +34,6 @@ protected:
             VariantClear(&arg);
         return result;
     }
-    static VARIANT text(const char16_t *value)
-    {
-        VARIANT v;
-        VariantInit(&v);
-        v.vt = VT_BSTR;
-        v.bstrVal = SysAllocString(value);
-        return v;
-    }
     static VARIANT boolean(bool value)
     {
         VARIANT v;
@@ -64,8 +56,9 @@ TEST_F(DominoDispatchTest, DatabasesAndProfileDocumentsByName)
     ASSERT_EQ(session->QueryInterface(IID_IDispatch, reinterpret_cast<void **>(&raw)), S_OK);
     Ref<IDispatch> sessionByName(raw);
 
-    Ref<IDispatch> database = object(call(sessionByName.get(), u"GetDatabase",
-                                          {text(u""), text(u"apps/orders.nsf"), boolean(false)}));
+    Ref<IDispatch> database =
+        object(call(sessionByName.get(), u"GetDatabase",
+                    {textValue(""), textValue("apps/orders.nsf"), boolean(false)}));
     ASSERT_TRUE(database);
     IDatabase *typed = nullptr;
     ASSERT_EQ(database->QueryInterface(IID_IDatabase, reinterpret_cast<void **>(&typed)), S_OK);
@@ -81,11 +74,11 @@ TEST_F(DominoDispatchTest, DatabasesAndProfileDocumentsByName)
     EXPECT_EQ(take(value.bstrVal), "00112233AABBCCDD");
     call(database.get(), u"Title", {}, DISPATCH_METHOD, DISP_E_MEMBERNOTFOUND);
 
-    Ref<IDispatch> settings =
-        object(call(database.get(), u"GetProfileDocument", {text(u"Tavo Nastavitve"), text(u"")}));
+    Ref<IDispatch> settings = object(
+        call(database.get(), u"GetProfileDocument", {textValue("Tavo Nastavitve"), textValue("")}));
     ASSERT_TRUE(settings);
     Ref<IDispatch> item = object(call(settings.get(), u"ReplaceItemValue",
-                                      {text(u"TavoDescs"), textList({"x", "y"}, true)}));
+                                      {textValue("TavoDescs"), textList({"x", "y"}, true)}));
     ASSERT_TRUE(item);
     value = call(item.get(), u"Text", {}, DISPATCH_PROPERTYGET);
     EXPECT_EQ(take(value.bstrVal), "x;y");
@@ -98,7 +91,7 @@ TEST_F(DominoDispatchTest, DatabasesAndProfileDocumentsByName)
     DISPID id = DISPID_UNKNOWN;
     LPOLESTR names[] = {const_cast<LPOLESTR>(u"GetDatabase")};
     ASSERT_EQ(sessionByName->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
-    VARIANT args[3] = {boolean(false), text(u"gone.nsf"), text(u"")};
+    VARIANT args[3] = {boolean(false), textValue("gone.nsf"), textValue("")};
     DISPPARAMS params{args, nullptr, 3, 0};
     VARIANT result;
     VariantInit(&result);

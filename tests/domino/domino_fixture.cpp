@@ -1,5 +1,7 @@
 #include "domino_fixture.h"
 
+#include <utility>
+
 #include "com/text.h"
 #include "test_support/com_servers.h"
 #include "test_support/program_folder.h"
@@ -30,6 +32,25 @@ std::string errorDescription()
     info->GetDescription(&description);
     info->Release();
     return take(description);
+}
+
+VARIANT textValue(const std::string &utf8)
+{
+    Text text(utf8);
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    std::swap(value.bstrVal, text.bstr);
+    return value;
+}
+
+Ref<IItem> replaceItem(IDocument *document, const std::string &name, VARIANT value)
+{
+    Text nameText(name);
+    IItem *item = nullptr;
+    EXPECT_EQ(document->ReplaceItemValue(nameText.bstr, value, &item), S_OK) << errorDescription();
+    VariantClear(&value);
+    return Ref<IItem>(item);
 }
 
 VARIANT textList(const std::vector<std::string> &texts, bool asVariants)

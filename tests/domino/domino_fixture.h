@@ -48,6 +48,10 @@ struct Text {
 // The description of the thread's error information, taken from it.
 std::string errorDescription();
 
+// A VARIANT holding a text (VT_BSTR). The caller clears it.
+VARIANT textValue(const std::string &utf8);
+// ReplaceItemValue with `value` (cleared here), expected to succeed.
+Ref<IItem> replaceItem(IDocument *document, const std::string &name, VARIANT value);
 // A VARIANT holding a 1-D array of texts: VT_ARRAY|VT_BSTR, or (`asVariants`) VT_ARRAY|VT_VARIANT
 // as late-bound clients build it. The caller clears it.
 VARIANT textList(const std::vector<std::string> &texts, bool asVariants = false);

@@ -69,10 +69,7 @@ TEST_F(DocumentFailures, BadItemNamesAndValuesAreRefusedWithASentence)
     createDatabase("", "apps/orders.nsf", "Orders");
     Ref<IDocument> document = profile("apps/orders.nsf");
     Text empty(""), name("TavoLang");
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocString(u"1");
+    VARIANT value = textValue("1");
     IItem *item = nullptr;
     EXPECT_EQ(document->ReplaceItemValue(empty.bstr, value, &item), E_INVALIDARG);
     EXPECT_EQ(errorDescription(),
@@ -96,15 +93,7 @@ TEST_F(DocumentFailures, ASaveTheUserMayNotMakeFailsAndStoresNothing)
 {
     const auto file = createDatabase("", "apps/reference.nsf", "Reference", "", ACLLEVEL_READER);
     Ref<IDocument> document = profile("apps/reference.nsf");
-    Text name("TavoLang");
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocString(u"1");
-    IItem *item = nullptr;
-    ASSERT_EQ(document->ReplaceItemValue(name.bstr, value, &item), S_OK);
-    item->Release();
-    VariantClear(&value);
+    replaceItem(document.get(), "TavoLang", textValue("1"));
     VARIANT_BOOL saved = VARIANT_TRUE;
     EXPECT_TRUE(FAILED(document->Save(TRUE, FALSE, TRUE, &saved)));
     EXPECT_EQ(saved, VARIANT_FALSE);
@@ -120,21 +109,10 @@ TEST_F(DocumentFailures, AFailedSaveLeavesTheStoredDocumentAsItWas)
 {
     const auto file = createDatabase("", "apps/orders.nsf", "Orders");
     Ref<IDocument> document = profile("apps/orders.nsf");
-    Text name("OCRServerName");
-    auto replace = [&](const char16_t *text) {
-        VARIANT value;
-        VariantInit(&value);
-        value.vt = VT_BSTR;
-        value.bstrVal = SysAllocString(text);
-        IItem *item = nullptr;
-        ASSERT_EQ(document->ReplaceItemValue(name.bstr, value, &item), S_OK);
-        item->Release();
-        VariantClear(&value);
-    };
-    replace(u"CN=Ocr/O=Acme");
+    replaceItem(document.get(), "OCRServerName", textValue("CN=Ocr/O=Acme"));
     VARIANT_BOOL saved = VARIANT_FALSE;
     ASSERT_EQ(document->Save(TRUE, FALSE, TRUE, &saved), S_OK);
-    replace(u"CN=Other/O=Acme");
+    replaceItem(document.get(), "OCRServerName", textValue("CN=Other/O=Acme"));
     {
         notes::testing::WriteFailure failure;
         failure.kind = notes::testing::WriteKind::Note;

@@ -28,26 +28,6 @@ protected:
         return Ref<IDocument>(document);
     }
 
-    // Replaces the item; `value` is cleared here.
-    Ref<IItem> replace(IDocument *document, const std::string &name, VARIANT value)
-    {
-        Text nameText(name);
-        IItem *item = nullptr;
-        EXPECT_EQ(document->ReplaceItemValue(nameText.bstr, value, &item), S_OK)
-            << errorDescription();
-        VariantClear(&value);
-        return Ref<IItem>(item);
-    }
-
-    static VARIANT text(const std::string &value)
-    {
-        VARIANT variant;
-        VariantInit(&variant);
-        variant.vt = VT_BSTR;
-        variant.bstrVal = Text(value).bstr ? SysAllocString(Text(value).bstr) : nullptr;
-        return variant;
-    }
-
     std::vector<std::string> values(IDocument *document, const std::string &name)
     {
         Text nameText(name);
@@ -65,11 +45,12 @@ TEST_F(ProfileDocumentTest, SavedItemsAreWhatNsfadminReads)
 {
     Ref<IDocument> settings = fetch("Tavo Nastavitve");
     ASSERT_TRUE(settings);
-    Ref<IItem> host = replace(settings.get(), "MSSInfoserverHost", text("mail01.acme.example"));
+    Ref<IItem> host =
+        replaceItem(settings.get(), "MSSInfoserverHost", textValue("mail01.acme.example"));
     Ref<IItem> descriptions =
-        replace(settings.get(), "TavoDescs", textList({"Invoice", "Offer", "Čistopis"}));
-    Ref<IItem> none = replace(settings.get(), "RDName", textList({}));
-    Ref<IItem> server = replace(settings.get(), "MSSInfoServer", text(""));
+        replaceItem(settings.get(), "TavoDescs", textList({"Invoice", "Offer", "Čistopis"}));
+    Ref<IItem> none = replaceItem(settings.get(), "RDName", textList({}));
+    Ref<IItem> server = replaceItem(settings.get(), "MSSInfoServer", textValue(""));
 
     // The item objects tell what was written.
     BSTR itemText = nullptr;
@@ -96,13 +77,13 @@ TEST_F(ProfileDocumentTest, SavedItemsAreWhatNsfadminReads)
 TEST_F(ProfileDocumentTest, ReadsBackWhatWasReplaced)
 {
     Ref<IDocument> settings = fetch("Tavo Nastavitve");
-    replace(settings.get(), "TavoDescs", textList({"a", "b"}, true));
-    replace(settings.get(), "TavoLang", text("1"));
+    replaceItem(settings.get(), "TavoDescs", textList({"a", "b"}, true));
+    replaceItem(settings.get(), "TavoLang", textValue("1"));
     EXPECT_EQ(values(settings.get(), "tavodescs"), (std::vector<std::string>{"a", "b"}))
         << "item names ignore case";
     EXPECT_EQ(values(settings.get(), "TavoLang"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(values(settings.get(), "Absent"), (std::vector<std::string>{""}));
-    replace(settings.get(), "TavoLang", text("0"));
+    replaceItem(settings.get(), "TavoLang", textValue("0"));
     EXPECT_EQ(values(settings.get(), "TavoLang"), (std::vector<std::string>{"0"}))
         << "the item holds exactly the new value";
     Text absent("Absent"), present("TAVOLANG");
@@ -116,7 +97,7 @@ TEST_F(ProfileDocumentTest, ReadsBackWhatWasReplaced)
 TEST_F(ProfileDocumentTest, TheSameNameAndKeyGiveTheSameDocument)
 {
     Ref<IDocument> first = fetch("Tavo Nastavitve");
-    replace(first.get(), "TavoLang", text("1"));  // not saved yet
+    replaceItem(first.get(), "TavoLang", textValue("1"));  // not saved yet
     Ref<IDocument> second = fetch("TAVO NASTAVITVE");
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(values(second.get(), "TavoLang"), (std::vector<std::string>{"1"}));

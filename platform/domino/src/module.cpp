@@ -27,14 +27,7 @@ STDAPI DllCanUnloadNow(void) { return domino::moduleUsage().canUnloadNow(); }
 
 STDAPI DllRegisterServer(void)
 {
-    const std::u16string path = com::modulePath(reinterpret_cast<const void *>(&DllRegisterServer));
-    ITypeLib *library = nullptr;
-    if (FAILED(LoadTypeLib(path.c_str(), &library))) return E_FAIL;
-    const std::u16string folder = path.substr(0, path.rfind(u'/'));
-    const HRESULT hr = RegisterTypeLib(library, path.c_str(), folder.c_str());
-    library->Release();
-    if (FAILED(hr)) return E_FAIL;
-    return com::registerClass(registration(), path);
+    return com::registerServer(registration(), reinterpret_cast<const void *>(&DllRegisterServer));
 }
 
 STDAPI DllUnregisterServer(void)
