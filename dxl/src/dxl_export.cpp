@@ -95,41 +95,47 @@ std::vector<NOTEID> SelectedNotes(const admin::Database &database,
     return ids;
 }
 
+// The notes selected, the database's properties (its kept <database> start tag) left out.
 std::vector<ExportedNote> ExportNotes(const admin::Database &database,
                                       const std::vector<std::string> &elements)
 {
     std::vector<ExportedNote> notes;
     for (const NOTEID id : SelectedNotes(database, elements)) {
-        if (std::optional<ExportedNote> note = ExportNote(database, id))
-            notes.push_back(std::move(*note));
+        std::optional<ExportedNote> note = ExportNote(database, id);
+        if (note && !note->databaseHeader) notes.push_back(std::move(*note));
     }
     return notes;
 }
 
-// The <database> start tag: the kept one with the database's present title, else a new one.
-XmlNode DatabaseElement(const admin::Database &database, const std::vector<ExportedNote> &notes)
+std::optional<ExportedNote> DatabaseHeader(const admin::Database &database)
 {
-    const auto header = std::find_if(notes.begin(), notes.end(),
-                                     [](const ExportedNote &note) { return note.databaseHeader; });
-    XmlNode element = header != notes.end()
-                          ? ParseXml(header->xml, NoteLabel(database, header->summary.id)).root
-                          : XmlNode::Element("database", {{"xmlns", kNamespace}});
+    for (const admin::NoteSummary &summary : database.Notes(detail::kKeptNoteClass)) {
+        if (summary.noteClass != detail::kKeptNoteClass) continue;
+        std::optional<ExportedNote> note = ExportNote(database, summary.id);
+        if (note && note->databaseHeader) return note;
+    }
+    return std::nullopt;
+}
+
+// The <database> start tag: the kept one with the database's present title, else a new one.
+XmlNode DatabaseElement(const admin::Database &database, const std::optional<ExportedNote> &header)
+{
+    XmlNode element = header ? ParseXml(header->xml, NoteLabel(database, header->summary.id)).root
+                             : XmlNode::Element("database", {{"xmlns", kNamespace}});
     element.children.clear();
     element.SetAttribute("title", database.Title());
-    if (header == notes.end()) element.SetAttribute("replicaid", database.ReplicaId());
+    if (!header) element.SetAttribute("replicaid", database.ReplicaId());
     return element;
 }
 
 // A <database> document of the notes given: the start tag, one element a line.
 std::string DatabaseDocument(const admin::Database &database,
-                             const std::vector<ExportedNote> &allNotes,
                              const std::vector<const ExportedNote *> &notes)
 {
-    std::string tag = WriteXml(DatabaseElement(database, allNotes));
+    std::string tag = WriteXml(DatabaseElement(database, DatabaseHeader(database)));
     tag.erase(tag.size() - 2);  // "/>"
     std::string out = kDeclaration + tag + ">\n";
     for (const ExportedNote *note : notes) {
-        if (note->databaseHeader) continue;
         out += note->xml;
         out += '\n';
     }
@@ -166,7 +172,7 @@ std::string ExportDxlDocument(const admin::Database &database,
     std::vector<const ExportedNote *> all;
     for (const ExportedNote &note : notes)
         all.push_back(&note);
-    return DatabaseDocument(database, notes, all);
+    return DatabaseDocument(database, all);
 }
 
 std::vector<fs::path> ExportDxlFolder(const admin::Database &database, const fs::path &folder,
@@ -179,14 +185,12 @@ std::vector<fs::path> ExportDxlFolder(const admin::Database &database, const fs:
     for (const ExportedNote &note : notes) {
         if (std::optional<fs::path> file = names.FileFor(note))
             files.emplace_back(*file, ElementDocument(note));
-        else if (!note.databaseHeader)
+        else
             unfiled.push_back(&note);
     }
-    const bool hasHeader = std::any_of(
-        notes.begin(), notes.end(), [](const ExportedNote &note) { return note.databaseHeader; });
-    if (hasHeader || !unfiled.empty())
-        files.emplace_back(detail::kDatabasePropertiesFile,
-                           DatabaseDocument(database, notes, unfiled));
+    // The database's properties come along when the whole database is written.
+    if (!unfiled.empty() || (elements.empty() && DatabaseHeader(database)))
+        files.emplace_back(detail::kDatabasePropertiesFile, DatabaseDocument(database, unfiled));
     std::vector<fs::path> written;
     for (const auto &[file, text] : files) {
         WriteTextFile(folder / file, text);

@@ -278,7 +278,9 @@ std::optional<admin::Item> ReadItem(const XmlNode &item)
 
 void RewriteItem(XmlNode &element, const admin::Item &item)
 {
-    element.SetAttribute("name", item.name);
+    // The element keeps its own spelling of the name: Notes reads names in any case.
+    const std::string *name = element.Attribute("name");
+    if (!name || !SameItemName(*name, item.name)) element.SetAttribute("name", item.name);
     for (const FlagAttribute &flag : kFlagAttributes) {
         if (item.flags & flag.flag)
             element.SetAttribute(flag.name, "true");
