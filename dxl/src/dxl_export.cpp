@@ -29,6 +29,17 @@ std::string NoteLabel(const admin::Database &database, NOTEID id)
     return database.FileName() + " " + text;
 }
 
+// One read of the whole database: the notes as of one moment, under one lock for all of
+// them instead of one per note. Nothing is written, so nothing is ever committed.
+class Snapshot {
+public:
+    explicit Snapshot(const admin::Database &database) : reader_(database), unit_(reader_) {}
+
+private:
+    admin::Database reader_;
+    admin::Database::Transaction unit_;
+};
+
 bool Unchanged(const detail::NoteContent &stored, const std::vector<admin::Item> &current)
 {
     return stored.items.size() == current.size() &&
@@ -111,8 +122,12 @@ std::optional<ExportedNote> DatabaseHeader(const admin::Database &database)
 {
     for (const admin::NoteSummary &summary : database.Notes(detail::kKeptNoteClass)) {
         if (summary.noteClass != detail::kKeptNoteClass) continue;
-        std::optional<ExportedNote> note = ExportNote(database, summary.id);
-        if (note && note->databaseHeader) return note;
+        const admin::Note note = database.OpenNote(summary.id);
+        const admin::Item *source = note.FindItem(detail::kSourceItem);
+        if (!source || source->texts.empty() || !source->texts.front().starts_with("<database"))
+            continue;
+        std::optional<ExportedNote> header = ExportNote(database, summary.id);
+        if (header && header->databaseHeader) return header;
     }
     return std::nullopt;
 }
@@ -163,21 +178,11 @@ void WriteTextFile(const fs::path &file, const std::string &text)
     if (!out) throw Error(file.string(), 0, "cannot be written");
 }
 
-}  // namespace
-
-std::string ExportDxlDocument(const admin::Database &database,
-                              const std::vector<std::string> &elements)
+// The files of a folder export and their texts, read from one snapshot and written after it.
+std::vector<std::pair<fs::path, std::string>> FolderFiles(const admin::Database &database,
+                                                          const std::vector<std::string> &elements)
 {
-    const std::vector<ExportedNote> notes = ExportNotes(database, elements);
-    std::vector<const ExportedNote *> all;
-    for (const ExportedNote &note : notes)
-        all.push_back(&note);
-    return DatabaseDocument(database, all);
-}
-
-std::vector<fs::path> ExportDxlFolder(const admin::Database &database, const fs::path &folder,
-                                      const std::vector<std::string> &elements)
-{
+    const Snapshot snapshot(database);
     const std::vector<ExportedNote> notes = ExportNotes(database, elements);
     std::vector<std::pair<fs::path, std::string>> files;
     std::vector<const ExportedNote *> unfiled;
@@ -191,8 +196,27 @@ std::vector<fs::path> ExportDxlFolder(const admin::Database &database, const fs:
     // The database's properties come along when the whole database is written.
     if (!unfiled.empty() || (elements.empty() && DatabaseHeader(database)))
         files.emplace_back(detail::kDatabasePropertiesFile, DatabaseDocument(database, unfiled));
+    return files;
+}
+
+}  // namespace
+
+std::string ExportDxlDocument(const admin::Database &database,
+                              const std::vector<std::string> &elements)
+{
+    const Snapshot snapshot(database);
+    const std::vector<ExportedNote> notes = ExportNotes(database, elements);
+    std::vector<const ExportedNote *> all;
+    for (const ExportedNote &note : notes)
+        all.push_back(&note);
+    return DatabaseDocument(database, all);
+}
+
+std::vector<fs::path> ExportDxlFolder(const admin::Database &database, const fs::path &folder,
+                                      const std::vector<std::string> &elements)
+{
     std::vector<fs::path> written;
-    for (const auto &[file, text] : files) {
+    for (const auto &[file, text] : FolderFiles(database, elements)) {
         WriteTextFile(folder / file, text);
         written.push_back(file);
     }

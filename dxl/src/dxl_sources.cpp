@@ -15,15 +15,21 @@ constexpr std::array<std::string_view, 13> kSourceExtensions = {
     ".dxl",  ".form", ".subform", ".lsa",  ".fa",    ".ja",      ".lss",
     ".lsdb", ".view", ".folder",  ".page", ".field", ".frameset"};
 
+// Read in pieces, never further than one byte past the limit, whatever size the file claims
+// or takes on while it is read.
 std::string ReadLimited(const fs::path &file, std::size_t limit)
 {
     const std::string name = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) throw Error(name, 0, "cannot be read");
-    std::string text(limit + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    std::string text;
+    std::vector<char> piece(1u << 16);
+    while (text.size() <= limit && in) {
+        const std::size_t wanted = std::min(piece.size(), limit + 1 - text.size());
+        in.read(piece.data(), static_cast<std::streamsize>(wanted));
+        text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) throw Error(name, 0, "cannot be read");
-    text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > limit)
         throw Error(name, 0,
                     "is larger than " + std::to_string(limit) +
