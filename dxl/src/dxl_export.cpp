@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 namespace dxl {
 
@@ -30,14 +31,22 @@ std::string NoteLabel(const admin::Database &database, NOTEID id)
 }
 
 // One read of the whole database: the notes as of one moment, under one lock for all of
-// them instead of one per note. Nothing is written, so nothing is ever committed.
+// them instead of one per note. Nothing is written, so nothing is ever committed. A file
+// this process may not lock for writing (write-protected, or another writer holds it) is
+// read note by note instead, as any reader reads it.
 class Snapshot {
 public:
-    explicit Snapshot(const admin::Database &database) : reader_(database), unit_(reader_) {}
+    explicit Snapshot(const admin::Database &database) : reader_(database)
+    {
+        try {
+            unit_.emplace(reader_);
+        } catch (LNSTATUS) {
+        }
+    }
 
 private:
     admin::Database reader_;
-    admin::Database::Transaction unit_;
+    std::optional<admin::Database::Transaction> unit_;
 };
 
 bool Unchanged(const detail::NoteContent &stored, const std::vector<admin::Item> &current)

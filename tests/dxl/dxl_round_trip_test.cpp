@@ -5,6 +5,7 @@
 
 #include "dxl/dxl.h"
 
+#include "notes/fault_injection.h"
 #include "test_support/files.h"
 
 #include <gmock/gmock.h>
@@ -190,6 +191,14 @@ TEST_F(DxlTest, ExportingNamedElementsWritesThoseAlone)
     } catch (const dxl::Error &error) {
         EXPECT_STREQ(error.what(), "imported.nsf:0: has no design element named \"No Such Form\"");
     }
+}
+
+TEST_F(DxlTest, ADatabaseAnotherWriterHoldsIsExportedAllTheSame)
+{
+    Import(OrdersDxl());
+    const notes::testing::BusyTimeout shortWait(std::chrono::milliseconds(50));
+    const notes::testing::HeldLock writer(DatabaseFile(), notes::testing::LockKind::Writing);
+    EXPECT_TRUE(SameXml(OrdersDxl(), dxl::ExportDxlDocument(OpenDatabase(), {})));
 }
 
 // A design kept as an on-disk project: one file per element, each its own document.
