@@ -77,7 +77,6 @@ std::optional<ExportedNote> ExportNote(const admin::Database &database, NOTEID i
     exported.tag = element.name;
     exported.databaseHeader =
         exported.summary.noteClass == detail::kKeptNoteClass && element.name == "database";
-    exported.keptName = detail::KeptNoteLabel(element);
     const std::optional<detail::NoteContent> stored =
         detail::ReadContent(element, NoteLabel(database, id));
     if (!stored) {

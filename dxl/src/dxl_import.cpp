@@ -78,14 +78,13 @@ ImportedNote StoreModelled(admin::Database &database, const SourceElement &eleme
 ImportedNote StoreKept(admin::Database &database, detail::KeptNotes &kept,
                        const SourceElement &element)
 {
-    const XmlNode root = ParseXml(element.text, element.file).root;
-    const std::optional<NOTEID> existing = kept.Find(root);
+    const std::optional<NOTEID> existing = kept.Find(element.keptLabel);
     admin::Note note =
         existing ? database.OpenNote(*existing) : database.NewNote(detail::kKeptNoteClass);
     note.SetItem(admin::Item::Text(detail::kSourceItem, element.text));
     note.Save();
-    if (!existing) kept.Add(root, note.Id());
-    return {element.name, note.Id(), detail::KeptNoteLabel(root), existing.has_value()};
+    if (!existing) kept.Add(element.keptLabel, note.Id());
+    return {element.name, note.Id(), element.keptLabel, existing.has_value()};
 }
 
 bool IsReplicaId(const std::string &text)

@@ -1,5 +1,7 @@
 #include "dxl_sources.h"
 
+#include "kept_notes.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -45,6 +47,7 @@ SourceElement ElementOf(const XmlNode &element, std::string_view source, const s
     entry.name = element.name;
     entry.text = std::string(source.substr(element.begin, element.end - element.begin));
     entry.content = ReadContent(element, file);
+    if (!entry.content) entry.keptLabel = KeptNoteLabel(element);
     return entry;
 }
 
@@ -67,6 +70,7 @@ void ReadFile(const fs::path &file, std::vector<SourceElement> &elements)
     entry.name = root.name;
     entry.text = WriteXml(header);
     entry.databaseHeader = true;
+    entry.keptLabel = KeptNoteLabel(header);
     elements.push_back(std::move(entry));
     for (const XmlNode &child : root.children) {
         if (!child.isText) elements.push_back(ElementOf(child, source, name));

@@ -17,6 +17,7 @@ struct SourceElement {
     std::string name;  // the element's tag
     std::string text;  // the element exactly as read (a database's start tag alone)
     std::optional<NoteContent> content;  // nothing: kept verbatim only
+    std::string keptLabel;               // kept elements: "view All Orders" (KeptNoteLabel)
     bool databaseHeader = false;
 };
 

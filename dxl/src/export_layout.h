@@ -13,9 +13,8 @@ namespace dxl::detail {
 
 struct ExportedNote {
     notes::admin::NoteSummary summary;
-    std::string tag;       // the root element's name
-    std::string keptName;  // kept notes: "view All"
-    std::string xml;       // the element
+    std::string tag;  // the root element's name
+    std::string xml;  // the element
     bool databaseHeader = false;
 };
 

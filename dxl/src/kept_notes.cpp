@@ -20,20 +20,21 @@ KeptNotes::KeptNotes(const admin::Database &database)
         const admin::Item *source = note.FindItem(kSourceItem);
         if (!source || source->texts.empty()) continue;
         try {
-            Add(ParseXml(source->texts.front(), database.FileName()).root, summary.id);
+            Add(KeptNoteLabel(ParseXml(source->texts.front(), database.FileName()).root),
+                summary.id);
         } catch (const Error &) {
             // A kept text that no longer reads names no element a new one could replace.
         }
     }
 }
 
-std::optional<NOTEID> KeptNotes::Find(const XmlNode &element) const
+std::optional<NOTEID> KeptNotes::Find(const std::string &label) const
 {
-    const auto found = ids_.find(KeptNoteLabel(element));
+    const auto found = ids_.find(label);
     if (found == ids_.end()) return std::nullopt;
     return found->second;
 }
 
-void KeptNotes::Add(const XmlNode &element, NOTEID id) { ids_.emplace(KeptNoteLabel(element), id); }
+void KeptNotes::Add(const std::string &label, NOTEID id) { ids_.emplace(label, id); }
 
 }  // namespace dxl::detail

@@ -23,8 +23,9 @@ std::string KeptNoteLabel(const XmlNode &element);
 class KeptNotes {
 public:
     explicit KeptNotes(const notes::admin::Database &database);
-    std::optional<NOTEID> Find(const XmlNode &element) const;
-    void Add(const XmlNode &element, NOTEID id);
+    // label: KeptNoteLabel of the element.
+    std::optional<NOTEID> Find(const std::string &label) const;
+    void Add(const std::string &label, NOTEID id);
 
 private:
     std::map<std::string, NOTEID> ids_;
