@@ -5,6 +5,7 @@
 #include "demo_workstation.h"
 #include "design_source_file.h"
 #include "design_source_reader.h"
+#include "dxl_commands.h"
 #include "importer.h"
 #include "note_labels.h"
 #include "note_printer.h"
@@ -40,6 +41,12 @@ const char *const kUsage =
     "      Adds or replaces the design elements described by the *.xml design sources of\n"
     "      SOURCE_DIR (see docs/design-sources.md). A source is a regular file of at most\n"
     "      1 MiB; other entries are skipped, links that leave SOURCE_DIR are refused.\n"
+    "  import-dxl SOURCE FILE\n"
+    "      Creates or updates a database from a DXL file or a folder of per-element DXL\n"
+    "      files (see docs/dxl.md).\n"
+    "  export-dxl FILE OUT [ELEMENT]...\n"
+    "      Writes the database, or the design elements named, as one DXL document, or as\n"
+    "      per-element files when OUT is a folder (existing, or ending in /).\n"
     "  list FILE\n"
     "      One line per design note: kind, note ID, name and aliases (Name|alias|alias).\n"
     "  show FILE NOTE\n"
@@ -297,6 +304,16 @@ int iniCommand(const CommandLine &line, std::ostream &)
     return 0;
 }
 
+int importDxl(const CommandLine &line, std::ostream &out)
+{
+    return importDxlCommand(line, out, currentUser());
+}
+
+int exportDxl(const CommandLine &line, std::ostream &out)
+{
+    return exportDxlCommand(line, out, openDatabase(line.arguments[0]));
+}
+
 struct Command {
     const char *name;
     CommandSyntax syntax;
@@ -312,6 +329,8 @@ const std::vector<Command> &commands()
          createCommand,
          true},
         {"import", {2, 2, {}, {}, {}}, importCommand, true},
+        {"import-dxl", {2, 2, {}, {}, {}}, importDxl, false},
+        {"export-dxl", {2, SIZE_MAX, {}, {}, {}}, exportDxl, true},
         {"list", {1, 1, {}, {}, {}}, listCommand, true},
         {"show", {2, 2, {}, {}, {}}, showCommand, true},
         {"script", {1, 1, {"--set"}, {"--remove"}, {}}, scriptCommand, true},

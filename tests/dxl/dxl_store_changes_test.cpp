@@ -1,0 +1,160 @@
+// What changes in the store after an import shows in the export, and only that: the rest of
+// each element, what the store has no model for included, is written back as it came in.
+#include "dxl_fixture.h"
+#include "xml_equality.h"
+
+#include "dxl/dxl.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace dxl_test {
+namespace {
+
+namespace admin = notes::admin;
+
+void ChangeNote(admin::Database &database, admin::NoteKind kind, const std::string &name,
+                const std::function<void(admin::Note &)> &change)
+{
+    admin::Note note = database.OpenNote(database.FindDesignNote(kind, name)->id);
+    change(note);
+    note.Save();
+}
+
+struct ChangeCase {
+    const char *name;
+    std::function<void(admin::Database &)> change;
+    std::string from;  // in orders.dxl
+    std::string to;    // what the export has instead
+};
+
+TEST_F(DxlTest, ChangesInTheStoreReachTheExportAndNothingElseMoves)
+{
+    const ChangeCase cases[] = {
+        {"a subform reference appended to a rich body keeps its tables and pardefs",
+         [](admin::Database &database) {
+             ChangeNote(database, admin::NoteKind::Form, "Order", [](admin::Note &form) {
+                 admin::Item body = *form.FindItem("$Body");
+                 body.richText.push_back(admin::RichTextElement::Subform("Tavo Client"));
+                 form.SetItem(body);
+             });
+         },
+         "name='Shade'/></par>\n</richtext>",
+         "name='Shade'/></par>\n<subformref name='Tavo Client'/></richtext>"},
+        {"a body changed before its end is written anew",
+         [](admin::Database &database) {
+             ChangeNote(database, admin::NoteKind::Form, "Invoice", [](admin::Note &form) {
+                 form.SetItem(
+                     admin::Item::RichText("$Body", {admin::RichTextElement::Paragraph("Invoice"),
+                                                     admin::RichTextElement::Field("Total", 46)}));
+             });
+         },
+         "<par>Invoice &amp; terms</par>",
+         "<par>Invoice<field type='number' kind='editable' name='Total'/></par>"},
+        {"an item's value",
+         [](admin::Database &database) {
+             ChangeNote(database, admin::NoteKind::Form, "Order", [](admin::Note &form) {
+                 form.SetItem(admin::Item::Text("$Info", "Orders & more", admin::ItemFlagSummary));
+             });
+         },
+         "<text>Order form</text>", "<text>Orders &amp; more</text>"},
+        {"an item removed",
+         [](admin::Database &database) {
+             ChangeNote(database, admin::NoteKind::Form, "Order",
+                        [](admin::Note &form) { form.RemoveItem("Limits"); });
+         },
+         "<item name='Limits'><numberlist><number>1</number><number>2.5</number></numberlist>"
+         "</item>",
+         ""},
+        {"items added, a time among them",
+         [](admin::Database &database) {
+             ChangeNote(database, admin::NoteKind::Form, "Invoice", [](admin::Note &form) {
+                 form.SetItem(admin::Item::Number("Copies", 2));
+                 form.SetItem(admin::Item::Time("Stamp", 1796040000500));
+             });
+         },
+         "<form name='Invoice' publicaccess='false'>",
+         "<form name='Invoice' publicaccess='false'><item name='Copies'><number>2</number></item>"
+         "<item name='Stamp'><datetime>20261130T120000,50+00</datetime></item>"},
+        {"a new name and aliases",
+         [](admin::Database &database) {
+             ChangeNote(database, admin::NoteKind::Subform, "Footer", [](admin::Note &subform) {
+                 subform.SetItem(
+                     admin::Item::Text("$TITLE", "Page Footer|pf", admin::ItemFlagSummary));
+             });
+         },
+         "<subform name='Footer'>", "<subform name='Page Footer' alias='pf'>"},
+        {"the database script, with its line breaks",
+         [](admin::Database &database) {
+             database.SetDatabaseScript("Use \"OrderLib\"\nOption Public");
+         },
+         OrdersDxl().substr(OrdersDxl().find("<item name='$DBScript'>"),
+                            OrdersDxl().find("</text></item>\n<item name='$ScriptCompiled'") + 14 -
+                                OrdersDxl().find("<item name='$DBScript'>")),
+         "<item name='$DBScript'><text>Use \"OrderLib\"<break/>Option Public</text></item>"},
+        {"a script library's LotusScript",
+         [](admin::Database &database) {
+             ChangeNote(database, admin::NoteKind::ScriptLibrary, "OrderLib",
+                        [](admin::Note &library) {
+                            library.SetItem(admin::Item::Text("$ScriptLib", "Option Declare"));
+                        });
+         },
+         OrdersDxl().substr(OrdersDxl().find("<![CDATA[Option Public"),
+                            OrdersDxl().find("End Function]]>") + 15 -
+                                OrdersDxl().find("<![CDATA[Option Public")),
+         "Option Declare"},
+    };
+    for (const ChangeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        std::filesystem::remove(DatabaseFile(), ignored);
+        Import(OrdersDxl());
+        admin::Database database = OpenDatabase();
+        c.change(database);
+
+        std::string expected = OrdersDxl();
+        const std::size_t at = expected.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        expected.replace(at, c.from.size(), c.to);
+        EXPECT_TRUE(SameXml(expected, dxl::ExportDxlDocument(database, {})));
+    }
+}
+
+TEST_F(DxlTest, NotesNeverReadFromDxlAreWrittenFromTheirItems)
+{
+    {
+        admin::Database database =
+            admin::Database::Create(DatabaseFile(), {"Native", "FEDCBA9876543210", {}}, kUser);
+        admin::Note form = database.NewDesignNote(admin::NoteKind::Form);
+        form.SetItem(admin::Item::Text("$TITLE", "Order|ord", admin::ItemFlagSummary));
+        form.SetItem(admin::Item::TextList("$Comment", {"a", "b\nc"}));
+        form.SetItem(
+            admin::Item::RichText("$Body", {admin::RichTextElement::Field("Lead", 44),
+                                            admin::RichTextElement::Paragraph("Name:"),
+                                            admin::RichTextElement::Field("Name", 51),
+                                            admin::RichTextElement::Subform("Tavo Client")}));
+        form.Save();
+        admin::Note agent = database.NewDesignNote(admin::NoteKind::Agent);
+        agent.SetItem(admin::Item::Text("$TITLE", "Run", admin::ItemFlagSummary));
+        agent.SetItem(admin::Item::Text("$LotusScript", "Sub Initialize\nEnd Sub"));
+        agent.Save();
+        database.SetDatabaseScript("Option Public");
+    }
+    EXPECT_TRUE(SameXml(
+        "<database xmlns='http://www.lotus.com/dxl' title='Native' replicaid='FEDCBA9876543210'>"
+        "<form name='Order' alias='ord'>"
+        "<item name='$Comment'><textlist><text>a</text><text>b<break/>c</text></textlist></item>"
+        "<body><richtext><par><field type='text' kind='editable' name='Lead'/></par>"
+        "<par>Name:<field type='names' kind='editable' name='Name'/></par>"
+        "<subformref name='Tavo Client'/></richtext></body></form>"
+        "<agent name='Run'><code event='action'><lotusscript>Sub Initialize\nEnd Sub"
+        "</lotusscript></code></agent>"
+        "<note class='filter'><item name='$Flags'><text>t</text></item>"
+        "<item name='$TITLE'><text>Database Script</text></item>"
+        "<item name='$DbScript'><text>Option Public</text></item></note></database>",
+        dxl::ExportDxlDocument(OpenDatabase(), {})));
+}
+
+}  // namespace
+}  // namespace dxl_test

@@ -1,0 +1,71 @@
+// nsfadmin import-dxl and export-dxl, run as an administrator runs them.
+#include "dxl_fixture.h"
+#include "xml_equality.h"
+
+#include "test_support/files.h"
+#include "test_support/program_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace dxl_test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+test_support::ProgramRun Nsfadmin(const std::vector<std::string> &arguments, const fs::path &folder)
+{
+    test_support::RunOptions options;
+    options.workingFolder = folder;
+    return test_support::RunProgram(NSFADMIN_PATH, arguments, options);
+}
+
+TEST_F(DxlTest, AProjectFolderRoundTripsThroughNsfadmin)
+{
+    test_support::WriteFile(Data() / "orders.dxl", OrdersDxl());
+    const test_support::ProgramRun first = Nsfadmin({"import-dxl", "orders.dxl", "a.nsf"}, Data());
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_THAT(first.out, StartsWith("created a.nsf\n"));
+    EXPECT_THAT(first.out, HasSubstr("form            NT00000112  Order|ord|o  (added)\n"));
+
+    ASSERT_EQ(Nsfadmin({"export-dxl", "a.nsf", "project/"}, Data()).exitCode, 0);
+    const test_support::ProgramRun second = Nsfadmin({"import-dxl", "project", "b.nsf"}, Data());
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    fs::create_directories(Data() / "again");
+    ASSERT_EQ(Nsfadmin({"export-dxl", "b.nsf", "again"}, Data()).exitCode, 0);
+
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(Data() / "project")) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), Data() / "project");
+        SCOPED_TRACE(relative.string());
+        EXPECT_TRUE(SameXml(test_support::ReadFile(entry.path()),
+                            test_support::ReadFile(Data() / "again" / relative)));
+    }
+
+    ASSERT_EQ(Nsfadmin({"export-dxl", "a.nsf", "whole.dxl"}, Data()).exitCode, 0);
+    EXPECT_TRUE(SameXml(OrdersDxl(), test_support::ReadFile(Data() / "whole.dxl")));
+}
+
+TEST_F(DxlTest, NsfadminReportsRefusalsAndUsageErrors)
+{
+    test_support::WriteFile(Data() / "bad.dxl", "<database>\n<form name='x'>&lol;</form>\n");
+    const test_support::ProgramRun refused = Nsfadmin({"import-dxl", "bad.dxl", "a.nsf"}, Data());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "nsfadmin: bad.dxl:2: the entity \"lol\" is not one of the five "
+                           "predefined ones; entities are not expanded\n");
+    EXPECT_FALSE(fs::exists(Data() / "a.nsf"));
+
+    const test_support::ProgramRun usage = Nsfadmin({"import-dxl", "bad.dxl"}, Data());
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_THAT(usage.err, HasSubstr("see nsfadmin --help"));
+
+    const test_support::ProgramRun missing = Nsfadmin({"export-dxl", "none.nsf", "o.dxl"}, Data());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_THAT(missing.err, StartsWith("nsfadmin: none.nsf: "));
+    EXPECT_FALSE(fs::exists(Data() / "o.dxl"));
+}
+
+}  // namespace
+}  // namespace dxl_test

@@ -1,0 +1,52 @@
+#include "dxl_commands.h"
+
+#include "note_labels.h"
+#include "tool_errors.h"
+
+#include "dxl/dxl.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+
+namespace nsfadmin {
+
+namespace fs = std::filesystem;
+
+int importDxlCommand(const CommandLine &line, std::ostream &out, const std::string &userName)
+{
+    const std::string &database = line.arguments[1];
+    dxl::ImportReport report;
+    try {
+        report = dxl::ImportDxl(fs::absolute(database), line.arguments[0], userName);
+    } catch (LNSTATUS status) {
+        throw ToolError(database + ": " + statusText(status));
+    }
+    if (report.created) out << "created " << database << '\n';
+    for (const dxl::ImportedNote &note : report.notes) {
+        out << std::left << std::setw(14) << note.element << "  " << noteIdText(note.id) << "  "
+            << note.title << (note.replaced ? "  (replaced)" : "  (added)") << '\n';
+    }
+    return 0;
+}
+
+int exportDxlCommand(const CommandLine &line, std::ostream &out,
+                     const notes::admin::Database &database)
+{
+    const std::string &target = line.arguments[1];
+    const std::vector<std::string> elements(line.arguments.begin() + 2, line.arguments.end());
+    std::error_code error;
+    if (fs::is_directory(target, error) || target.ends_with('/')) {
+        for (const fs::path &file : dxl::ExportDxlFolder(database, target, elements))
+            out << file.generic_string() << '\n';
+        return 0;
+    }
+    const std::string document = dxl::ExportDxlDocument(database, elements);
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    file << document;
+    file.close();
+    if (!file) throw ToolError(target + ": cannot be written");
+    return 0;
+}
+
+}  // namespace nsfadmin
