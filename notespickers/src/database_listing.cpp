@@ -11,20 +11,10 @@ constexpr std::size_t kServerBytes = 512;
 constexpr std::size_t kTitleUnits = 512;
 // Wider than a stored path may be, so that a longer one is seen and left out, not cut.
 constexpr std::size_t kPathUnits = 1024;
-constexpr std::size_t kHintUnits = 1024;
 // Databases and templates, sub-folders included.
 constexpr LNINT kEveryDatabase = LNDBLIST_DATABASES | LNDBLIST_TEMPLATES | LNDBLIST_SUBDIRECTORIES;
 
 }  // namespace
-
-std::u16string EntryHint(std::u16string_view title, std::u16string_view filePath)
-{
-    std::u16string hint = u"Size: N/A\nName: ";
-    hint.append(title);
-    hint.append(u"\nFilename: ");
-    hint.append(filePath);
-    return Bounded(hint, kHintUnits);
-}
 
 int BuildDatabaseStore(std::u16string_view serverName, DatabaseStore &store)
 {

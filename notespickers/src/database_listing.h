@@ -12,7 +12,4 @@ namespace pickers {
 // stored before a failure stay).
 int BuildDatabaseStore(std::u16string_view serverName, DatabaseStore &store);
 
-// The hint of an entry: its size (never known), title and path on three lines.
-std::u16string EntryHint(std::u16string_view title, std::u16string_view filePath);
-
 }  // namespace pickers

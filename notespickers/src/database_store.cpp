@@ -223,6 +223,15 @@ StoreNode *AddDatabaseEntry(DatabaseStore &store, std::u16string_view filePath,
     return entry;
 }
 
+std::u16string EntryHint(std::u16string_view title, std::u16string_view filePath)
+{
+    std::u16string hint = u"Size: N/A\nName: ";
+    hint.append(title);
+    hint.append(u"\nFilename: ");
+    hint.append(filePath);
+    return Bounded(hint, kHintBytes);
+}
+
 std::optional<std::string> EntryPath(const StoreNode *node, std::size_t limit)
 {
     std::vector<const char *> names;

@@ -87,6 +87,10 @@ private:
 StoreNode *AddDatabaseEntry(DatabaseStore &store, std::u16string_view filePath,
                             std::u16string_view title, std::u16string_view hint);
 
+// The hint of an entry: its size (never known), title and path on three lines, cut to the
+// 1,023 code units of its buffer.
+std::u16string EntryHint(std::u16string_view title, std::u16string_view filePath);
+
 // The backslash-separated path from the top folder down to node; nothing when it would need
 // limit bytes or more.
 std::optional<std::string> EntryPath(const StoreNode *node, std::size_t limit);
