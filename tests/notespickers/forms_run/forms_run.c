@@ -17,8 +17,8 @@
 #include "notespickers/notes_pickers.h"
 
 typedef int32_t(WINAPI *GetFormsFunction)(LPCWSTR, LPCWSTR, FormRecord **, int32_t *, int32_t);
-typedef int32_t(WINAPI *GetFormFieldsFunction)(LPCWSTR, LPCWSTR, LPCWSTR, FieldRecord **,
-                                               int32_t *, int32_t);
+typedef int32_t(WINAPI *GetFormFieldsFunction)(LPCWSTR, LPCWSTR, LPCWSTR, FieldRecord **, int32_t *,
+                                               int32_t);
 typedef void *(WINAPI *GlobalFreeFunction)(void *);
 
 /* The module is looked for in the program's own folder first, as Windows does for a bare
