@@ -5,14 +5,8 @@ namespace pickers {
 namespace {
 
 constexpr int kServerImage = static_cast<int>(StoreNodeKind::Server);
-constexpr int kEntryHintHidePauseMs = 10000;
 constexpr StoreNodeKind kFillOrder[] = {StoreNodeKind::Folder, StoreNodeKind::Template,
                                         StoreNodeKind::Database, StoreNodeKind::OtherFile};
-
-const StoreNode *StoreNodeOf(const vcl::TTreeNode *node)
-{
-    return node ? static_cast<const StoreNode *>(node->Data()) : nullptr;
-}
 
 void FillFolder(const StoreNode &folder, vcl::TTreeNode *parent, vcl::TTreeNodes &items)
 {
@@ -52,55 +46,6 @@ int FillDatabaseTree(const std::string &serverLabel, const DatabaseStore &store,
     FillFolder(*store.Root(), server, items);
     server->Expand(false);
     return 0;
-}
-
-void ShowSelectedPath(const DatabaseTreeControls &controls, vcl::TTreeNode *node)
-{
-    const StoreNode *stored = StoreNodeOf(node);
-    if (!stored || !stored->IsEntry()) {
-        controls.filename->SetText("");
-        return;
-    }
-    controls.filename->SetText(EntryPath(stored, kEntryPathLimit).value_or(""));
-}
-
-void ChooseSelectedEntry(const DatabaseTreeControls &controls)
-{
-    vcl::TTreeNode *selected = controls.tree->Selected();
-    if (!selected) return;
-    const StoreNode *stored = StoreNodeOf(selected);
-    if (stored && stored->IsEntry())
-        controls.ok->Click();
-    else
-        controls.filename->SetText("");
-}
-
-void ShowEntryHint(const DatabaseTreeControls &controls, int x, int y)
-{
-    vcl::TTreeView &tree = *controls.tree;
-    if (!(tree.GetHitTestInfoAt(x, y) & (vcl::htOnLabel | vcl::htOnIcon))) {
-        vcl::Application->CancelHint();
-        return;
-    }
-    vcl::TTreeNode *node = tree.GetNodeAt(x, y);
-    if (!node || node == *controls.lastHintNode) return;
-    *controls.lastHintNode = node;
-    const StoreNode *stored = StoreNodeOf(node);
-    if (!stored) return;
-    if (!stored->IsEntry()) {
-        tree.SetShowHint(false);
-        return;
-    }
-    const int hintPause = vcl::Application->HintPause();
-    const int hintHidePause = vcl::Application->HintHidePause();
-    tree.SetShowHint(true);
-    vcl::Application->CancelHint();
-    vcl::Application->SetHintPause(0);
-    vcl::Application->SetHintHidePause(kEntryHintHidePauseMs);
-    tree.SetHint(stored->hint ? stored->hint : "");
-    vcl::Application->HintMouseMessage(&tree, 0, 0);
-    vcl::Application->SetHintPause(hintPause);
-    vcl::Application->SetHintHidePause(hintHidePause);
 }
 
 }  // namespace pickers

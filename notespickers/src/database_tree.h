@@ -1,5 +1,4 @@
-// A database store shown in a tree view, and the tree handlers both database dialogs share:
-// the path of the selected entry, choosing by double-click and the immediate hints.
+// A database store shown in a tree view with the six tree icons.
 #pragma once
 
 #include <string>
@@ -21,21 +20,5 @@ vcl::TImageList *NewTreeIcons(vcl::TComponent *owner);
 // no root.
 int FillDatabaseTree(const std::string &serverLabel, const DatabaseStore &store,
                      vcl::TTreeView &tree);
-
-// The tree controls of a database dialog.
-struct DatabaseTreeControls {
-    vcl::TTreeView *tree;
-    vcl::TEdit *filename;
-    vcl::TButton *ok;
-    vcl::TTreeNode **lastHintNode;
-};
-
-// The selected node changed: an entry shows its path, anything else an empty text.
-void ShowSelectedPath(const DatabaseTreeControls &controls, vcl::TTreeNode *node);
-// A double-click on an entry chooses it as OK does; on anything else it empties the path.
-void ChooseSelectedEntry(const DatabaseTreeControls &controls);
-// Shows the hint of the entry under the pointer at once, leaving the application's pauses
-// as they were.
-void ShowEntryHint(const DatabaseTreeControls &controls, int x, int y);
 
 }  // namespace pickers

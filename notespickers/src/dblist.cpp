@@ -1,6 +1,7 @@
 #include "dblist.h"
 
 #include "database_listing.h"
+#include "database_tree.h"
 #include "dialog_frame.h"
 #include "export_call.h"
 #include "picker_text.h"
@@ -14,54 +15,14 @@ constexpr std::size_t kServerLabelBytes = 512;
 
 }  // namespace
 
-vcl::TTreeView *NewDatabaseTree(vcl::TForm &form, vcl::TImageList *icons, int left, int top,
-                                int width, int height, int tabOrder)
-{
-    auto *tree = Place(new vcl::TTreeView(&form), "DBTreeCtrl", left, top, width, height, tabOrder);
-    tree->SetImages(icons);
-    tree->SetIndent(19);
-    tree->SetReadOnly(true);
-    tree->SetShowRoot(false);
-    return tree;
-}
-
 TDBTreeListDlg::TDBTreeListDlg()
 {
     SetUpDialog(*this, "DBTreeListDlg", 384, 351, vcl::biSystemMenu | vcl::biMinimize);
-    IconLibrary = NewTreeIcons(this);
-    DBTreeCtrl = NewDatabaseTree(*this, IconLibrary, 8, 8, 289, 309, 0);
-    DBTreeCtrl->OnChange = [this](vcl::TObject *sender, vcl::TTreeNode *node) {
-        DBTreeCtrlChange(sender, node);
-    };
-    DBTreeCtrl->OnDblClick = [this](vcl::TObject *sender) { DBTreeCtrlDblClick(sender); };
-    DBTreeCtrl->OnMouseMove = [this](vcl::TObject *sender, vcl::TShiftState shift, int x, int y) {
-        DBTreeCtrlMouseMove(sender, shift, x, y);
-    };
-    editFilename = Place(new vcl::TEdit(this), "editFilename", 8, 324, 289, 21, 1);
-    editFilename->SetReadOnly(true);
+    NewDatabaseTree(8, 8, 289, 309, 0);
+    NewFilenameEdit(8, 324, 289, 21, 1);
     OkBtn = NewPushButton(*this, "OkBtn", "&Ok", vcl::mrOk, 304, 8, 2);
     OkBtn->SetDefault(true);
     CancelBtn = NewPushButton(*this, "CancelBtn", "&Cancel", vcl::mrCancel, 304, 36, 3);
-    OnCreate = [this](vcl::TObject *sender) { FormCreate(sender); };
-}
-
-DatabaseTreeControls TDBTreeListDlg::TreeControls()
-{
-    return {DBTreeCtrl, editFilename, OkBtn, &LastHintNode};
-}
-
-void TDBTreeListDlg::FormCreate(vcl::TObject *) { LastHintNode = nullptr; }
-
-void TDBTreeListDlg::DBTreeCtrlChange(vcl::TObject *, vcl::TTreeNode *node)
-{
-    ShowSelectedPath(TreeControls(), node);
-}
-
-void TDBTreeListDlg::DBTreeCtrlDblClick(vcl::TObject *) { ChooseSelectedEntry(TreeControls()); }
-
-void TDBTreeListDlg::DBTreeCtrlMouseMove(vcl::TObject *, vcl::TShiftState, int x, int y)
-{
-    ShowEntryHint(TreeControls(), x, y);
 }
 
 }  // namespace pickers

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "database_listing.h"
-#include "dblist.h"
+#include "database_tree.h"
 #include "dialog_frame.h"
 #include "export_call.h"
 #include "picker_text.h"
@@ -21,7 +21,6 @@ constexpr int kNoneImage = static_cast<int>(StoreNodeKind::None);
 TSrvDBComboDlg::TSrvDBComboDlg()
 {
     SetUpDialog(*this, "SrvDBComboDlg", 320, 434, vcl::biSystemMenu | vcl::biMinimize);
-    IconLibrary = NewTreeIcons(this);
 
     Label1 = Place(new vcl::TLabel(this), "Label1", 4, 8, 63, 13);
     Label1->SetCaption("Server name:");
@@ -36,19 +35,11 @@ TSrvDBComboDlg::TSrvDBComboDlg()
 
     Label2 = Place(new vcl::TLabel(this), "Label2", 4, 50, 49, 13);
     Label2->SetCaption("Database:");
-    DBTreeCtrl = NewDatabaseTree(*this, IconLibrary, 8, 65, 305, 305, 4);
+    NewDatabaseTree(8, 65, 305, 305, 4);
     DBTreeCtrl->SetRightClickSelect(true);
     DBTreeCtrl->SetShowHint(false);
-    DBTreeCtrl->OnChange = [this](vcl::TObject *sender, vcl::TTreeNode *node) {
-        DBTreeCtrlChange(sender, node);
-    };
-    DBTreeCtrl->OnDblClick = [this](vcl::TObject *sender) { DBTreeCtrlDblClick(sender); };
-    DBTreeCtrl->OnMouseMove = [this](vcl::TObject *sender, vcl::TShiftState shift, int x, int y) {
-        DBTreeCtrlMouseMove(sender, shift, x, y);
-    };
 
-    editFilename = Place(new vcl::TEdit(this), "editFilename", 8, 376, 281, 21, 5);
-    editFilename->SetReadOnly(true);
+    NewFilenameEdit(8, 376, 281, 21, 5);
     BitBtn1 = Place(new vcl::TBitBtn(this), "BitBtn1", 292, 376, 22, 22, 6);
     BitBtn1->SetGlyph(vcl::art::OpenFolderGlyph);
     BitBtn1->OnClick = [this](vcl::TObject *sender) { BitBtn1Click(sender); };
@@ -64,19 +55,10 @@ TSrvDBComboDlg::TSrvDBComboDlg()
     OpenDlg->SetFilter("Lotus Notes Database (*.nsf)|*.NSF|Lotus Notes Template (*.ntf)|*.NTF|"
                        "All files (*.*)|*.*");
     OpenDlg->SetFilterIndex(1);
-
-    OnCreate = [this](vcl::TObject *sender) { FormCreate(sender); };
 }
 
 // The tree's nodes point into Store: they go first.
 TSrvDBComboDlg::~TSrvDBComboDlg() { DestroyComponents(); }
-
-DatabaseTreeControls TSrvDBComboDlg::TreeControls()
-{
-    return {DBTreeCtrl, editFilename, OkBtn, &LastHintNode};
-}
-
-void TSrvDBComboDlg::FormCreate(vcl::TObject *) { LastHintNode = nullptr; }
 
 void TSrvDBComboDlg::comboSrvNamesChange(vcl::TObject *)
 {
@@ -117,18 +99,6 @@ void TSrvDBComboDlg::BitBtn1Click(vcl::TObject *)
     comboSrvNames->SetItemIndex(0);
     comboSrvNamesChange(nullptr);
     editFilename->SetText(OpenDlg->FileName());
-}
-
-void TSrvDBComboDlg::DBTreeCtrlChange(vcl::TObject *, vcl::TTreeNode *node)
-{
-    ShowSelectedPath(TreeControls(), node);
-}
-
-void TSrvDBComboDlg::DBTreeCtrlDblClick(vcl::TObject *) { ChooseSelectedEntry(TreeControls()); }
-
-void TSrvDBComboDlg::DBTreeCtrlMouseMove(vcl::TObject *, vcl::TShiftState, int x, int y)
-{
-    ShowEntryHint(TreeControls(), x, y);
 }
 
 }  // namespace pickers

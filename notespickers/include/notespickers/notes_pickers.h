@@ -7,6 +7,7 @@
 #ifndef OUTFITTER_NOTESPICKERS_NOTES_PICKERS_H
 #define OUTFITTER_NOTESPICKERS_NOTES_PICKERS_H
 
+#include <assert.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -64,21 +65,13 @@ typedef struct FieldRecord {
 
 #pragma pack(pop)
 
-#ifdef __cplusplus
+/* static_assert is a keyword in C++ and a macro of <assert.h> in C11. */
 static_assert(sizeof(FormRecord) == 3076, "FormRecord is 3,076 bytes");
 static_assert(offsetof(FormRecord, Aliases) == 1024, "alias text at byte 1,024");
 static_assert(offsetof(FormRecord, NoteID) == 3072, "note ID at byte 3,072");
 static_assert(sizeof(FieldRecord) == 1026, "FieldRecord is 1,026 bytes");
 static_assert(offsetof(FieldRecord, FieldType) == 1024, "field type at byte 1,024");
 static_assert(offsetof(FieldRecord, Reserved) == 1025, "reserved byte at 1,025");
-#else
-_Static_assert(sizeof(FormRecord) == 3076, "FormRecord is 3,076 bytes");
-_Static_assert(offsetof(FormRecord, Aliases) == 1024, "alias text at byte 1,024");
-_Static_assert(offsetof(FormRecord, NoteID) == 3072, "note ID at byte 3,072");
-_Static_assert(sizeof(FieldRecord) == 1026, "FieldRecord is 1,026 bytes");
-_Static_assert(offsetof(FieldRecord, FieldType) == 1024, "field type at byte 1,024");
-_Static_assert(offsetof(FieldRecord, Reserved) == 1025, "reserved byte at 1,025");
-#endif
 
 /* Lets the user choose a server ("Local" or a name). */
 WINAPI_EXPORT int32_t WINAPI TavoGetServer(LPWSTR *selectedServer, LPCWSTR dialogTitle,
