@@ -51,8 +51,7 @@ extern "C" int32_t WINAPI TavoGetDatabase(LPCWSTR serverName, LPWSTR *selectedDa
             WriteResult(*selectedDatabase, kNameBufferUnits, u"");
             return TAVO_PICKER_CANCELLED;
         }
-        WriteResult(*selectedDatabase, kNameBufferUnits,
-                    ToUtf16(dialog->editFilename->Text(), kNameBufferUnits));
+        WriteControlText(*selectedDatabase, kNameBufferUnits, dialog->editFilename->Text());
         return TAVO_PICKER_CHOSEN;
     });
 }

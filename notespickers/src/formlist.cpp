@@ -66,10 +66,8 @@ extern "C" int32_t WINAPI TavoGetDBForm(LPCWSTR serverName, LPCWSTR databaseName
             return TAVO_PICKER_CANCELLED;
         }
         const int row = grid.Row();
-        WriteResult(*selectedFormName, kNameBufferUnits,
-                    ToUtf16(grid.Cells(0, row), kNameBufferUnits));
-        WriteResult(*selectedFormAliases, kAliasBufferUnits,
-                    ToUtf16(grid.Cells(1, row), kAliasBufferUnits));
+        WriteControlText(*selectedFormName, kNameBufferUnits, grid.Cells(0, row));
+        WriteControlText(*selectedFormAliases, kAliasBufferUnits, grid.Cells(1, row));
         return TAVO_PICKER_CHOSEN;
     });
 }

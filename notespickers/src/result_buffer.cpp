@@ -1,6 +1,7 @@
 #include "result_buffer.h"
 
 #include "picker_text.h"
+#include "win/text_codecs.h"
 
 namespace pickers {
 
@@ -13,9 +14,14 @@ bool HandOutTextBuffer(LPWSTR *out, std::size_t units)
     return *out != nullptr;
 }
 
-void WriteResult(LPWSTR buffer, std::size_t units, std::u16string_view text)
+void WriteResult(LPWSTR buffer, std::size_t blockUnits, std::u16string_view text)
 {
-    WriteBounded(text, buffer, units);
+    WriteBounded(text, buffer, blockUnits - 1);
+}
+
+void WriteControlText(LPWSTR buffer, std::size_t blockUnits, std::string_view ansi)
+{
+    WriteResult(buffer, blockUnits, win::text::AnsiToUtf16(ansi));
 }
 
 }  // namespace pickers

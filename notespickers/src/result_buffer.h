@@ -21,7 +21,11 @@ bool HandOutTextBuffer(LPWSTR *out, std::size_t units);
 // A zero-filled block of `bytes` bytes, or null.
 void *AllocateResultBlock(std::size_t bytes);
 
-// A result text written into a handed-out buffer, cut at a character boundary to fit.
-void WriteResult(LPWSTR buffer, std::size_t units, std::u16string_view text);
+// A result text written into a handed-out buffer of blockUnits code units. Text and
+// terminator take at most blockUnits - 1 units, so the block always ends in a zero unit;
+// a longer text is cut at a character boundary.
+void WriteResult(LPWSTR buffer, std::size_t blockUnits, std::u16string_view text);
+// The same for the ANSI text of a control.
+void WriteControlText(LPWSTR buffer, std::size_t blockUnits, std::string_view ansi);
 
 }  // namespace pickers

@@ -75,7 +75,7 @@ void TSrvDBComboDlg::comboSrvNamesChange(vcl::TObject *)
 
         const int selected = comboSrvNames->ItemIndex();
         const std::string label = selected >= 0 ? comboSrvNames->Items()[selected] : std::string();
-        if (BuildDatabaseStore(ToUtf16(label, kNameBufferUnits), Store) == 0) {
+        if (BuildDatabaseStore(ToUtf16(label, kNameBufferUnits - 1), Store) == 0) {
             DBTreeCtrl->Items().Clear();
             FillDatabaseTree(label, Store, *DBTreeCtrl);
         }
@@ -127,10 +127,8 @@ extern "C" int32_t WINAPI TavoComboGetDatabase(LPWSTR *selectedServer, LPWSTR *s
         }
         const int chosen = dialog->comboSrvNames->ItemIndex();
         if (chosen < 0) throw std::out_of_range("no server is selected");
-        WriteResult(*selectedServer, kNameBufferUnits,
-                    ToUtf16(dialog->comboSrvNames->Items()[chosen], kNameBufferUnits));
-        WriteResult(*selectedDatabase, kNameBufferUnits,
-                    ToUtf16(dialog->editFilename->Text(), kNameBufferUnits));
+        WriteControlText(*selectedServer, kNameBufferUnits, dialog->comboSrvNames->Items()[chosen]);
+        WriteControlText(*selectedDatabase, kNameBufferUnits, dialog->editFilename->Text());
         return TAVO_PICKER_CHOSEN;
     });
 }

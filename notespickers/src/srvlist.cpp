@@ -59,8 +59,7 @@ extern "C" int32_t WINAPI TavoGetServer(LPWSTR *selectedServer, LPCWSTR dialogTi
         }
         const int chosen = dialog->SrvListBox->ItemIndex();
         if (chosen < 0) throw std::out_of_range("no server is selected");
-        WriteResult(*selectedServer, kNameBufferUnits,
-                    ToUtf16(dialog->SrvListBox->Items()[chosen], kNameBufferUnits));
+        WriteControlText(*selectedServer, kNameBufferUnits, dialog->SrvListBox->Items()[chosen]);
         return TAVO_PICKER_CHOSEN;
     });
 }

@@ -133,6 +133,22 @@ TEST_F(ComboPickerTest, BrowsingToAFileReturnsLocalAndTheFullPath)
     EXPECT_EQ(Chosen(), (Choice{u"Local", std::u16string(file.begin(), file.end())}));
 }
 
+TEST_F(ComboPickerTest, APathLongerThanTheResultBufferIsCutToItsLastWholeCharacter)
+{
+    fs::path picked = DataFolder().parent_path();
+    while (picked.string().size() < 600)
+        picked /= std::string(60, 'p');
+    fs::create_directories(picked);
+    picked /= "long.nsf";
+    test_support::WriteFile(picked, "not looked at");
+    const std::string file = picked.string();
+    ModalHook::Next().Click("BitBtn1").Click("OkBtn");
+    ModalHook::ChooseFile(file);
+    ASSERT_EQ(Pick(), TAVO_PICKER_CHOSEN);
+    // 512 code units with the terminator: the 513th stays zero.
+    EXPECT_EQ(Chosen().second, std::u16string(file.begin(), file.begin() + 511));
+}
+
 TEST_F(ComboPickerTest, CancellingTheFileDialogChangesNothing)
 {
     ModalHook::Next()

@@ -12,6 +12,8 @@ std::u16string ResultText(const TextBlock &block, std::size_t units)
         return {};
     }
     EXPECT_EQ(GlobalSize(const_cast<WCHAR *>(text)), units * sizeof(WCHAR));
+    // Text and terminator take at most units - 1 code units: the last two are zero.
+    EXPECT_EQ(text[units - 2], u'\0') << "the text fills the whole buffer";
     EXPECT_EQ(text[units - 1], u'\0') << "the buffer does not end in a zero code unit";
     return std::u16string(text);
 }

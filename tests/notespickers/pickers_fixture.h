@@ -53,7 +53,7 @@ private:
 using TextBlock = Block<WCHAR>;
 
 // The text of a result buffer, after checking that the block is as large as promised and
-// ends in a zero code unit.
+// that text and terminator left its last code unit zero.
 std::u16string ResultText(const TextBlock &block, std::size_t units);
 
 class PickerTest : public ::testing::Test {
