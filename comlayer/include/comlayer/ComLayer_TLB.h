@@ -4,6 +4,9 @@
 #pragma once
 
 #include "com/oaidl.h"
+// Tavo_LNITEM_TYPE, the field types in column 1 of TavoGetFormFields' array, belongs to the
+// picker library; only its declarations are used here, nothing is linked.
+#include "notespickers/notes_pickers.h"
 
 // The type library's version.
 inline constexpr WORD ComLayerMajorVersion = 1;
@@ -24,21 +27,6 @@ inline constexpr GUID GUID_Tavo_LNITEM_TYPE = {
 
 // The class's ProgID: the library's name, a full stop, the coclass's name.
 inline constexpr char16_t kNotesUtilitiesProgId[] = u"ComLayer.NotesUtilities";
-
-// The field types that TavoGetFormFields reports in column 1 of its Fields array.
-enum Tavo_LNITEM_TYPE : LONG {
-    TAVO_LNFIELDTYPE_UNKNOWN = 0,
-    TAVO_LNFIELDTYPE_FORMULA = 1,
-    TAVO_LNFIELDTYPE_KEYWORDS = 2,
-    TAVO_LNFIELDTYPE_NAMES = 3,
-    TAVO_LNFIELDTYPE_AUTHORS = 4,
-    TAVO_LNFIELDTYPE_READERS = 5,
-    TAVO_LNFIELDTYPE_NUMBER = 6,
-    TAVO_LNFIELDTYPE_PASSWORD = 7,
-    TAVO_LNFIELDTYPE_RICH_TEXT = 8,
-    TAVO_LNFIELDTYPE_TEXT = 9,
-    TAVO_LNFIELDTYPE_TIME = 10,
-};
 
 // The dual interface of NotesUtilities. Every method passes the picker library's result through
 // as ReturnValue: 0 chosen (outs filled), 1 cancelled, -1 failed (outs left empty: BSTRs null,
