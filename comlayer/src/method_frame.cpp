@@ -15,8 +15,7 @@ namespace {
 
 HRESULT RaiseUnexpected(const std::u16string &description)
 {
-    return com::raiseError(E_UNEXPECTED, kNotesUtilitiesProgId, description,
-                           IID_INotesUtilities);
+    return com::raiseError(E_UNEXPECTED, kNotesUtilitiesProgId, description, IID_INotesUtilities);
 }
 
 }  // namespace
@@ -25,8 +24,7 @@ MethodFrame::MethodFrame(std::initializer_list<BSTR *> texts,
                          std::initializer_list<VARIANT *> variants,
                          std::initializer_list<LONG *> numbers)
     : texts_(texts), variants_(variants), numbers_(numbers)
-{
-}
+{}
 
 bool MethodFrame::OutsGiven() const
 {

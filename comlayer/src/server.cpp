@@ -86,8 +86,7 @@ STDAPI DllRegisterServer(void)
     ITypeLib *library = comlayer::ComLayerTypeLib();
     com::ClassRegistration entry;
     if (!library || !ReadRegistration(library, entry)) return E_FAIL;
-    const std::u16string path =
-        com::modulePath(reinterpret_cast<const void *>(&DllRegisterServer));
+    const std::u16string path = com::modulePath(reinterpret_cast<const void *>(&DllRegisterServer));
     if (path.empty()) return E_FAIL;
     const std::u16string folder = path.substr(0, path.rfind(u'/'));
     if (FAILED(RegisterTypeLib(library, path.c_str(), folder.c_str()))) return E_FAIL;

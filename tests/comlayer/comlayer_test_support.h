@@ -35,12 +35,9 @@ inline std::string Cell(SAFEARRAY *array, LONG row, LONG column)
     Variant cell;
     if (SafeArrayGetElement(array, index, &cell) != S_OK) return "<no element>";
     switch (cell.vt) {
-    case VT_BSTR:
-        return cell.bstrVal ? "BSTR:" + comtest::narrow(cell.bstrVal) : "BSTR:<null>";
-    case VT_I4:
-        return "I4:" + std::to_string(cell.lVal);
-    default:
-        return "vt " + std::to_string(cell.vt);
+    case VT_BSTR: return cell.bstrVal ? "BSTR:" + comtest::narrow(cell.bstrVal) : "BSTR:<null>";
+    case VT_I4: return "I4:" + std::to_string(cell.lVal);
+    default: return "vt " + std::to_string(cell.vt);
     }
 }
 

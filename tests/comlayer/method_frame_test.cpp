@@ -79,6 +79,8 @@ struct FailureCase {
     std::string description;
 };
 
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.what; }
+
 class MethodFrameFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(MethodFrameFailureTest, BecomesUnexpectedWithErrorInformationAndEmptyOuts)
@@ -87,15 +89,14 @@ TEST_P(MethodFrameFailureTest, BecomesUnexpectedWithErrorInformationAndEmptyOuts
     BSTR text = nullptr;
     VARIANT array;
     LONG result = 7;
-    const HRESULT hr =
-        comlayer::MethodFrame({&text}, {&array}, {}).Run(&result, [&]() -> LONG {
-            // Filled before failing: the frame must free these, not hand them out.
-            text = SysAllocString(u"half done");
-            array.vt = VT_BSTR;
-            array.bstrVal = SysAllocString(u"half done");
-            GetParam().fail();
-            return 0;
-        });
+    const HRESULT hr = comlayer::MethodFrame({&text}, {&array}, {}).Run(&result, [&]() -> LONG {
+        // Filled before failing: the frame must free these, not hand them out.
+        text = SysAllocString(u"half done");
+        array.vt = VT_BSTR;
+        array.bstrVal = SysAllocString(u"half done");
+        GetParam().fail();
+        return 0;
+    });
     EXPECT_EQ(hr, E_UNEXPECTED);
     EXPECT_EQ(text, nullptr);
     EXPECT_EQ(array.vt, VT_EMPTY);
@@ -108,11 +109,11 @@ TEST_P(MethodFrameFailureTest, BecomesUnexpectedWithErrorInformationAndEmptyOuts
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, MethodFrameFailureTest,
-    ::testing::Values(
-        FailureCase{"runtime_error", [] { throw std::runtime_error("the store went away"); },
-                    "the store went away"},
-        FailureCase{"bad_alloc", [] { throw std::bad_alloc(); }, "Out of memory"},
-        FailureCase{"anything", [] { throw 5; }, "Unexpected failure"}),
+    ::testing::Values(FailureCase{"runtime_error",
+                                  [] { throw std::runtime_error("the store went away"); },
+                                  "the store went away"},
+                      FailureCase{"bad_alloc", [] { throw std::bad_alloc(); }, "Out of memory"},
+                      FailureCase{"anything", [] { throw 5; }, "Unexpected failure"}),
     [](const auto &info) { return std::string(info.param.what); });
 
 }  // namespace

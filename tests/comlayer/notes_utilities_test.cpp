@@ -77,8 +77,7 @@ TEST_F(NotesUtilitiesTest, FormsAreTheSameThroughTheFunctionTableAndIDispatch)
     EXPECT_EQ(Rows(forms), expected);
 
     for (bool byName : {false, true}) {
-        const Answer answer =
-            Dispatched(u"TavoGetForms", 6, byName, {"Local", "apps/orders.nsf"});
+        const Answer answer = Dispatched(u"TavoGetForms", 6, byName, {"Local", "apps/orders.nsf"});
         EXPECT_EQ(answer.hr, S_OK) << "by name: " << byName;
         EXPECT_EQ(answer.returnValue, 0);
         EXPECT_EQ(answer.count, 2);
@@ -160,9 +159,9 @@ TEST_F(NotesUtilitiesTest, NullTextsReadAsEmptyTexts)
     // A null database or form name is an empty one, which names nothing.
     Variant fields;
     count = -5;
-    ASSERT_EQ(object->TavoGetFormFields(nullptr, path.get(), nullptr, &fields, &count,
-                                        &returnValue),
-              S_OK);
+    ASSERT_EQ(
+        object->TavoGetFormFields(nullptr, path.get(), nullptr, &fields, &count, &returnValue),
+        S_OK);
     EXPECT_EQ(returnValue, -1);
     EXPECT_EQ(fields.vt, VT_EMPTY);
     ASSERT_EQ(object->TavoGetForms(nullptr, nullptr, &forms, &count, &returnValue), S_OK);

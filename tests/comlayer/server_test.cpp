@@ -120,9 +120,9 @@ TEST_F(ServerExportsTest, HandsOutItsOneFactoryForItsOwnClassOnly)
     EXPECT_EQ(refused, nullptr);
 
     IClassFactory *first = nullptr, *second = nullptr;
-    ASSERT_EQ(getClassObject(CLSID_NotesUtilities, IID_IClassFactory,
-                             reinterpret_cast<void **>(&first)),
-              S_OK);
+    ASSERT_EQ(
+        getClassObject(CLSID_NotesUtilities, IID_IClassFactory, reinterpret_cast<void **>(&first)),
+        S_OK);
     ASSERT_EQ(
         getClassObject(CLSID_NotesUtilities, IID_IUnknown, reinterpret_cast<void **>(&second)),
         S_OK);
@@ -132,8 +132,7 @@ TEST_F(ServerExportsTest, HandsOutItsOneFactoryForItsOwnClassOnly)
     INotesUtilities *one = nullptr, *two = nullptr;
     ASSERT_EQ(first->CreateInstance(nullptr, IID_INotesUtilities, reinterpret_cast<void **>(&one)),
               S_OK);
-    ASSERT_EQ(first->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void **>(&two)),
-              S_OK);
+    ASSERT_EQ(first->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void **>(&two)), S_OK);
     EXPECT_NE(static_cast<IDispatch *>(one), static_cast<IDispatch *>(two));
     one->Release();
     two->Release();
@@ -248,12 +247,11 @@ TEST_F(ServerTest, TypeLibraryInTheModuleFilePublishesTheBoundIdentities)
 
     ITypeInfo *fieldTypes = nullptr;
     ASSERT_EQ(library->GetTypeInfoOfGuid(GUID_Tavo_LNITEM_TYPE, &fieldTypes), S_OK);
-    const char *constants[] = {"TAVO_LNFIELDTYPE_UNKNOWN",  "TAVO_LNFIELDTYPE_FORMULA",
-                               "TAVO_LNFIELDTYPE_KEYWORDS", "TAVO_LNFIELDTYPE_NAMES",
-                               "TAVO_LNFIELDTYPE_AUTHORS",  "TAVO_LNFIELDTYPE_READERS",
-                               "TAVO_LNFIELDTYPE_NUMBER",   "TAVO_LNFIELDTYPE_PASSWORD",
-                               "TAVO_LNFIELDTYPE_RICH_TEXT", "TAVO_LNFIELDTYPE_TEXT",
-                               "TAVO_LNFIELDTYPE_TIME"};
+    const char *constants[] = {
+        "TAVO_LNFIELDTYPE_UNKNOWN", "TAVO_LNFIELDTYPE_FORMULA",  "TAVO_LNFIELDTYPE_KEYWORDS",
+        "TAVO_LNFIELDTYPE_NAMES",   "TAVO_LNFIELDTYPE_AUTHORS",  "TAVO_LNFIELDTYPE_READERS",
+        "TAVO_LNFIELDTYPE_NUMBER",  "TAVO_LNFIELDTYPE_PASSWORD", "TAVO_LNFIELDTYPE_RICH_TEXT",
+        "TAVO_LNFIELDTYPE_TEXT",    "TAVO_LNFIELDTYPE_TIME"};
     for (UINT i = 0; i < std::size(constants); ++i) {
         VARDESC *constant = nullptr;
         ASSERT_EQ(fieldTypes->GetVarDesc(i, &constant), S_OK);

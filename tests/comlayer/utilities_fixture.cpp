@@ -72,8 +72,7 @@ HRESULT UtilitiesTest::Invoke(INotesUtilities *object, const char16_t *name, DIS
     for (auto it = args.rbegin(); it != args.rend(); ++it)
         reversed.push_back(**it);
     DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    return object->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr,
-                          nullptr);
+    return object->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
 }
 
 void SetText(Variant &v, const char *ascii)

@@ -50,10 +50,9 @@ TEST(VariantArraysTest, FormsBecomeRowsOfNameAliasTextAndNoteId)
     ASSERT_EQ(comlayer::FormsToVariantArray(forms, grid), S_OK);
     ASSERT_EQ(grid.vt, VT_ARRAY | VT_VARIANT);
     EXPECT_EQ(Bounds(grid.parray), (Bounds2{{0, 2}, {0, 2}}));
-    EXPECT_THAT(Rows(grid),
-                ElementsAre(ElementsAre("BSTR:Memo", "BSTR:M|memo2", "I4:258"),
-                            ElementsAre("BSTR:Reply", "BSTR:<null>", "I4:-2147483648"),
-                            ElementsAre("BSTR:Last", "BSTR:L", "I4:-2")));
+    EXPECT_THAT(Rows(grid), ElementsAre(ElementsAre("BSTR:Memo", "BSTR:M|memo2", "I4:258"),
+                                        ElementsAre("BSTR:Reply", "BSTR:<null>", "I4:-2147483648"),
+                                        ElementsAre("BSTR:Last", "BSTR:L", "I4:-2")));
 }
 
 TEST(VariantArraysTest, FieldsBecomeRowsOfNameAndWidenedType)
@@ -65,9 +64,9 @@ TEST(VariantArraysTest, FieldsBecomeRowsOfNameAndWidenedType)
     ASSERT_EQ(comlayer::FieldsToVariantArray(fields, grid), S_OK);
     ASSERT_EQ(grid.vt, VT_ARRAY | VT_VARIANT);
     EXPECT_EQ(Bounds(grid.parray), (Bounds2{{0, 2}, {0, 1}}));
-    EXPECT_THAT(Rows(grid), ElementsAre(ElementsAre("BSTR:Subject", "I4:9"),
-                                        ElementsAre("BSTR:Body", "I4:8"),
-                                        ElementsAre("BSTR:Odd", "I4:255")));
+    EXPECT_THAT(Rows(grid),
+                ElementsAre(ElementsAre("BSTR:Subject", "I4:9"), ElementsAre("BSTR:Body", "I4:8"),
+                            ElementsAre("BSTR:Odd", "I4:255")));
 }
 
 TEST(VariantArraysTest, EmptyListsHaveNoRowsButTheirColumns)
@@ -96,9 +95,12 @@ TEST(VariantArraysTest, AFieldWithoutTerminatorEndsAtItsLastUnit)
 }
 
 struct SplitCase {
+    const char *name;
     std::u16string aliasText;
     std::vector<std::u16string> elements;
 };
+
+void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.name; }
 
 class SplitAliasesTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -112,15 +114,18 @@ TEST_P(SplitAliasesTest, GivesTheTrimmedPartsAndTheirCount)
 
 INSTANTIATE_TEST_SUITE_P(
     AliasTexts, SplitAliasesTest,
-    ::testing::Values(SplitCase{u"Memo", {u"Memo"}},
-                      SplitCase{u"Memo | M|memo2", {u"Memo", u"M", u"memo2"}},
-                      SplitCase{u"A||B", {u"A", u"", u"B"}}, SplitCase{u"A|", {u"A", u""}},
-                      SplitCase{u"", {u""}}, SplitCase{u"A | B", {u"A", u"B"}},
+    ::testing::Values(SplitCase{"One", u"Memo", {u"Memo"}},
+                      SplitCase{"ThreeWithBlanks", u"Memo | M|memo2", {u"Memo", u"M", u"memo2"}},
+                      SplitCase{"EmptyMiddle", u"A||B", {u"A", u"", u"B"}},
+                      SplitCase{"EmptyLast", u"A|", {u"A", u""}}, SplitCase{"Empty", u"", {u""}},
+                      SplitCase{"SpacedBar", u"A | B", {u"A", u"B"}},
                       // Without a bar the text is kept as it is, untrimmed.
-                      SplitCase{u" Memo\t", {u" Memo\t"}},
+                      SplitCase{"UntrimmedAlone", u" Memo\t", {u" Memo\t"}},
                       // Control characters count as blanks when trimming.
-                      SplitCase{u"\tA\x01|\x1f B \r\n", {u"A", u"B"}},
+                      SplitCase{"ControlCharacters", u"\tA\x01|\x1f B \r\n", {u"A", u"B"}},
                       // Aliases outside the ANSI code page come back unchanged.
-                      SplitCase{u"Заявка | 請求|Œuvre", {u"Заявка", u"請求", u"Œuvre"}}));
+                      SplitCase{
+                          "BeyondAnsi", u"Заявка | 請求|Œuvre", {u"Заявка", u"請求", u"Œuvre"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
