@@ -83,6 +83,38 @@ TEST_F(ServerTest, UnregisteringRemovesEveryKeyItWroteAndMayBeRepeated)
               REGDB_E_CLASSNOTREG);
 }
 
+// There are no short (8.3) paths here: a path with a space is registered as it is.
+TEST_F(ServerTest, AModuleInAFolderWithASpaceIsRegisteredUnderThatPath)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = registry.folder() / "My Servers";
+    fs::create_directories(folder);
+    fs::copy_file(test_support::ProgramFolder() / "ComLayer.ocx", folder / "ComLayer.ocx");
+    // What it links at load time is found beside it.
+    for (const auto &entry : fs::directory_iterator(test_support::ProgramFolder())) {
+        const fs::path name = entry.path().filename();
+        if (name.extension() == ".so" || name == "NotesPickers.dll")
+            fs::create_symlink(entry.path(), folder / name);
+    }
+    const std::string copy = (folder / "ComLayer.ocx").string();
+    ASSERT_EQ(CallRegistrationExport("DllRegisterServer", comtest::wide(copy)), S_OK);
+    EXPECT_EQ(Value(kClassKey + "\\InprocServer32"), copy);
+    EXPECT_EQ(Value("TypeLib\\" + kLibid + "\\1.0\\409\\win32"), copy);
+
+    auto db = CreateDatabase("orders.nsf");
+    AddForm(db, "Memo");
+    INotesUtilities *object = Create();
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(GetModuleHandleW(comtest::wide(copy).c_str()), nullptr);
+    Bstr path("orders.nsf");
+    Variant forms;
+    LONG count = 0, result = -5;
+    EXPECT_EQ(object->TavoGetForms(nullptr, path.get(), &forms, &count, &result), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(count, 1);
+    object->Release();
+}
+
 // The module's exports, bound from a loaded copy.
 class ServerExportsTest : public ServerTest {
 protected:

@@ -9,9 +9,9 @@ std::u16string ComLayerPath()
     return comtest::wide((test_support::ProgramFolder() / "ComLayer.ocx").string());
 }
 
-HRESULT CallRegistrationExport(const char *name)
+HRESULT CallRegistrationExport(const char *name, const std::u16string &path)
 {
-    HMODULE module = LoadLibraryW(ComLayerPath().c_str());
+    HMODULE module = LoadLibraryW(path.c_str());
     if (!module) return HRESULT_FROM_WIN32(GetLastError());
     auto proc = GetProcAddress(module, name);
     const HRESULT hr =

@@ -22,7 +22,7 @@ constexpr const char *kUser = "CN=Ana Admin/O=Acme";
 std::u16string ComLayerPath();
 
 // Loads the module, calls one of its registration exports and frees it again, as regsvr does.
-HRESULT CallRegistrationExport(const char *name);
+HRESULT CallRegistrationExport(const char *name, const std::u16string &module = ComLayerPath());
 
 class UtilitiesTest : public ::testing::Test {
 protected:
