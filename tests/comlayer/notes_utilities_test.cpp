@@ -57,6 +57,20 @@ protected:
         return {hr, Rows(array), count.lVal, result.lVal};
     }
 
+    // The query through IDispatch, by DISPID and by name, answers as the function table did.
+    void ExpectSameThroughIDispatch(const Answer &fromTable, const char16_t *name, DISPID dispid,
+                                    const std::vector<const char *> &texts)
+    {
+        for (bool byName : {false, true}) {
+            SCOPED_TRACE(byName ? "by name" : "by DISPID");
+            const Answer answer = Dispatched(name, dispid, byName, texts);
+            EXPECT_EQ(answer.hr, S_OK);
+            EXPECT_EQ(answer.returnValue, fromTable.returnValue);
+            EXPECT_EQ(answer.count, fromTable.count);
+            EXPECT_EQ(answer.rows, fromTable.rows);
+        }
+    }
+
     INotesUtilities *object = nullptr;
 };
 
@@ -75,14 +89,8 @@ TEST_F(NotesUtilitiesTest, FormsAreTheSameThroughTheFunctionTableAndIDispatch)
     EXPECT_EQ(returnValue, 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(Rows(forms), expected);
-
-    for (bool byName : {false, true}) {
-        const Answer answer = Dispatched(u"TavoGetForms", 6, byName, {"Local", "apps/orders.nsf"});
-        EXPECT_EQ(answer.hr, S_OK) << "by name: " << byName;
-        EXPECT_EQ(answer.returnValue, 0);
-        EXPECT_EQ(answer.count, 2);
-        EXPECT_EQ(answer.rows, expected);
-    }
+    ExpectSameThroughIDispatch({S_OK, Rows(forms), count, returnValue}, u"TavoGetForms", 6,
+                               {"Local", "apps/orders.nsf"});
 }
 
 TEST_F(NotesUtilitiesTest, FieldsAreTheSameThroughTheFunctionTableAndIDispatch)
@@ -104,15 +112,8 @@ TEST_F(NotesUtilitiesTest, FieldsAreTheSameThroughTheFunctionTableAndIDispatch)
     EXPECT_EQ(returnValue, 0);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(Rows(fields), expected);
-
-    for (bool byName : {false, true}) {
-        const Answer answer =
-            Dispatched(u"TavoGetFormFields", 5, byName, {"local", "apps/orders.nsf", "ord"});
-        EXPECT_EQ(answer.hr, S_OK) << "by name: " << byName;
-        EXPECT_EQ(answer.returnValue, 0);
-        EXPECT_EQ(answer.count, 4);
-        EXPECT_EQ(answer.rows, expected);
-    }
+    ExpectSameThroughIDispatch({S_OK, Rows(fields), count, returnValue}, u"TavoGetFormFields", 5,
+                               {"local", "apps/orders.nsf", "ord"});
 }
 
 TEST_F(NotesUtilitiesTest, EmptyListsKeepTheirColumns)

@@ -9,17 +9,6 @@ std::u16string ComLayerPath()
     return comtest::wide((test_support::ProgramFolder() / "ComLayer.ocx").string());
 }
 
-HRESULT CallRegistrationExport(const char *name, const std::u16string &path)
-{
-    HMODULE module = LoadLibraryW(path.c_str());
-    if (!module) return HRESULT_FROM_WIN32(GetLastError());
-    auto proc = GetProcAddress(module, name);
-    const HRESULT hr =
-        proc ? reinterpret_cast<LPFNREGISTERSERVER>(reinterpret_cast<void (*)()>(proc))() : E_FAIL;
-    FreeLibrary(module);
-    return hr;
-}
-
 void UtilitiesTest::SetUp()
 {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../com/server_fixture.h"
 #include "comlayer/ComLayer_TLB.h"
 #include "comlayer_test_support.h"
 #include "notes/admin.h"
@@ -22,7 +23,11 @@ constexpr const char *kUser = "CN=Ana Admin/O=Acme";
 std::u16string ComLayerPath();
 
 // Loads the module, calls one of its registration exports and frees it again, as regsvr does.
-HRESULT CallRegistrationExport(const char *name, const std::u16string &module = ComLayerPath());
+inline HRESULT CallRegistrationExport(const char *name,
+                                      const std::u16string &module = ComLayerPath())
+{
+    return comtest::callServerExport(module, name);
+}
 
 class UtilitiesTest : public ::testing::Test {
 protected:
