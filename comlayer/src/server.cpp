@@ -26,7 +26,7 @@ HRESULT CreateNotesUtilities(REFIID riid, void **ppv)
     return hr;
 }
 
-com::ClassFactory factory{CreateNotesUtilities, usage};
+com::ClassFactory factory{CLSID_NotesUtilities, CreateNotesUtilities, usage};
 
 std::u16string TakeBstr(BSTR text)
 {
@@ -72,10 +72,7 @@ bool ReadRegistration(ITypeLib *library, com::ClassRegistration &entry)
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID *ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (rclsid != CLSID_NotesUtilities) return CLASS_E_CLASSNOTAVAILABLE;
-    return factory.handOut(riid, ppv);
+    return factory.handOut(rclsid, riid, ppv);
 }
 
 STDAPI DllCanUnloadNow(void) { return usage.canUnloadNow(); }
