@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "comlayer_test_support.h"
+#include "test_support/ill_formed_texts.h"
 #include "variant_arrays.h"
 
 using namespace comlayer_test;
@@ -127,5 +128,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{
                           "BeyondAnsi", u"Заявка | 請求|Œuvre", {u"Заявка", u"請求", u"Œuvre"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Aliases and names travel as UTF-16 from the library's blocks to the BSTRs: no text is taken
+// through a code page on the way, so ill-formed and edge texts come back as they went in.
+TEST(VariantArraysTest, EdgeTextsPassUnchanged)
+{
+    for (const auto &edge : illformed::kWideTexts) {
+        SCOPED_TRACE(edge.name);
+        const std::u16string text(illformed::UpToNul(edge.text));
+        Variant alone, listed;
+        comlayer::SplitAliases(text, alone);
+        EXPECT_EQ(Texts(alone), std::vector<std::u16string>{text});
+        comlayer::SplitAliases(u"A | " + text, listed);
+        EXPECT_EQ(Texts(listed), (std::vector<std::u16string>{u"A", text}));
+
+        Variant grid;
+        ASSERT_EQ(comlayer::FormsToVariantArray(std::vector<FormRecord>{Form(text, text, 1)}, grid),
+                  S_OK);
+        LONG index[2] = {0, 0};
+        for (LONG column : {0, 1}) {
+            index[1] = column;
+            Variant cell;
+            ASSERT_EQ(SafeArrayGetElement(grid.parray, index, &cell), S_OK);
+            EXPECT_EQ(cell.bstrVal ? std::u16string(cell.bstrVal, SysStringLen(cell.bstrVal))
+                                   : std::u16string(),
+                      text);
+        }
+    }
+}
 
 }  // namespace
