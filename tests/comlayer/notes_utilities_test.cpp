@@ -165,9 +165,10 @@ TEST_F(NotesUtilitiesTest, NullTextsReadAsEmptyTexts)
         S_OK);
     EXPECT_EQ(returnValue, -1);
     EXPECT_EQ(fields.vt, VT_EMPTY);
-    ASSERT_EQ(object->TavoGetForms(nullptr, nullptr, &forms, &count, &returnValue), S_OK);
+    Variant noForms;
+    ASSERT_EQ(object->TavoGetForms(nullptr, nullptr, &noForms, &count, &returnValue), S_OK);
     EXPECT_EQ(returnValue, -1);
-    EXPECT_EQ(forms.vt, VT_EMPTY);
+    EXPECT_EQ(noForms.vt, VT_EMPTY);
     EXPECT_EQ(count, -5) << "a failed call leaves the count unwritten";
 }
 
