@@ -1,5 +1,5 @@
-// The four exports of the in-process server: the class factory of the session, unloading,
-// and the registration of the class and the type library.
+// The four exports of the in-process server: the one class factory of the session, made when
+// the module is loaded, unloading, and the registration of the class and the type library.
 #include "com/auto_object.h"
 #include "notesapi/domino.h"
 #include "session.h"
@@ -13,14 +13,13 @@ com::ClassRegistration registration()
             LIBID_DominoObjects};
 }
 
+com::ClassFactory factory{CLSID_NotesSession, domino::createSession, domino::moduleUsage()};
+
 }  // namespace
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID *ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (rclsid != CLSID_NotesSession) return CLASS_E_CLASSNOTAVAILABLE;
-    return com::ClassFactory::hand(domino::createSession, domino::moduleUsage(), riid, ppv);
+    return factory.handOut(rclsid, riid, ppv);
 }
 
 STDAPI DllCanUnloadNow(void) { return domino::moduleUsage().canUnloadNow(); }

@@ -247,14 +247,14 @@ HRESULT createTestUtilities(REFIID riid, void **ppv)
     return hr;
 }
 
+// Made when the module is loaded, as COM servers keep their class objects.
+com::ClassFactory factory{CLSID_TestUtilities, createTestUtilities, usage};
+
 }  // namespace
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID *ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (rclsid != CLSID_TestUtilities) return CLASS_E_CLASSNOTAVAILABLE;
-    return com::ClassFactory::hand(createTestUtilities, usage, riid, ppv);
+    return factory.handOut(rclsid, riid, ppv);
 }
 
 STDAPI DllCanUnloadNow(void) { return usage.canUnloadNow(); }
