@@ -176,6 +176,43 @@ TEST_F(ActivationTest, ClassObjectExportRefusesOtherClasses)
     FreeLibrary(module);
 }
 
+IClassFactory *classObject()
+{
+    IClassFactory *factory = nullptr;
+    EXPECT_EQ(CoGetClassObject(CLSID_TestUtilities, CLSCTX_INPROC_SERVER, nullptr,
+                               IID_IClassFactory, reinterpret_cast<void **>(&factory)),
+              S_OK);
+    return factory;
+}
+
+TEST_F(ActivationTest, EveryRequestGetsTheOneFactoryAndAHeldFactoryKeepsTheServer)
+{
+    IClassFactory *first = classObject();
+    IClassFactory *second = classObject();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second) << "the factory is made once, when the module is loaded";
+
+    first->Release();
+    CoFreeUnusedLibraries();
+    EXPECT_TRUE(serverLoaded()) << "a client still holds the factory";
+    second->Release();
+    second->Release();  // one too many: must not count below what clients hold
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(serverLoaded());
+}
+
+TEST_F(ActivationTest, AnUnlockWithoutALockDoesNotPinTheServer)
+{
+    IClassFactory *factory = classObject();
+    ASSERT_NE(factory, nullptr);
+    factory->LockServer(FALSE);
+    factory->LockServer(TRUE);
+    factory->LockServer(FALSE);
+    factory->Release();
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(serverLoaded());
+}
+
 TEST_F(ActivationTest, ServerUnloadsOnlyWhenNothingUsesIt)
 {
     ITestUtilities *object = create();

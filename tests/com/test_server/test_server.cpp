@@ -202,6 +202,9 @@ HRESULT createTestUtilities(REFIID riid, void **ppv)
     return hr;
 }
 
+// Made when the module is loaded, as COM servers keep their class objects.
+com::ClassFactory factory{createTestUtilities, usage};
+
 }  // namespace
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID *ppv)
@@ -209,7 +212,7 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID *ppv)
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (rclsid != CLSID_TestUtilities) return CLASS_E_CLASSNOTAVAILABLE;
-    return com::ClassFactory::hand(createTestUtilities, usage, riid, ppv);
+    return factory.handOut(riid, ppv);
 }
 
 STDAPI DllCanUnloadNow(void) { return usage.canUnloadNow(); }

@@ -3,6 +3,7 @@
 // interface; plus the class factory that makes such objects.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <new>
 
@@ -89,20 +90,45 @@ private:
     IID iid_ = IID_NULL;
 };
 
-// Makes a new object for every request (multiple instancing); aggregation is not offered.
-class ClassFactory final : public UnknownObject<IClassFactory> {
+// The class factory of one creatable class, made once when its module is loaded and kept until
+// the module is unloaded: every DllGetClassObject for the class hands out this one object.
+// Each CreateInstance makes a new object (multiple instancing); aggregation is not offered.
+// Every reference a client holds counts as a use of the module, like a living object, so the
+// module cannot be unloaded under a client that still holds the factory.
+class ClassFactory final : public IClassFactory {
 public:
     using Creator = std::function<HRESULT(REFIID riid, void **ppv)>;
 
     ClassFactory(Creator creator, ModuleUsage &usage) : creator_(std::move(creator)), usage_(usage)
-    {
-        usage_.objectCreated();
-    }
+    {}
+    ClassFactory(const ClassFactory &) = delete;
+    ClassFactory &operator=(const ClassFactory &) = delete;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void **ppv) override
     {
-        const bool known = riid == IID_IUnknown || riid == IID_IClassFactory;
-        return handOutInterface(ppv, known ? static_cast<IClassFactory *>(this) : nullptr);
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
+        AddRef();
+        *ppv = static_cast<IClassFactory *>(this);
+        return S_OK;
+    }
+    // The counts include the module's own reference, which is never released.
+    ULONG STDMETHODCALLTYPE AddRef() override
+    {
+        usage_.objectCreated();
+        return ++handedOut_ + 1;
+    }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        // A client releasing more than it was given must not take the module's count below
+        // what it really holds.
+        ULONG current = handedOut_.load();
+        do {
+            if (current == 0) return 1;
+        } while (!handedOut_.compare_exchange_weak(current, current - 1));
+        usage_.objectDestroyed();
+        return current;
     }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown *outer, REFIID riid, void **ppv) override
     {
@@ -121,21 +147,13 @@ public:
         return S_OK;
     }
 
-    // Hands out a new factory through `riid`, the body of a DllGetClassObject.
-    static HRESULT hand(Creator creator, ModuleUsage &usage, REFIID riid, void **ppv)
-    {
-        auto *factory = new (std::nothrow) ClassFactory(std::move(creator), usage);
-        if (!factory) return E_OUTOFMEMORY;
-        const HRESULT hr = factory->QueryInterface(riid, ppv);
-        factory->Release();
-        return hr;
-    }
+    // Hands the factory out through `riid`: the body of a DllGetClassObject for its class.
+    HRESULT handOut(REFIID riid, void **ppv) { return QueryInterface(riid, ppv); }
 
 private:
-    ~ClassFactory() override { usage_.objectDestroyed(); }
-
     Creator creator_;
     ModuleUsage &usage_;
+    std::atomic<ULONG> handedOut_{0};
 };
 
 // Creates `Object` (constructed from `args`) and hands it out through `riid`.

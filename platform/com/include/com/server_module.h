@@ -10,13 +10,20 @@
 
 namespace com {
 
-// Living objects (and factories) plus LockServer locks of one module.
+// Living objects, class-factory references held by clients and LockServer locks of one module.
 class ModuleUsage {
 public:
     void objectCreated() { ++objects_; }
     void objectDestroyed() { --objects_; }
     void lock() { ++locks_; }
-    void unlock() { --locks_; }
+    // An unlock without a matching lock is ignored: it must not pin the module for ever.
+    void unlock()
+    {
+        long current = locks_.load();
+        do {
+            if (current == 0) return;
+        } while (!locks_.compare_exchange_weak(current, current - 1));
+    }
     // S_OK when nothing keeps the module, S_FALSE otherwise: DllCanUnloadNow's answer.
     HRESULT canUnloadNow() const { return objects_ == 0 && locks_ == 0 ? S_OK : S_FALSE; }
 
