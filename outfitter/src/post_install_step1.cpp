@@ -52,6 +52,8 @@ TStep1Dlg::TStep1Dlg(TForm *owner, StepButtons buttons, ISession *session,
 
     OnCreate = [this](TObject *sender) { FormCreate(sender); };
     OnPaint = [this](TObject *sender) { FormPaint(sender); };
+    // The first paint may come after the user's first action; the rules hold from the start.
+    OnShow = [this](TObject *sender) { FormPaint(sender); };
     SelectDbBtn->OnClick = [this](TObject *sender) { SelectDbBtnClick(sender); };
     SrvAddress->OnChange = [this](TObject *sender) { SrvAddressChange(sender); };
 }
