@@ -32,7 +32,7 @@ TStep1Dlg::TStep1Dlg(TForm *owner, StepButtons buttons, ISession *session,
     for (int row = 0; row < 4; ++row) {
         const int top = 38 + row * 16;
         AddCaption(std::string(names[row]) + "Caption", 168, top, captions[row]);
-        values[row] = AddCaption(names[row], 240, top, "N/A");
+        values[row] = AddCaption(names[row], 252, top, "N/A");
     }
     labelDbServer = values[0];
     labelDbName = values[1];
