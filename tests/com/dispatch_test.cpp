@@ -260,6 +260,93 @@ TEST_F(DispatchTest, BadCallsAreRefusedWithTheStandardResults)
     EXPECT_EQ(grid.vt, VT_EMPTY) << "nothing was called";
 }
 
+// Which invocation kinds reach a method and a property getter: late-bound clients that
+// cannot tell the two apart send both bits.
+struct InvokeKindCase {
+    const char *name;
+    DISPID member;
+    WORD flags;
+    HRESULT expected;
+};
+
+void PrintTo(const InvokeKindCase &c, std::ostream *os) { *os << c.name; }
+
+class InvokeKinds : public DispatchTest, public ::testing::WithParamInterface<InvokeKindCase> {};
+
+TEST_P(InvokeKinds, ReachOnlyTheMembersOfThatKind)
+{
+    Variant value, times, result;
+    text(value, "x");
+    number(times, 1);
+    const auto &c = GetParam();
+    const std::vector<VARIANT *> args =
+        c.member == 5 ? std::vector<VARIANT *>{&value, &times} : std::vector<VARIANT *>{};
+    EXPECT_EQ(invoke(c.member, args, &result, nullptr, nullptr, c.flags), c.expected);
+    if (c.expected == S_OK) {
+        EXPECT_EQ(result.vt, VT_BSTR);
+        EXPECT_EQ(narrow(result.bstrVal), c.member == 6 ? "root" : "8:x");
+    } else {
+        EXPECT_EQ(result.vt, VT_EMPTY);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InvokeKinds,
+    ::testing::Values(
+        InvokeKindCase{"PropertyGet", 6, DISPATCH_PROPERTYGET, S_OK},
+        InvokeKindCase{"PropertyAsMethodOrGet", 6, DISPATCH_METHOD | DISPATCH_PROPERTYGET, S_OK},
+        InvokeKindCase{"PropertyAsMethod", 6, DISPATCH_METHOD, DISP_E_MEMBERNOTFOUND},
+        InvokeKindCase{"PropertyPut", 6, DISPATCH_PROPERTYPUT, DISP_E_MEMBERNOTFOUND},
+        InvokeKindCase{"Method", 5, DISPATCH_METHOD, S_OK},
+        InvokeKindCase{"MethodAsMethodOrGet", 5, DISPATCH_METHOD | DISPATCH_PROPERTYGET, S_OK},
+        InvokeKindCase{"MethodAsPropertyGet", 5, DISPATCH_PROPERTYGET, DISP_E_MEMBERNOTFOUND}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DispatchTest, ObjectsTravelAsInterfacePointers)
+{
+    Variant label, child;
+    text(label, "kid");
+    ASSERT_EQ(invoke(idOf(u"Child"), {&label}, &child), S_OK);
+    ASSERT_EQ(child.vt, VT_DISPATCH);
+    ASSERT_NE(child.pdispVal, nullptr);
+    ITestUtilities *typed = nullptr;
+    ASSERT_EQ(child.pdispVal->QueryInterface(IID_ITestUtilities, reinterpret_cast<void **>(&typed)),
+              S_OK);
+    Bstr viaTable;
+    EXPECT_EQ(typed->get_Label(viaTable.out()), S_OK);
+    EXPECT_EQ(viaTable.text(), "kid");
+    typed->Release();
+
+    // Given back as an argument, the callee receives the named interface of that object.
+    Variant result;
+    ASSERT_EQ(invoke(idOf(u"LabelOf"), {&child}, &result), S_OK);
+    EXPECT_EQ(narrow(result.bstrVal), "kid");
+    Variant byReference, nothing, noneResult;
+    byReference.vt = VT_BYREF | VT_VARIANT;
+    byReference.pvarVal = &child;
+    VariantClear(&result);
+    ASSERT_EQ(invoke(idOf(u"LabelOf"), {&byReference}, &result), S_OK);
+    EXPECT_EQ(narrow(result.bstrVal), "kid");
+    nothing.vt = VT_DISPATCH;
+    nothing.pdispVal = nullptr;
+    ASSERT_EQ(invoke(idOf(u"LabelOf"), {&nothing}, &noneResult), S_OK);
+    EXPECT_EQ(narrow(noneResult.bstrVal), "(none)");
+
+    // Anything that is not such an object is refused before the call.
+    Variant notAnObject, refused;
+    text(notAnObject, "kid");
+    UINT argError = 99;
+    EXPECT_EQ(invoke(idOf(u"LabelOf"), {&notAnObject}, &refused, nullptr, &argError),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(argError, 0u);
+    ITypeLib *otherObject = nullptr;
+    ASSERT_EQ(LoadTypeLib(testServerPath().c_str(), &otherObject), S_OK);
+    Variant wrongInterface;
+    wrongInterface.vt = VT_UNKNOWN;
+    wrongInterface.punkVal = otherObject;  // owned by the variant from here
+    EXPECT_EQ(invoke(idOf(u"LabelOf"), {&wrongInterface}, &refused), DISP_E_TYPEMISMATCH);
+}
+
 TEST_F(DispatchTest, FailuresCarryTheirErrorInformation)
 {
     Bstr message("the grid is gone");

@@ -172,6 +172,34 @@ TEST_F(ToolsTest, ComcallPrintsOutsArraysAndTheReturnValue)
     EXPECT_EQ(combined.out, "Joined = |42\nReturnValue = 3\n");
 }
 
+TEST_F(ToolsTest, ComcallChainsCallsOnTheObjectsTheyReturn)
+{
+    registerServer();
+    // Child hands out an object: the calls after it go to that object; Label, a property,
+    // returns a text and leaves the target where it was.
+    ToolRun chained = run("comcall", {"ComTestServer.TestUtilities", "Label", ".", "Child", "kid",
+                                      ".", "Label", ".", "Child", "grandchild", ".", "Label"});
+    EXPECT_EQ(chained.exitCode, 0) << chained.err;
+    EXPECT_EQ(chained.out, "Label = root\n"
+                           "Object = (object)\n"
+                           "Label = kid\n"
+                           "Object = (object)\n"
+                           "Label = grandchild\n");
+    ToolRun stopped = run("comcall", {"ComTestServer.TestUtilities", "Child", "kid", ".", "Fail",
+                                      "stop here", "-2147418113", ".", "Label"});
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_EQ(stopped.out, "Object = (object)\n") << "nothing runs after the failing call";
+    EXPECT_THAT(stopped.err, HasSubstr("Description: stop here"));
+    for (const auto &misplaced :
+         {std::vector<std::string>{"ComTestServer.TestUtilities", "Label", "."},
+          std::vector<std::string>{"ComTestServer.TestUtilities", ".", "Label"}}) {
+        ToolRun refused = run("comcall", misplaced);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_THAT(refused.err, HasSubstr("a \".\" must stand between two calls"));
+    }
+    EXPECT_THAT(run("comcall", {"--help"}).out, HasSubstr("Chaining: a lone \".\""));
+}
+
 TEST_F(ToolsTest, ComcallReportsFailuresWithTheirErrorInformation)
 {
     registerServer();

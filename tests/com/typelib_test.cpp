@@ -125,10 +125,86 @@ INSTANTIATE_TEST_SUITE_P(
                 "which the library does not define"},
         BadText{"BadGuid", "library L\n  uuid {nope}\n", "is no GUID in braces"},
         BadText{"MissingUuid", LIB "interface I : IDispatch\n", "I has no uuid"},
-        BadText{"UnclosedQuote", LIB "  helpstring \"open\n", "without its closing quote"}),
+        BadText{"UnclosedQuote", LIB "  helpstring \"open\n", "without its closing quote"},
+        BadText{"PropertyWithoutValue", LIB ITF "propget 1 Title\n param in long x\n",
+                "a property getter without its retval parameter"},
+        BadText{"UnknownInterfaceParameter", LIB ITF "method 1 M\n param in IFoo* other\n",
+                "IFoo is no interface of the library"},
+        BadText{"InterfaceByValueOnly", LIB ITF "method 1 M\n param in I*** other\n",
+                "unknown type \"I***\""}),
     [](const auto &info) { return std::string(info.param.name); });
 #undef LIB
 #undef ITF
+
+// Read-only properties and interface-typed parameters, as the Domino objects declare them:
+// an interface may be named before its declaration, and one deriving from IUnknown travels as
+// VT_UNKNOWN.
+constexpr char kObjectsText[] = R"(library Objects
+  uuid {5E1A0C20-7B2D-4C3E-9F41-0A1B2C3D4E50}
+interface IParent : IDispatch
+  uuid {5E1A0C21-7B2D-4C3E-9F41-0A1B2C3D4E50}
+  flags dual
+  propget 1 Title
+    param out,retval BSTR* Title
+  method 2 Open
+    param in IPlain* Helper
+    param out,retval IChild** Child
+interface IChild : IDispatch
+  uuid {5E1A0C22-7B2D-4C3E-9F41-0A1B2C3D4E50}
+interface IPlain : IUnknown
+  uuid {5E1A0C23-7B2D-4C3E-9F41-0A1B2C3D4E50}
+)";
+
+TEST(TypeLibModel, PropertiesAndInterfaceParametersRoundTrip)
+{
+    const Library model = fromText(kObjectsText);
+    const Method &title = model.types[0].methods[0];
+    EXPECT_EQ(title.kind, INVOKE_PROPERTYGET);
+    const Method &open = model.types[0].methods[1];
+    EXPECT_EQ(open.kind, INVOKE_FUNC);
+    EXPECT_EQ(open.params[0].type, VT_UNKNOWN);
+    EXPECT_EQ(open.params[0].interfaceName, "IPlain");
+    EXPECT_EQ(open.params[1].type, VT_BYREF | VT_DISPATCH);
+    EXPECT_EQ(open.params[1].interfaceName, "IChild");
+    const std::string text = toText(model);
+    EXPECT_THAT(text, HasSubstr("  propget 1 Title\n"));
+    EXPECT_THAT(text, HasSubstr("    param out,retval IChild** Child\n"));
+    EXPECT_EQ(toText(fromText(text)), text);
+}
+
+TEST(TypeLibObjects, DescribePropertiesAndInterfaceParameters)
+{
+    TypeLibPtr library = load(fromText(kObjectsText));
+    ITypeInfo *info = nullptr;
+    ASSERT_EQ(library->GetTypeInfo(0, &info), S_OK);
+    FUNCDESC *func = nullptr;
+    ASSERT_EQ(info->GetFuncDesc(0, &func), S_OK);
+    EXPECT_EQ(func->invkind, INVOKE_PROPERTYGET);
+    info->ReleaseFuncDesc(func);
+
+    ASSERT_EQ(info->GetFuncDesc(1, &func), S_OK);
+    EXPECT_EQ(func->invkind, INVOKE_FUNC);
+    const TYPEDESC &helper = func->lprgelemdescParam[0].tdesc;
+    ASSERT_EQ(helper.vt, VT_PTR);
+    ASSERT_EQ(helper.lptdesc->vt, VT_USERDEFINED);
+    const TYPEDESC &child = func->lprgelemdescParam[1].tdesc;
+    ASSERT_EQ(child.vt, VT_PTR);
+    ASSERT_EQ(child.lptdesc->vt, VT_PTR);
+    ASSERT_EQ(child.lptdesc->lptdesc->vt, VT_USERDEFINED);
+    ITypeInfo *named = nullptr;
+    ASSERT_EQ(info->GetRefTypeInfo(child.lptdesc->lptdesc->hreftype, &named), S_OK);
+    Bstr name;
+    named->GetDocumentation(MEMBERID_NIL, name.out(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(name.text(), "IChild");
+    named->Release();
+    ASSERT_EQ(info->GetRefTypeInfo(helper.lptdesc->hreftype, &named), S_OK);
+    Bstr helperName;
+    named->GetDocumentation(MEMBERID_NIL, helperName.out(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(helperName.text(), "IPlain");
+    named->Release();
+    info->ReleaseFuncDesc(func);
+    info->Release();
+}
 
 TEST(TypeLibObjects, DescribeTheModelAsClientsReadIt)
 {

@@ -1,7 +1,8 @@
-// comcall PROGID|{CLSID} METHOD [ARG...]: a late-bound automation client. It creates the
-// object, calls the method by name through IDispatch with the arguments given (integers,
-// texts or empty texts), and prints every [out] value, arrays one row per line, and the
-// return value.
+// comcall PROGID|{CLSID} METHOD [ARG...] [. METHOD [ARG...]]...: a late-bound automation
+// client. It creates the object, calls the method (or reads the property) by name through
+// IDispatch with the arguments given (integers, texts or empty texts), and prints every [out]
+// value, arrays one row per line, and the return value. Calls are chained with a lone ".":
+// a call whose result is an object makes that object the target of the calls after it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +21,17 @@ constexpr int kUsage = 2;
 void printUsage(FILE *out)
 {
     std::fputs(
-        "Usage: comcall PROGID|{CLSID} METHOD [ARG...]\n"
-        "Creates the COM object, calls METHOD by name through IDispatch and prints every out\n"
-        "value (arrays one row per line, columns separated by tabs) and the return value.\n"
+        "Usage: comcall PROGID|{CLSID} METHOD [ARG...] [. METHOD [ARG...]]...\n"
+        "Creates the COM object, calls METHOD (a method or a property) by name through\n"
+        "IDispatch and prints every out value (arrays one row per line, columns separated by\n"
+        "tabs) and the return value.\n"
         "An ARG that is a whole number is passed as an integer, any other ARG as a text; \"\"\n"
         "passes an empty text. Out parameters take no ARG.\n"
+        "Chaining: a lone \".\" ends one call and starts the next. A call whose result is an\n"
+        "object makes that object the target of the following calls; other results leave the\n"
+        "target as it was. The chain stops at the first failing call. Example:\n"
+        "  comcall Lotus.NotesSession Initialize \"\" . GetDatabase \"\" apps/orders.nsf 0 \\\n"
+        "          . Title . CurrentAccessLevel\n"
         "  --help  show this text\n"
         "The registry is the file named by COM_REGISTRY (default "
         "$XDG_CONFIG_HOME/outfitter/registry).\n"
@@ -185,7 +192,10 @@ void printFailure(const std::string &method, HRESULT hr, const EXCEPINFO &except
     if (!source.empty()) std::fprintf(stderr, "Source: %s\n", source.c_str());
 }
 
-int call(IDispatch *object, const std::string &method, const std::vector<std::string> &args)
+// Calls `method` on `object`; an object it returns is handed out through `next` (with a
+// reference of its own), else `next` is left as it is.
+int call(IDispatch *object, const std::string &method, const std::vector<std::string> &args,
+         IDispatch *&next)
 {
     const std::u16string wideMethod = com::utf8ToUtf16(method);
     LPOLESTR names[] = {const_cast<LPOLESTR>(wideMethod.c_str())};
@@ -244,8 +254,9 @@ int call(IDispatch *object, const std::string &method, const std::vector<std::st
     OwnedVariant result;
     EXCEPINFO exception{};
     UINT argError = 0;
-    HRESULT hr = object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &dispParams, &result, &exception,
-                                &argError);
+    // Both kinds, as late-bound clients send them: the member may be a property.
+    HRESULT hr = object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                &dispParams, &result, &exception, &argError);
     if (hr == DISP_E_EXCEPTION && exception.scode) hr = exception.scode;
     if (FAILED(hr)) {
         printFailure(method, hr, exception);
@@ -266,7 +277,46 @@ int call(IDispatch *object, const std::string &method, const std::vector<std::st
             printValue(shape.names[p], outputs[p]);
     }
     if (result.vt != VT_EMPTY || retvalName != "Result") printValue(retvalName, result);
+    if ((result.vt == VT_DISPATCH || result.vt == VT_UNKNOWN) && result.punkVal) {
+        IDispatch *returned = nullptr;
+        if (SUCCEEDED(result.punkVal->QueryInterface(IID_IDispatch,
+                                                     reinterpret_cast<void **>(&returned)))) {
+            if (next) next->Release();
+            next = returned;
+        }
+    }
     return kOk;
+}
+
+// The chain's calls: METHOD [ARG...], separated by lone "." words.
+std::vector<std::vector<std::string>> splitCalls(const std::vector<std::string> &words)
+{
+    std::vector<std::vector<std::string>> calls(1);
+    for (const std::string &word : words) {
+        if (word == ".") {
+            calls.emplace_back();
+        } else {
+            calls.back().push_back(word);
+        }
+    }
+    return calls;
+}
+
+int callChain(IDispatch *object, const std::vector<std::vector<std::string>> &calls)
+{
+    object->AddRef();
+    IDispatch *target = object;
+    int status = kOk;
+    for (const auto &one : calls) {
+        IDispatch *next = target;
+        next->AddRef();
+        status = call(target, one[0], std::vector<std::string>(one.begin() + 1, one.end()), next);
+        target->Release();
+        target = next;
+        if (status != kOk) break;
+    }
+    target->Release();
+    return status;
 }
 
 }  // namespace
@@ -283,6 +333,14 @@ int main(int argc, char **argv)
         printUsage(stderr);
         return kUsage;
     }
+    const auto calls = splitCalls(std::vector<std::string>(args.begin() + 1, args.end()));
+    for (const auto &one : calls) {
+        if (one.empty()) {
+            std::fprintf(stderr, "comcall: a \".\" must stand between two calls\n");
+            printUsage(stderr);
+            return kUsage;
+        }
+    }
     CoInitialize(nullptr);
     int status = kFailure;
     CLSID clsid{};
@@ -298,7 +356,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "comcall: cannot create %s: %s\n", args[0].c_str(),
                          com::describeResult(hr).c_str());
         } else {
-            status = call(object, args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+            status = callChain(object, calls);
             object->Release();
         }
     }

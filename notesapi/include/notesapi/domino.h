@@ -66,13 +66,14 @@ struct ISession : IDispatch {
 
 // An open database; it stays open until the last reference is released.
 struct IDatabase : IDispatch {
-    virtual HRESULT STDMETHODCALLTYPE get_Title(BSTR *Title) = 0;               // DISPID 1
-    virtual HRESULT STDMETHODCALLTYPE get_CurrentAccessLevel(LONG *Level) = 0;  // DISPID 2
-    virtual HRESULT STDMETHODCALLTYPE get_FileName(BSTR *FileName) = 0;         // DISPID 3
-    virtual HRESULT STDMETHODCALLTYPE get_FilePath(BSTR *FilePath) = 0;         // DISPID 4
-    virtual HRESULT STDMETHODCALLTYPE get_Server(BSTR *Server) = 0;             // DISPID 5
-    virtual HRESULT STDMETHODCALLTYPE get_ReplicaID(BSTR *ReplicaID) = 0;       // DISPID 6
-    virtual HRESULT STDMETHODCALLTYPE get_IsOpen(VARIANT_BOOL *IsOpen) = 0;     // DISPID 7
+    virtual HRESULT STDMETHODCALLTYPE get_Title(BSTR *Title) = 0;  // DISPID 1
+    virtual HRESULT STDMETHODCALLTYPE
+    get_CurrentAccessLevel(LONG *CurrentAccessLevel) = 0;                    // DISPID 2
+    virtual HRESULT STDMETHODCALLTYPE get_FileName(BSTR *FileName) = 0;      // DISPID 3
+    virtual HRESULT STDMETHODCALLTYPE get_FilePath(BSTR *FilePath) = 0;      // DISPID 4
+    virtual HRESULT STDMETHODCALLTYPE get_Server(BSTR *Server) = 0;          // DISPID 5
+    virtual HRESULT STDMETHODCALLTYPE get_ReplicaID(BSTR *ReplicaID) = 0;    // DISPID 6
+    virtual HRESULT STDMETHODCALLTYPE get_IsOpen(VARIANT_BOOL *IsOpen) = 0;  // DISPID 7
     // DISPID 8. The profile document of that name and user key (null: none); the same
     // document object for the same name and key while this database object lives.
     virtual HRESULT STDMETHODCALLTYPE GetProfileDocument(BSTR ProfileName, BSTR UniqueKey,

@@ -80,6 +80,36 @@ HRESULT prepareIn(Argument &arg, VARTYPE base)
     return VariantChangeType(&arg.held, arg.source, 0, base);
 }
 
+// An object given for a parameter of a named interface: the callee receives that interface
+// of the object (or null for nothing), never a pointer of another type.
+HRESULT prepareInterface(Argument &arg, VARTYPE base, REFIID iid)
+{
+    VARIANT given;
+    VariantInit(&given);
+    HRESULT hr = VariantCopyInd(&given, arg.source);
+    if (FAILED(hr)) return hr;
+    if (given.vt != VT_DISPATCH && given.vt != VT_UNKNOWN) {
+        VariantClear(&given);
+        return DISP_E_TYPEMISMATCH;
+    }
+    void *wanted = nullptr;
+    if (given.punkVal) hr = given.punkVal->QueryInterface(iid, &wanted);
+    VariantClear(&given);
+    if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
+    VariantInit(&arg.held);
+    arg.held.vt = base;
+    arg.held.punkVal = static_cast<IUnknown *>(wanted);
+    return S_OK;
+}
+
+const GUID &interfaceId(const typelib::Library &library, const std::string &name)
+{
+    for (const typelib::Type &type : library.types) {
+        if (type.kind == TKIND_INTERFACE && type.name == name) return type.guid;
+    }
+    return GUID_NULL;  // validation made sure the name is there
+}
+
 // Pointer parameters take the caller's variable by reference: VT_BYREF|VT_VARIANT or a
 // reference of the parameter's own type.
 bool acceptsReference(const VARIANT &source, VARTYPE base)
@@ -124,7 +154,9 @@ void fillException(EXCEPINFO *exception, HRESULT hr)
 
 class Call {
 public:
-    Call(const Method &method, size_t slot) : method_(method), slot_(slot) {}
+    Call(const typelib::Library &library, const Method &method, size_t slot)
+        : library_(library), method_(method), slot_(slot)
+    {}
     ~Call()
     {
         for (Argument &arg : args_)
@@ -228,6 +260,8 @@ private:
         if (!ffiTypeOf(param.type) || !ffiTypeOf(base)) return DISP_E_BADVARTYPE;
         if (!(param.type & VT_BYREF)) {
             if (isMissing(arg.source)) return DISP_E_PARAMNOTOPTIONAL;
+            if (!param.interfaceName.empty())
+                return prepareInterface(arg, base, interfaceId(library_, param.interfaceName));
             return prepareIn(arg, base);
         }
         arg.pointer = base == VT_VARIANT ? static_cast<void *>(&arg.held)
@@ -252,6 +286,7 @@ private:
         return hr;
     }
 
+    const typelib::Library &library_;
     const Method &method_;
     size_t slot_;
     std::vector<Argument> args_;
@@ -259,17 +294,20 @@ private:
 
 }  // namespace
 
-HRESULT invokeMethod(const typelib::Type &type, void *instance, MEMBERID memid, WORD flags,
-                     DISPPARAMS *params, VARIANT *result, EXCEPINFO *exception, UINT *argError)
+HRESULT invokeMethod(const typelib::Library &library, const typelib::Type &type, void *instance,
+                     MEMBERID memid, WORD flags, DISPPARAMS *params, VARIANT *result,
+                     EXCEPINFO *exception, UINT *argError)
 {
     size_t index = 0;
     while (index < type.methods.size() && type.methods[index].id != memid)
         ++index;
     if (index == type.methods.size()) return DISP_E_MEMBERNOTFOUND;
-    if (!(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
+    // DISPATCH_METHOD reaches methods, DISPATCH_PROPERTYGET property getters; late-bound
+    // clients that cannot tell send both.
+    if (!(flags & static_cast<WORD>(type.methods[index].kind))) return DISP_E_MEMBERNOTFOUND;
     if (result) VariantInit(result);
 
-    Call call(type.methods[index], baseSlots(type) + index);
+    Call call(library, type.methods[index], baseSlots(type) + index);
     if (HRESULT hr = call.bind(params, argError); FAILED(hr)) return hr;
     SetErrorInfo(0, nullptr);  // what the method reports must not mix with older errors
     const HRESULT hr = call.call(instance);

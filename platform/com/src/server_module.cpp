@@ -49,6 +49,18 @@ HRESULT registerClass(const ClassRegistration &entry, const std::u16string &serv
     return S_OK;
 }
 
+HRESULT registerServer(const ClassRegistration &entry, const void *moduleAddress)
+{
+    const std::u16string path = modulePath(moduleAddress);
+    ITypeLib *library = nullptr;
+    if (path.empty() || FAILED(LoadTypeLib(path.c_str(), &library))) return E_FAIL;
+    const std::u16string folder = path.substr(0, path.rfind(u'/'));
+    const HRESULT hr = RegisterTypeLib(library, path.c_str(), folder.c_str());
+    library->Release();
+    if (FAILED(hr)) return E_FAIL;
+    return registerClass(entry, path);
+}
+
 HRESULT unregisterClass(const ClassRegistration &entry)
 {
     const std::u16string classKey = u"CLSID\\" + guidText(entry.clsid);

@@ -38,16 +38,35 @@ bool sameName(const std::string &name, const OLECHAR *candidate)
     return equalsIgnoringCase(com::utf8ToUtf16(name), wideView(candidate));
 }
 
-// The TYPEDESC of a model type: pointers become VT_PTR to the base type.
-void describe(VARTYPE vt, TYPEDESC &desc, TYPEDESC &pointee)
+// Where a type lies in the library, for references to it.
+HREFTYPE referenceTo(const Library &library, const std::string &name)
 {
-    if (vt & VT_BYREF) {
-        pointee.vt = vt & ~VT_BYREF;
-        desc.vt = VT_PTR;
-        desc.lptdesc = &pointee;
-    } else {
-        desc.vt = vt;
+    for (size_t i = 0; i < library.types.size(); ++i) {
+        if (library.types[i].name == name) return static_cast<HREFTYPE>(i);
     }
+    return 0;  // validation made sure the name is there
+}
+
+// The TYPEDESC of a parameter: pointers become VT_PTR to the base type, an interface of the
+// library a VT_PTR to its VT_USERDEFINED. `chain` holds the two descriptions pointed to.
+void describe(const Library &library, const typelib::Parameter &param, TYPEDESC &desc,
+              TYPEDESC (&chain)[2])
+{
+    TYPEDESC *target = &desc;
+    TYPEDESC *next = chain;
+    if (param.type & VT_BYREF) {
+        desc.vt = VT_PTR;
+        desc.lptdesc = next;
+        target = next++;
+    }
+    if (param.interfaceName.empty()) {
+        target->vt = param.type & ~VT_BYREF;
+        return;
+    }
+    target->vt = VT_PTR;
+    target->lptdesc = next;
+    next->vt = VT_USERDEFINED;
+    next->hreftype = referenceTo(library, param.interfaceName);
 }
 
 class TypeLibrary;
@@ -99,22 +118,22 @@ public:
         if (index >= type().methods.size()) return TYPE_E_ELEMENTNOTFOUND;
         const Method &method = type().methods[index];
         const size_t n = method.params.size();
+        using Chain = TYPEDESC[2];
         // One block: the FUNCDESC, its ELEMDESCs, then the pointed-to TYPEDESCs.
         auto *block = static_cast<BYTE *>(
-            std::calloc(1, sizeof(FUNCDESC) + n * (sizeof(ELEMDESC) + sizeof(TYPEDESC))));
+            std::calloc(1, sizeof(FUNCDESC) + n * (sizeof(ELEMDESC) + sizeof(Chain))));
         if (!block) return E_OUTOFMEMORY;
         auto *desc = reinterpret_cast<FUNCDESC *>(block);
         auto *elems = reinterpret_cast<ELEMDESC *>(block + sizeof(FUNCDESC));
-        auto *pointees =
-            reinterpret_cast<TYPEDESC *>(block + sizeof(FUNCDESC) + n * sizeof(ELEMDESC));
+        auto *chains = reinterpret_cast<Chain *>(block + sizeof(FUNCDESC) + n * sizeof(ELEMDESC));
         for (size_t i = 0; i < n; ++i) {
-            describe(method.params[i].type, elems[i].tdesc, pointees[i]);
+            describe(*library_, method.params[i], elems[i].tdesc, chains[i]);
             elems[i].paramdesc.wParamFlags = method.params[i].flags;
         }
         desc->memid = method.id;
         desc->lprgelemdescParam = n ? elems : nullptr;
         desc->funckind = FUNC_PUREVIRTUAL;
-        desc->invkind = INVOKE_FUNC;
+        desc->invkind = method.kind;
         desc->callconv = CC_STDCALL;
         desc->cParams = static_cast<SHORT>(n);
         desc->oVft = static_cast<SHORT>((baseSlots(type()) + index) * sizeof(void *));
@@ -227,7 +246,8 @@ public:
     {
         if (!instance) return E_INVALIDARG;
         if (type().kind != TKIND_INTERFACE) return DISP_E_MEMBERNOTFOUND;
-        return invokeMethod(type(), instance, memid, flags, params, result, exception, argError);
+        return invokeMethod(*library_, type(), instance, memid, flags, params, result, exception,
+                            argError);
     }
     HRESULT STDMETHODCALLTYPE GetDocumentation(MEMBERID memid, BSTR *name, BSTR *doc,
                                                DWORD *context, BSTR *helpFile) override

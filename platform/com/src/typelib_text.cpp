@@ -47,8 +47,11 @@ constexpr FlagName kLibraryFlags[] = {{"restricted", LIBFLAG_FRESTRICTED},
                                       {"control", LIBFLAG_FCONTROL},
                                       {"hidden", LIBFLAG_FHIDDEN}};
 
-std::string typeText(VARTYPE vt)
+std::string typeText(const Parameter &param)
 {
+    const VARTYPE vt = param.type;
+    if (!param.interfaceName.empty())
+        return param.interfaceName + "*" + ((vt & VT_BYREF) ? "*" : "");
     for (const auto &entry : kTypeNames) {
         if (entry.vt == (vt & ~VT_BYREF))
             return std::string(entry.name) + ((vt & VT_BYREF) ? "*" : "");
@@ -125,8 +128,8 @@ public:
             if (!sawLibrary) fail("the text must begin with a library line");
             if (word == "interface" || word == "coclass" || word == "enum") {
                 startType(word);
-            } else if (word == "method") {
-                startMethod();
+            } else if (word == "method" || word == "propget") {
+                startMethod(word == "method" ? INVOKE_FUNC : INVOKE_PROPERTYGET);
             } else if (word == "param") {
                 addParam();
             } else if (word == "implements") {
@@ -138,6 +141,7 @@ public:
             }
         }
         if (!sawLibrary) fail("no library line");
+        resolveInterfaceTypes();
         return std::move(library_);
     }
 
@@ -237,11 +241,12 @@ private:
         scope_ = Scope::Type;
     }
 
-    void startMethod()
+    void startMethod(INVOKEKIND kind)
     {
         Type &type = currentTypeOfKind(TKIND_INTERFACE, "an interface");
         expectCount(3, 3);
         Method method;
+        method.kind = kind;
         method.id = static_cast<DISPID>(number(tokens_[1]));
         method.name = tokens_[2];
         type.methods.push_back(std::move(method));
@@ -269,24 +274,58 @@ private:
             directions =
                 comma == std::string_view::npos ? std::string_view() : directions.substr(comma + 1);
         }
-        param.type = parseType(tokens_[2]);
+        parseType(tokens_[2], param);
         param.name = tokens_[3];
         library_.types.back().methods.back().params.push_back(std::move(param));
     }
 
-    VARTYPE parseType(std::string word) const
+    void parseType(const std::string &given, Parameter &param) const
     {
+        std::string word = given;
         VARTYPE byref = 0;
         for (int pass = 0; pass < 2; ++pass) {
             for (const auto &entry : kTypeNames) {
-                if (word == entry.name) return entry.vt | byref;
+                if (word == entry.name) {
+                    param.type = entry.vt | byref;
+                    return;
+                }
             }
             if (pass == 0 && !word.empty() && word.back() == '*') {
                 word.pop_back();
                 byref = VT_BYREF;
             }
         }
-        fail("unknown type \"" + tokens_[2] + "\"");
+        // An interface of the library: NAME* (the pointer) or NAME** (a pointer to it).
+        word = given;
+        byref = 0;
+        if (word.size() > 2 && word.ends_with("**")) {
+            word.pop_back();
+            byref = VT_BYREF;
+        }
+        if (word.size() < 2 || word.back() != '*') fail("unknown type \"" + given + "\"");
+        word.pop_back();
+        if (word.back() == '*') fail("unknown type \"" + given + "\"");
+        param.interfaceName = word;
+        param.type = VT_DISPATCH | byref;
+    }
+
+    // Interfaces may be named before they are declared: an interface deriving from IUnknown
+    // is only known to be one at the end.
+    void resolveInterfaceTypes()
+    {
+        for (Type &type : library_.types) {
+            for (Method &method : type.methods) {
+                for (Parameter &param : method.params) {
+                    if (param.interfaceName.empty()) continue;
+                    for (const Type &named : library_.types) {
+                        if (named.kind == TKIND_INTERFACE && named.name == param.interfaceName &&
+                            named.base == "IUnknown") {
+                            param.type = VT_UNKNOWN | (param.type & VT_BYREF);
+                        }
+                    }
+                }
+            }
+        }
     }
 
     void addImplemented()
@@ -446,11 +485,12 @@ std::string toText(const Library &library)
         writeCommon(out, type.guid, type.majorVersion, type.minorVersion, type.help);
         if (type.flags) out << "  flags" << flagsText(type.flags, kTypeFlags) << "\n";
         for (const Method &method : type.methods) {
-            out << "  method " << method.id << " " << method.name << "\n";
+            out << (method.kind == INVOKE_PROPERTYGET ? "  propget " : "  method ") << method.id
+                << " " << method.name << "\n";
             if (!method.help.empty()) out << "    helpstring " << quotedText(method.help) << "\n";
             for (const Parameter &param : method.params) {
-                out << "    param " << directionText(param.flags) << " " << typeText(param.type)
-                    << " " << param.name << "\n";
+                out << "    param " << directionText(param.flags) << " " << typeText(param) << " "
+                    << param.name << "\n";
             }
         }
         for (const Implemented &implemented : type.implemented) {

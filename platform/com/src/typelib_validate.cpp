@@ -28,10 +28,35 @@ struct FoldedNames {
     bool insert(const std::string &name) { return names.insert(com::utf8ToUtf16(name)).second; }
 };
 
-void validateMethod(const Type &type, const Method &method)
+const Type *interfaceNamed(const Library &library, const std::string &name)
+{
+    for (const Type &type : library.types) {
+        if (type.kind == TKIND_INTERFACE && type.name == name) return &type;
+    }
+    return nullptr;
+}
+
+void validateInterfaceParameter(const Library &library, const Parameter &param,
+                                const std::string &at)
+{
+    const Type *named = interfaceNamed(library, param.interfaceName);
+    if (!named) fail(at + ": " + param.interfaceName + " is no interface of the library");
+    const VARTYPE expected = named->base == "IUnknown" ? VT_UNKNOWN : VT_DISPATCH;
+    if ((param.type & ~VT_BYREF) != expected)
+        fail(at + ": an " + param.interfaceName + " pointer travels as " +
+             (expected == VT_UNKNOWN ? "IUnknown" : "IDispatch"));
+}
+
+void validateMethod(const Library &library, const Type &type, const Method &method)
 {
     const std::string where = type.name + "." + method.name;
     if (!isIdentifier(method.name)) fail("\"" + where + "\" is no valid method name");
+    if (method.kind != INVOKE_FUNC && method.kind != INVOKE_PROPERTYGET)
+        fail("\"" + where + "\" is neither a method nor a property getter");
+    if (method.kind == INVOKE_PROPERTYGET &&
+        (method.params.empty() || !(method.params.back().flags & PARAMFLAG_FRETVAL))) {
+        fail("\"" + where + "\" is a property getter without its retval parameter");
+    }
     FoldedNames params;
     for (size_t i = 0; i < method.params.size(); ++i) {
         const Parameter &param = method.params[i];
@@ -39,6 +64,7 @@ void validateMethod(const Type &type, const Method &method)
         if (!isIdentifier(param.name)) fail(at + ": not a valid name");
         if (!params.insert(param.name)) fail(at + ": named twice");
         if (!(param.flags & (PARAMFLAG_FIN | PARAMFLAG_FOUT))) fail(at + ": neither in nor out");
+        if (!param.interfaceName.empty()) validateInterfaceParameter(library, param, at);
         if ((param.flags & PARAMFLAG_FOUT) && !(param.type & VT_BYREF))
             fail(at + ": an out parameter must be a pointer");
         if (param.flags & PARAMFLAG_FRETVAL) {
@@ -62,7 +88,7 @@ void validateType(const Library &library, const Type &type)
         FoldedNames names;
         std::set<DISPID> ids;
         for (const Method &method : type.methods) {
-            validateMethod(type, method);
+            validateMethod(library, type, method);
             if (!names.insert(method.name))
                 fail(type.name + " has two methods named " + method.name);
             if (!ids.insert(method.id).second)

@@ -43,6 +43,14 @@ interface ITestUtilities : IDispatch
     param in VARIANT Value
     param in long Times
     param out,retval BSTR* Text
+  propget 6 Label
+    param out,retval BSTR* Label
+  method 7 Child
+    param in BSTR Label
+    param out,retval ITestUtilities** Object
+  method 8 LabelOf
+    param in ITestUtilities* Other
+    param out,retval BSTR* Label
 coclass TestUtilities
   uuid {5E1A0C12-7B2D-4C3E-9F41-0A1B2C3D4E50}
   version 1.0
@@ -77,7 +85,9 @@ BSTR bstrOf(const std::u16string &text)
 
 class TestUtilities final : public com::AutoObject<ITestUtilities> {
 public:
-    using AutoObject::AutoObject;
+    TestUtilities(ITypeInfo *info, com::ModuleUsage &moduleUsage, std::u16string label = u"root")
+        : AutoObject(info, moduleUsage), label_(std::move(label))
+    {}
 
     HRESULT STDMETHODCALLTYPE Combine(BSTR *Joined, BSTR First, BSTR Second,
                                       LONG *ReturnValue) override
@@ -179,6 +189,28 @@ public:
         *Text = bstrOf(all);
         return S_OK;
     }
+
+    HRESULT STDMETHODCALLTYPE get_Label(BSTR *Label) override
+    {
+        if (!Label) return E_POINTER;
+        *Label = bstrOf(label_);
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE Child(BSTR Label, ITestUtilities **Object) override;
+
+    HRESULT STDMETHODCALLTYPE LabelOf(ITestUtilities *Other, BSTR *Label) override
+    {
+        if (!Label) return E_POINTER;
+        if (!Other) {
+            *Label = bstrOf(u"(none)");
+            return S_OK;
+        }
+        return Other->get_Label(Label);
+    }
+
+private:
+    std::u16string label_;
 };
 
 // The interface's type information, from the module's own type library text.
@@ -189,6 +221,19 @@ HRESULT interfaceTypeInfo(ITypeInfo **info)
     if (FAILED(hr)) return hr;
     hr = library->GetTypeInfoOfGuid(IID_ITestUtilities, info);
     library->Release();
+    return hr;
+}
+
+HRESULT TestUtilities::Child(BSTR Label, ITestUtilities **Object)
+{
+    if (!Object) return E_POINTER;
+    *Object = nullptr;
+    ITypeInfo *info = nullptr;
+    HRESULT hr = interfaceTypeInfo(&info);
+    if (FAILED(hr)) return hr;
+    hr = com::createObject<TestUtilities>(IID_ITestUtilities, reinterpret_cast<void **>(Object),
+                                          info, usage, textOf(Label));
+    info->Release();
     return hr;
 }
 
@@ -219,14 +264,7 @@ STDAPI DllCanUnloadNow(void) { return usage.canUnloadNow(); }
 
 STDAPI DllRegisterServer(void)
 {
-    const std::u16string path = com::modulePath(reinterpret_cast<const void *>(&DllRegisterServer));
-    ITypeLib *library = nullptr;
-    if (FAILED(LoadTypeLib(path.c_str(), &library))) return E_FAIL;
-    const std::u16string folder = path.substr(0, path.rfind(u'/'));
-    HRESULT hr = RegisterTypeLib(library, path.c_str(), folder.c_str());
-    library->Release();
-    if (FAILED(hr)) return E_FAIL;
-    return com::registerClass(registration(), path);
+    return com::registerServer(registration(), reinterpret_cast<const void *>(&DllRegisterServer));
 }
 
 STDAPI DllUnregisterServer(void)

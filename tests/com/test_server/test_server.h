@@ -1,5 +1,6 @@
 // The test COM server's interface, shaped like the suite's real automation object: BSTR in
-// and out, a VARIANT out holding a 2-D SAFEARRAY of VARIANTs, long outs and an [out, retval].
+// and out, a VARIANT out holding a 2-D SAFEARRAY of VARIANTs, long outs and an [out, retval];
+// like the Domino objects, a read-only property and objects passed as interface pointers.
 #pragma once
 
 #include "com/oleauto.h"
@@ -32,4 +33,10 @@ struct ITestUtilities : IDispatch {
                                             LONG *ReturnValue) = 0;
     // DISPID 5: "<vt>:<value as text>" repeated Times times; a VARIANT passed by value.
     virtual HRESULT STDMETHODCALLTYPE Describe(VARIANT Value, LONG Times, BSTR *Text) = 0;
+    // DISPID 6, a read-only property: the object's label ("root" for a created object).
+    virtual HRESULT STDMETHODCALLTYPE get_Label(BSTR *Label) = 0;
+    // DISPID 7: a new object labelled Label, handed out as an interface pointer.
+    virtual HRESULT STDMETHODCALLTYPE Child(BSTR Label, ITestUtilities **Object) = 0;
+    // DISPID 8: the label of Other, read through its function table; "(none)" for null.
+    virtual HRESULT STDMETHODCALLTYPE LabelOf(ITestUtilities *Other, BSTR *Label) = 0;
 };

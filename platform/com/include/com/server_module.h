@@ -50,6 +50,10 @@ struct ClassRegistration {
 // ProgID, Version, TypeLib) and the ProgID key with its Clsid. S_OK or E_FAIL.
 WINAPI_EXPORT HRESULT registerClass(const ClassRegistration &entry,
                                     const std::u16string &serverPath);
+// The body of a DllRegisterServer: registers the type library the module file carries (see
+// com/typelib_resource.h), then the class (registerClass). `moduleAddress` is any function or
+// variable of the module. S_OK or E_FAIL.
+WINAPI_EXPORT HRESULT registerServer(const ClassRegistration &entry, const void *moduleAddress);
 // Deletes the keys registerClass wrote, innermost first; missing keys are no failure.
 WINAPI_EXPORT HRESULT unregisterClass(const ClassRegistration &entry);
 

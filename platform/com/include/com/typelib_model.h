@@ -18,6 +18,11 @@
 //       param out BSTR* SelectedServer
 //       param in BSTR DialogTitle
 //       param out,retval long* ReturnValue
+//     propget 2 Title
+//       param out,retval BSTR* Title
+//     method 3 GetDatabase
+//       param in BSTR Path
+//       param out,retval IDatabase** Database
 //   coclass NotesUtilities
 //     uuid {758131E3-DA5A-11D4-B100-A67911E79565}
 //     flags cancreate
@@ -26,9 +31,11 @@
 //     const TAVO_LNFIELDTYPE_UNKNOWN = 0
 //
 // Attributes (uuid, version, flags, helpstring) belong to the library or type above them; a
-// helpstring after a method line belongs to that method. Parameter types: BSTR, long, int,
-// short, byte, VARIANT_BOOL, VARIANT, double, float, hyper, ULONG, UINT, USHORT, SCODE,
-// IUnknown*, IDispatch*, each optionally followed by '*' for a pointer.
+// helpstring after a method line belongs to that method. A "propget" line declares a read-only
+// property: its getter takes the value as its [out, retval] parameter and is called with
+// DISPATCH_PROPERTYGET. Parameter types: BSTR, long, int, short, byte, VARIANT_BOOL, VARIANT,
+// double, float, hyper, ULONG, UINT, USHORT, SCODE, IUnknown*, IDispatch*, or an interface of
+// the library followed by '*' (IDatabase*), each optionally followed by '*' for a pointer.
 #pragma once
 
 #include <stdexcept>
@@ -44,14 +51,19 @@ struct Parameter {
     std::string name;
     VARTYPE type = VT_I4;          // VT_BYREF marks a pointer: VT_BYREF | VT_BSTR is BSTR*
     USHORT flags = PARAMFLAG_FIN;  // PARAMFLAG_FIN, PARAMFLAG_FOUT, PARAMFLAG_FRETVAL
+    // An interface of the library ("IDatabase"); type is then VT_DISPATCH (VT_UNKNOWN when that
+    // interface derives from IUnknown), with VT_BYREF for a pointer to the interface pointer.
+    std::string interfaceName = {};
 };
 
-// A method of an interface; it returns an HRESULT, as every automation method does.
+// A method of an interface, or the getter of a read-only property (INVOKE_PROPERTYGET); it
+// returns an HRESULT, as every automation method does.
 struct Method {
     std::string name;
     DISPID id = 0;
     std::vector<Parameter> params;
     std::string help;
+    INVOKEKIND kind = INVOKE_FUNC;
 };
 
 struct Constant {
@@ -60,7 +72,7 @@ struct Constant {
 };
 
 struct Implemented {
-    std::string interfaceName;
+    std::string interfaceName = {};
     INT flags = 0;  // IMPLTYPEFLAG_FDEFAULT, ...
 };
 
@@ -98,7 +110,8 @@ public:
 };
 
 // Checks what clients rely on: unique names and DISPIDs, a retval only as the last [out]
-// pointer, outs only through pointers, coclasses naming interfaces of the library.
+// pointer, outs only through pointers, a property getter with its retval, coclasses and
+// interface-typed parameters naming interfaces of the library.
 // Throws FormatError.
 WINAPI_EXPORT void validate(const Library &library);
 
