@@ -15,8 +15,7 @@ namespace {
 
 HRESULT RaiseUnexpected(const std::u16string &description)
 {
-    return com::raiseError(E_UNEXPECTED, kNotesUtilitiesProgId, description,
-                           IID_INotesUtilities);
+    return com::raiseError(E_UNEXPECTED, kNotesUtilitiesProgId, description, IID_INotesUtilities);
 }
 
 }  // namespace
@@ -25,8 +24,7 @@ MethodFrame::MethodFrame(std::initializer_list<BSTR *> texts,
                          std::initializer_list<VARIANT *> variants,
                          std::initializer_list<LONG *> numbers)
     : texts_(texts), variants_(variants), numbers_(numbers)
-{
-}
+{}
 
 bool MethodFrame::OutsGiven() const
 {
@@ -36,7 +34,15 @@ bool MethodFrame::OutsGiven() const
            std::all_of(numbers_.begin(), numbers_.end(), given);
 }
 
-void MethodFrame::EmptyOuts()
+void MethodFrame::ResetOuts()
+{
+    for (BSTR *text : texts_)
+        *text = nullptr;
+    for (VARIANT *variant : variants_)
+        VariantInit(variant);
+}
+
+void MethodFrame::FreeOuts()
 {
     for (BSTR *text : texts_) {
         SysFreeString(*text);
@@ -51,22 +57,18 @@ void MethodFrame::EmptyOuts()
 HRESULT MethodFrame::Run(LONG *returnValue, const std::function<LONG()> &call)
 {
     if (!returnValue || !OutsGiven()) return E_POINTER;
-    // Outs arrive uninitialised: empty them without freeing what they hold.
-    for (BSTR *text : texts_)
-        *text = nullptr;
-    for (VARIANT *variant : variants_)
-        VariantInit(variant);
+    ResetOuts();
     try {
         *returnValue = call();
         return S_OK;
     } catch (const std::bad_alloc &) {
-        EmptyOuts();
+        FreeOuts();
         return RaiseUnexpected(u"Out of memory");
     } catch (const std::exception &failure) {
-        EmptyOuts();
+        FreeOuts();
         return RaiseUnexpected(com::utf8ToUtf16(failure.what()));
     } catch (...) {
-        EmptyOuts();
+        FreeOuts();
         return RaiseUnexpected(u"Unexpected failure");
     }
 }

@@ -25,7 +25,10 @@ public:
 
 private:
     bool OutsGiven() const;
-    void EmptyOuts();
+    // Outs arrive holding anything: made empty without freeing what they held.
+    void ResetOuts();
+    // After a failure: frees what the call stored in the outs and makes them empty again.
+    void FreeOuts();
 
     std::vector<BSTR *> texts_;
     std::vector<VARIANT *> variants_;

@@ -37,21 +37,20 @@ std::optional<std::span<const Record>> RecordsOf(const GlobalBlock<Record> &bloc
 HRESULT TNotesUtilities::TavoComboGetDatabase(BSTR *SelectedServer, BSTR *SelectedDatabase,
                                               BSTR DialogTitle, LONG *ReturnValue)
 {
-    return MethodFrame({SelectedServer, SelectedDatabase}, {}, {})
-        .Run(ReturnValue, [&]() -> LONG {
-            GlobalBlock<WCHAR> server, database;
-            const LONG result = ::TavoComboGetDatabase(server.Out(), database.Out(),
-                                                       InText(DialogTitle), kTerminateSession);
-            if (result == TAVO_PICKER_CHOSEN) {
-                *SelectedServer = BlockBstr(server);
-                *SelectedDatabase = BlockBstr(database);
-            }
-            return result;
-        });
+    return MethodFrame({SelectedServer, SelectedDatabase}, {}, {}).Run(ReturnValue, [&]() -> LONG {
+        GlobalBlock<WCHAR> server, database;
+        const LONG result = ::TavoComboGetDatabase(server.Out(), database.Out(),
+                                                   InText(DialogTitle), kTerminateSession);
+        if (result == TAVO_PICKER_CHOSEN) {
+            *SelectedServer = BlockBstr(server);
+            *SelectedDatabase = BlockBstr(database);
+        }
+        return result;
+    });
 }
 
-HRESULT TNotesUtilities::TavoGetDatabase(BSTR ServerName, BSTR *SelectedDatabase,
-                                         BSTR DialogTitle, LONG *ReturnValue)
+HRESULT TNotesUtilities::TavoGetDatabase(BSTR ServerName, BSTR *SelectedDatabase, BSTR DialogTitle,
+                                         LONG *ReturnValue)
 {
     return MethodFrame({SelectedDatabase}, {}, {}).Run(ReturnValue, [&]() -> LONG {
         GlobalBlock<WCHAR> database;
@@ -72,8 +71,8 @@ HRESULT TNotesUtilities::TavoGetServer(BSTR *SelectedServer, BSTR DialogTitle, L
     });
 }
 
-HRESULT TNotesUtilities::TavoGetDBForm(BSTR ServerName, BSTR DatabaseName,
-                                       BSTR *SelectedFormName, VARIANT *SelectedFormAliasArray,
+HRESULT TNotesUtilities::TavoGetDBForm(BSTR ServerName, BSTR DatabaseName, BSTR *SelectedFormName,
+                                       VARIANT *SelectedFormAliasArray,
                                        LONG *SelectedFormAliasCount, BSTR DialogTitle,
                                        LONG *ReturnValue)
 {
@@ -81,31 +80,31 @@ HRESULT TNotesUtilities::TavoGetDBForm(BSTR ServerName, BSTR DatabaseName,
         .Run(ReturnValue, [&]() -> LONG {
             GlobalBlock<WCHAR> name, aliases;
             const LONG result =
-                ::TavoGetDBForm(InText(ServerName), InText(DatabaseName), name.Out(),
-                                aliases.Out(), InText(DialogTitle), kTerminateSession);
+                ::TavoGetDBForm(InText(ServerName), InText(DatabaseName), name.Out(), aliases.Out(),
+                                InText(DialogTitle), kTerminateSession);
             if (result == TAVO_PICKER_CHOSEN) {
                 *SelectedFormName = BlockBstr(name);
-                *SelectedFormAliasCount = SplitAliases(
-                    BufferText(aliases.Get(), aliases.Bytes() / sizeof(WCHAR)),
-                    *SelectedFormAliasArray);
+                *SelectedFormAliasCount =
+                    SplitAliases(BufferText(aliases.Get(), aliases.Bytes() / sizeof(WCHAR)),
+                                 *SelectedFormAliasArray);
             }
             return result;
         });
 }
 
-HRESULT TNotesUtilities::TavoGetFormFields(BSTR ServerName, BSTR DatabaseName,
-                                           BSTR FormNameOrAlias, VARIANT *Fields,
-                                           LONG *FieldCount, LONG *ReturnValue)
+HRESULT TNotesUtilities::TavoGetFormFields(BSTR ServerName, BSTR DatabaseName, BSTR FormNameOrAlias,
+                                           VARIANT *Fields, LONG *FieldCount, LONG *ReturnValue)
 {
     return MethodFrame({}, {Fields}, {FieldCount}).Run(ReturnValue, [&]() -> LONG {
         GlobalBlock<FieldRecord> records;
         int32_t count = 0;
         const LONG result =
-            ::TavoGetFormFields(InText(ServerName), InText(DatabaseName),
-                                InText(FormNameOrAlias), records.Out(), &count, kTerminateSession);
+            ::TavoGetFormFields(InText(ServerName), InText(DatabaseName), InText(FormNameOrAlias),
+                                records.Out(), &count, kTerminateSession);
         if (result == TAVO_PICKER_CHOSEN) {
             // A list that cannot be built leaves Fields empty; the count and result stand.
-            if (const auto fields = RecordsOf(records, count)) FieldsToVariantArray(*fields, *Fields);
+            if (const auto fields = RecordsOf(records, count))
+                FieldsToVariantArray(*fields, *Fields);
             *FieldCount = count;
         }
         return result;
@@ -118,8 +117,8 @@ HRESULT TNotesUtilities::TavoGetForms(BSTR ServerName, BSTR DatabaseName, VARIAN
     return MethodFrame({}, {Forms}, {FormCount}).Run(ReturnValue, [&]() -> LONG {
         GlobalBlock<FormRecord> records;
         int32_t count = 0;
-        const LONG result = ::TavoGetForms(InText(ServerName), InText(DatabaseName),
-                                           records.Out(), &count, kTerminateSession);
+        const LONG result = ::TavoGetForms(InText(ServerName), InText(DatabaseName), records.Out(),
+                                           &count, kTerminateSession);
         if (result == TAVO_PICKER_CHOSEN) {
             // A list that cannot be built leaves Forms empty; the count and result stand.
             if (const auto forms = RecordsOf(records, count)) FormsToVariantArray(*forms, *Forms);

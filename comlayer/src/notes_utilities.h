@@ -19,8 +19,7 @@ public:
     HRESULT STDMETHODCALLTYPE TavoGetServer(BSTR *SelectedServer, BSTR DialogTitle,
                                             LONG *ReturnValue) override;
     HRESULT STDMETHODCALLTYPE TavoGetDBForm(BSTR ServerName, BSTR DatabaseName,
-                                            BSTR *SelectedFormName,
-                                            VARIANT *SelectedFormAliasArray,
+                                            BSTR *SelectedFormName, VARIANT *SelectedFormAliasArray,
                                             LONG *SelectedFormAliasCount, BSTR DialogTitle,
                                             LONG *ReturnValue) override;
     HRESULT STDMETHODCALLTYPE TavoGetFormFields(BSTR ServerName, BSTR DatabaseName,

@@ -26,7 +26,7 @@ HRESULT CreateNotesUtilities(REFIID riid, void **ppv)
     return hr;
 }
 
-com::ClassFactory factory{CreateNotesUtilities, usage};
+com::ClassFactory factory{CLSID_NotesUtilities, CreateNotesUtilities, usage};
 
 std::u16string TakeBstr(BSTR text)
 {
@@ -72,10 +72,7 @@ bool ReadRegistration(ITypeLib *library, com::ClassRegistration &entry)
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID *ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (rclsid != CLSID_NotesUtilities) return CLASS_E_CLASSNOTAVAILABLE;
-    return factory.handOut(riid, ppv);
+    return factory.handOut(rclsid, riid, ppv);
 }
 
 STDAPI DllCanUnloadNow(void) { return usage.canUnloadNow(); }
@@ -86,8 +83,7 @@ STDAPI DllRegisterServer(void)
     ITypeLib *library = comlayer::ComLayerTypeLib();
     com::ClassRegistration entry;
     if (!library || !ReadRegistration(library, entry)) return E_FAIL;
-    const std::u16string path =
-        com::modulePath(reinterpret_cast<const void *>(&DllRegisterServer));
+    const std::u16string path = com::modulePath(reinterpret_cast<const void *>(&DllRegisterServer));
     if (path.empty()) return E_FAIL;
     const std::u16string folder = path.substr(0, path.rfind(u'/'));
     if (FAILED(RegisterTypeLib(library, path.c_str(), folder.c_str()))) return E_FAIL;

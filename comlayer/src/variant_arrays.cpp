@@ -106,8 +106,8 @@ std::vector<std::u16string_view> AliasParts(std::u16string_view text)
 HRESULT FormsToVariantArray(std::span<const FormRecord> forms, VARIANT &out)
 {
     return BuildGrid(forms, 3, out, [](SAFEARRAY *grid, LONG row, const FormRecord &form) {
-        StoreText(Cell(grid, row, 0), RecordText<FormRecord, offsetof(FormRecord, Name)>(
-                                          form, TAVO_FORM_NAME_UNITS));
+        StoreText(Cell(grid, row, 0),
+                  RecordText<FormRecord, offsetof(FormRecord, Name)>(form, TAVO_FORM_NAME_UNITS));
         StoreText(Cell(grid, row, 1), RecordText<FormRecord, offsetof(FormRecord, Aliases)>(
                                           form, TAVO_FORM_ALIAS_UNITS));
         StoreLong(Cell(grid, row, 2), static_cast<LONG>(form.NoteID));

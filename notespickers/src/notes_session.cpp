@@ -62,7 +62,10 @@ std::vector<std::string> GetServerList()
 bool IsServerReachable(std::u16string_view name)
 {
     try {
-        return Session().IsServerAvailable(LNString(ToAnsi(name, kReachableNameBytes)));
+        // A name cut to its buffer would ask about another server.
+        const std::string ansi = ToAnsi(name);
+        if (ansi.size() >= kReachableNameBytes) return false;
+        return Session().IsServerAvailable(LNString(ansi));
     } catch (...) {
         return false;
     }

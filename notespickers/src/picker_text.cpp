@@ -37,11 +37,14 @@ std::string ToAnsi(std::u16string_view text, std::size_t bufferBytes)
     return ansi;
 }
 
+std::u16string Bounded(std::u16string_view text, std::size_t units)
+{
+    return std::u16string(text.substr(0, BoundedLength(text, units == 0 ? 0 : units - 1)));
+}
+
 std::u16string ToUtf16(std::string_view ansi, std::size_t units)
 {
-    std::u16string text = win::text::AnsiToUtf16(ansi);
-    text.resize(BoundedLength(text, units == 0 ? 0 : units - 1));
-    return text;
+    return Bounded(win::text::AnsiToUtf16(ansi), units);
 }
 
 void WriteBounded(std::u16string_view text, WCHAR *buffer, std::size_t units)

@@ -22,6 +22,9 @@ std::string ToAnsi(std::u16string_view text, std::size_t bufferBytes = 0);
 // ANSI to UTF-16, at most units - 1 code units, never ending inside a surrogate pair.
 std::u16string ToUtf16(std::string_view ansi, std::size_t units);
 
+// text cut to at most units - 1 code units, never inside a surrogate pair.
+std::u16string Bounded(std::u16string_view text, std::size_t units);
+
 // Writes text, cut to units - 1 code units at a character boundary, and a terminating zero
 // into buffer, which holds units code units.
 void WriteBounded(std::u16string_view text, WCHAR *buffer, std::size_t units);

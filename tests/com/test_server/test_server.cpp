@@ -248,16 +248,13 @@ HRESULT createTestUtilities(REFIID riid, void **ppv)
 }
 
 // Made when the module is loaded, as COM servers keep their class objects.
-com::ClassFactory factory{createTestUtilities, usage};
+com::ClassFactory factory{CLSID_TestUtilities, createTestUtilities, usage};
 
 }  // namespace
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID *ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (rclsid != CLSID_TestUtilities) return CLASS_E_CLASSNOTAVAILABLE;
-    return factory.handOut(riid, ppv);
+    return factory.handOut(rclsid, riid, ppv);
 }
 
 STDAPI DllCanUnloadNow(void) { return usage.canUnloadNow(); }

@@ -99,7 +99,8 @@ class ClassFactory final : public IClassFactory {
 public:
     using Creator = std::function<HRESULT(REFIID riid, void **ppv)>;
 
-    ClassFactory(Creator creator, ModuleUsage &usage) : creator_(std::move(creator)), usage_(usage)
+    ClassFactory(const CLSID &clsid, Creator creator, ModuleUsage &usage)
+        : clsid_(clsid), creator_(std::move(creator)), usage_(usage)
     {}
     ClassFactory(const ClassFactory &) = delete;
     ClassFactory &operator=(const ClassFactory &) = delete;
@@ -147,10 +148,18 @@ public:
         return S_OK;
     }
 
-    // Hands the factory out through `riid`: the body of a DllGetClassObject for its class.
-    HRESULT handOut(REFIID riid, void **ppv) { return QueryInterface(riid, ppv); }
+    // The body of a DllGetClassObject: the factory through `riid` for its own class; a null
+    // result and CLASS_E_CLASSNOTAVAILABLE for any other.
+    HRESULT handOut(REFCLSID rclsid, REFIID riid, void **ppv)
+    {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (rclsid != clsid_) return CLASS_E_CLASSNOTAVAILABLE;
+        return QueryInterface(riid, ppv);
+    }
 
 private:
+    CLSID clsid_;
     Creator creator_;
     ModuleUsage &usage_;
     std::atomic<ULONG> handedOut_{0};
