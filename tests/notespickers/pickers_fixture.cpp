@@ -1,5 +1,7 @@
 #include "pickers_fixture.h"
 
+#include <cstdlib>
+
 namespace pickers_test {
 
 std::u16string ResultText(const TextBlock &block, std::size_t units)
@@ -63,5 +65,35 @@ NOTEID PickerTest::AddForm(admin::Database &db, const std::string &title,
     note.Save();
     return note.Id();
 }
+
+void DialogTest::SetUp()
+{
+    PickerTest::SetUp();
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    vcl::ModalHook::Reset();
+    vcl::ModalHook::SetStrict(true);
+}
+
+void DialogTest::TearDown()
+{
+    EXPECT_EQ(vcl::ModalHook::Pending(), 0) << "queued modal steps were never used";
+    for (const std::string &error : vcl::ModalHook::TakeErrors())
+        ADD_FAILURE() << "modal hook: " << error;
+    vcl::ModalHook::Reset();
+    PickerTest::TearDown();
+}
+
+std::vector<std::string> TreeLines(const vcl::TTreeView &tree)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < tree.Items().Count(); ++i) {
+        const vcl::TTreeNode *node = tree.Items().Item(i);
+        lines.push_back(std::string(2 * node->Level(), ' ') + node->Text() + " #" +
+                        std::to_string(node->ImageIndex()) + (node->Expanded() ? " +" : ""));
+    }
+    return lines;
+}
+
+std::vector<std::string> ItemsOf(const vcl::TStrings &items) { return items.ToVector(); }
 
 }  // namespace pickers_test

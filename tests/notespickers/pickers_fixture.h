@@ -14,6 +14,7 @@
 #include "notes/admin.h"
 #include "notespickers/notes_pickers.h"
 #include "test_support/temp_workstation.h"
+#include "vcl/vcl.h"
 
 namespace pickers_test {
 
@@ -73,5 +74,29 @@ protected:
 private:
     test_support::TempWorkstation workstation_;
 };
+
+// The dialogs are driven offscreen through the strict modal hook: every queued step must be
+// used and none may fail.
+class DialogTest : public PickerTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// A control of the open dialog, by name and kind.
+template <class Control>
+Control &Find(vcl::TForm &form, const std::string &name)
+{
+    auto *control = dynamic_cast<Control *>(form.FindComponent(name));
+    if (!control) throw std::runtime_error("the dialog has no control " + name + " of that kind");
+    return *control;
+}
+
+// The tree as a person reads it: one line per node, indented two blanks a level, with the
+// node's image index; "+" marks an expanded node.
+std::vector<std::string> TreeLines(const vcl::TTreeView &tree);
+
+// The items of a list box or combo box.
+std::vector<std::string> ItemsOf(const vcl::TStrings &items);
 
 }  // namespace pickers_test
