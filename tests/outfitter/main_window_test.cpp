@@ -6,6 +6,7 @@
 #include "outfitter/about_form.h"
 #include "outfitter/main_form.h"
 #include "vcl_test_support.h"
+#include "win/message_box_recorder.h"
 
 using namespace outfitter;
 using namespace vcl;
@@ -122,6 +123,22 @@ TEST_F(MainWindowTest, TheToolkitLabelOpensTheAboutBoxWithTheProgramsTexts)
         .Click("TitleLabel");
     window->Label1->Click();
     EXPECT_EQ(ModalHook::Pending(), 0);
+}
+
+TEST_F(MainWindowTest, AnErrorEscapingAHandlerGoesToTheStandardErrorBoxAndTheWindowStaysUsable)
+{
+    // Made without its creation handler, the window holds no NotesUtilities object.
+    FormPtr<TMainForm> window(new TMainForm);
+    for (auto *button : {window->SelectTmplBtn, window->SelectTargBtn, window->SelectTmplBtn}) {
+        win::message_box_recorder::Clear();
+        ModalHook::AnswerMessageBox(IDOK);
+        button->Click();
+        const auto boxes = win::message_box_recorder::Records();
+        ASSERT_EQ(boxes.size(), 1u) << button->Name();
+        EXPECT_EQ(boxes[0].text, "The ComLayer NotesUtilities object is not available.");
+        EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
+    }
+    EXPECT_EQ(window->TmplServer->Caption(), "N/A");
 }
 
 }  // namespace

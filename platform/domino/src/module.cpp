@@ -17,10 +17,10 @@ com::ClassRegistration registration()
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID *ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (rclsid != CLSID_NotesSession) return CLASS_E_CLASSNOTAVAILABLE;
-    return com::ClassFactory::hand(domino::createSession, domino::moduleUsage(), riid, ppv);
+    // The one factory of the session class, kept while the module is loaded.
+    static com::ClassFactory factory{CLSID_NotesSession, domino::createSession,
+                                     domino::moduleUsage()};
+    return factory.handOut(rclsid, riid, ppv);
 }
 
 STDAPI DllCanUnloadNow(void) { return domino::moduleUsage().canUnloadNow(); }
