@@ -17,11 +17,9 @@
 #include "comlayer/ComLayer_TLB.h"
 #include "designgraft/designgraft.h"
 #include "notesapi/domino.h"
-#include "outfitter/about_form.h"
-#include "outfitter/about_texts.h"
 #include "outfitter/enable_run.h"
 #include "outfitter/main_form.h"
-#include "outfitter/progress_log.h"
+#include "outfitter/program.h"
 
 namespace fs = std::filesystem;
 using namespace outfitter;
@@ -114,12 +112,7 @@ void CreateTwoObjects()
 
 void StartToReady()
 {
-    auto splash = CreateForm<TAboutForm>();
-    splash->SetTitle(kAboutTitle);
-    splash->SetVersion(kAboutVersion);
-    splash->SetNotice(kAboutNotice);
-    splash->SetPortions(kAboutPortions);
-    splash->Show();
+    auto splash = ShowSplash();
     auto window = CreateForm<TMainForm>();
     splash.reset();
     Require(window->ProgressLog->Lines().Count() == 1 && !Application->Terminated(),

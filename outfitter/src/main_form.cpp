@@ -177,11 +177,26 @@ void TMainForm::CriticalError(const char *text)
     Application->Terminate();
 }
 
+namespace {
+
+// One object of a registered class through COM; false (and nothing held) when it cannot be made.
+template <class Interface>
+bool CreateObject(const CLSID &clsid, const IID &iid, ComRef<Interface> &object)
+{
+    if (SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid,
+                                   reinterpret_cast<void **>(object.Receive()))) &&
+        object) {
+        return true;
+    }
+    object.Reset();
+    return false;
+}
+
+}  // namespace
+
 void TMainForm::CreateSession()
 {
-    if (FAILED(CoCreateInstance(CLSID_NotesSession, nullptr, CLSCTX_INPROC_SERVER, IID_ISession,
-                                reinterpret_cast<void **>(NotesSession.Receive())))) {
-        NotesSession.Reset();
+    if (!CreateObject(CLSID_NotesSession, IID_ISession, NotesSession)) {
         CriticalError("Error loading Notes/Domino COM layer interfaces. Application cannot run!");
     }
 }
@@ -195,10 +210,7 @@ void TMainForm::InitializeSession()
 
 void TMainForm::CreateNotesUtilities()
 {
-    if (FAILED(CoCreateInstance(CLSID_NotesUtilities, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_INotesUtilities,
-                                reinterpret_cast<void **>(NotesUtils.Receive())))) {
-        NotesUtils.Reset();
+    if (!CreateObject(CLSID_NotesUtilities, IID_INotesUtilities, NotesUtils)) {
         CriticalError("Error loading ComLayer ActiveX package. Application cannot run!");
     }
 }

@@ -30,6 +30,17 @@ private:
 
 }  // namespace
 
+vcl::FormPtr<TAboutForm> ShowSplash()
+{
+    auto splash = CreateForm<TAboutForm>();
+    splash->SetTitle(kAboutTitle);
+    splash->SetVersion(kAboutVersion);
+    splash->SetNotice(kAboutNotice);
+    splash->SetPortions(kAboutPortions);
+    splash->Show();
+    return splash;
+}
+
 int RunDbOutfitter()
 {
     // Windows need the framework, so it starts before the splash can show.
@@ -39,12 +50,7 @@ int RunDbOutfitter()
     Apartment apartment;
     FormPtr<TMainForm> mainForm;
     {
-        auto splash = CreateForm<TAboutForm>();
-        splash->SetTitle(kAboutTitle);
-        splash->SetVersion(kAboutVersion);
-        splash->SetNotice(kAboutNotice);
-        splash->SetPortions(kAboutPortions);
-        splash->Show();
+        auto splash = ShowSplash();
         splash->Repaint();
         Application->SetTitle("DbOutfitter");
         splash->Repaint();

@@ -8,6 +8,7 @@
 #include "outfitter/main_form.h"
 #include "test_support/com_servers.h"
 #include "test_support/program_folder.h"
+#include "test_support/program_run.h"
 #include "test_support/temp_registry.h"
 #include "test_support/temp_workstation.h"
 #include "vcl_test_support.h"
@@ -84,6 +85,19 @@ TEST_P(StartupTest, ShowsItsBoxesAndAsksTheProgramToEnd)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartAndReport(GetParam()), ::testing::ExitedWithCode(0), "");
+}
+
+// The program itself, with nothing registered: its boxes come and go (nobody can answer them
+// on the offscreen platform) and it ends instead of entering its message loop.
+TEST(ProgramStartTest, TheProgramEndsAfterACriticalStartupError)
+{
+    test_support::TempRegistry registry;
+    test_support::TempWorkstation workstation("CN=Ana Admin/O=Acme");
+    test_support::RunOptions options;
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen"}};
+    const auto run =
+        test_support::RunProgram(test_support::ProgramFolder() / "DbOutfitter", {}, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingClasses, StartupTest,
