@@ -16,8 +16,10 @@ using namespace vcl;
 int main(int argc, char **argv)
 {
     if (argc != 8) {
-        std::fprintf(stderr, "usage: %s TMPL_SERVER TMPL_PATH TARG_SERVER TARG_PATH IDS SKIP "
-                             "OVERWRITE\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s TMPL_SERVER TMPL_PATH TARG_SERVER TARG_PATH IDS SKIP "
+                     "OVERWRITE\n",
+                     argv[0]);
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
