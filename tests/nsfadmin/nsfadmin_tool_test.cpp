@@ -185,8 +185,9 @@ TEST_F(NsfadminTool, WorkstationServesTheNotesClient)
         return result;
     };
     EXPECT_EQ(paths(""),
-              (std::set<std::string>{"tavo.ntf", "apps\\orders.nsf", "apps\\contacts.nsf",
-                                     "finance\\budget.nsf", "archive\\journal.nsf", "mail.box"}));
+              (std::set<std::string>{"tavo.ntf", "tavo\\tavoadmin.nsf", "apps\\orders.nsf",
+                                     "apps\\contacts.nsf", "finance\\budget.nsf",
+                                     "archive\\journal.nsf", "mail.box"}));
     EXPECT_EQ(
         paths("CN=Mail01/O=Acme"),
         (std::set<std::string>{"names.nsf", "mail.box", "mail\\aadmin.nsf", "mail\\mnovak.nsf",

@@ -1,7 +1,11 @@
 // Forms: designed geometry, modal results from buttons, keys, the close box and the hook,
 // and the form events.
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
 
+#include "internal.h"
 #include "sample_dialog.h"
 #include "vcl_test_support.h"
 #include "win/message_box_recorder.h"
@@ -218,6 +222,58 @@ TEST_F(FormTest, TheStandardErrorBoxEndsTheTextWithAFullStopOnlyWhenNeeded)
         ModalHook::AnswerMessageBox(IDOK);
         Application->ShowException(message);
         EXPECT_EQ(win::message_box_recorder::Records().back().text, shown);
+    }
+}
+
+// A left-button press and release as the window system delivers them: to the widget under
+// the mouse (a label passes them on to its form).
+void ClickAt(TForm &form, QPoint pressAt, QPoint releaseAt)
+{
+    QWidget *surface = detail::Access::Widget(form);
+    const auto deliver = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QWidget *target = surface->childAt(at);
+        if (target == nullptr) {
+            target = surface;
+        }
+        const QPoint local = target->mapFrom(surface, at);
+        QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    deliver(QEvent::MouseButtonPress, pressAt, Qt::LeftButton);
+    deliver(QEvent::MouseButtonRelease, releaseAt, Qt::NoButton);
+}
+
+TEST_F(FormTest, AClickOnTheFormsOwnAreaFiresItsOnClick)
+{
+    const struct {
+        const char *what;
+        QPoint press;
+        QPoint release;
+        int formClicks;
+        int labelClicks;
+    } cases[] = {
+        {"on the empty area", {300, 300}, {300, 300}, 1, 0},
+        {"on the label", {12, 12}, {12, 12}, 0, 1},
+        {"released outside the form", {300, 300}, {2000, 2000}, 0, 0},
+    };
+    for (const auto &c : cases) {
+        auto form = CreateForm<TForm>();
+        form->SetClientSize(400, 400);
+        auto *label = new TLabel(form.get());
+        label->SetBounds(10, 10, 0, 0);
+        label->SetCaption("Tavo/Administration toolkit");
+        int formClicks = 0;
+        int labelClicks = 0;
+        form->OnClick = [&](TObject *sender) {
+            EXPECT_EQ(sender, form.get());
+            ++formClicks;
+        };
+        label->OnClick = [&](TObject *) { ++labelClicks; };
+        form->Show();
+        ClickAt(*form, c.press, c.release);
+        EXPECT_EQ(formClicks, c.formClicks) << c.what;
+        EXPECT_EQ(labelClicks, c.labelClicks) << c.what;
     }
 }
 

@@ -79,6 +79,8 @@ std::vector<SampleDatabase> sampleDatabases()
          "Journal Archive",
          ":/template/samples/journal",
          {defaultReader}},
+        // The suite's administration database, for the first step of DbOutfitter's wizard.
+        {kLocalRoot, "tavo/tavoadmin.nsf", "Tavo Administration", "", {defaultReader}},
         // A database whose file name is not .nsf or .ntf.
         {kLocalRoot, "mail.box", "Outgoing Mail", "", {defaultNoAccess}},
         {kMailRoot, "names.nsf", "Acme Directory", "", {defaultReader}},

@@ -119,6 +119,10 @@ public:
     TNotifyEvent OnShow;
     TCloseQueryEvent OnCloseQuery;
 
+protected:
+    // A click on the form's own area (not on a control) fires the form's OnClick.
+    bool ClicksOnMouseUp() const override { return true; }
+
 private:
     friend class TButton;
     void SetDefaultButton(TButton *button, bool on);

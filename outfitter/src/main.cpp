@@ -1,0 +1,3 @@
+#include "outfitter/program.h"
+
+int main() { return outfitter::RunDbOutfitter(); }
