@@ -118,6 +118,7 @@ void RolloutTest::SetUp() { fs::create_directories(data_ / "apps"); }
 admin::Database RolloutTest::CreateDatabase(const std::string &path, const std::string &title,
                                             int level) const
 {
+    fs::create_directories((data_ / path).parent_path());
     auto db = admin::Database::Create(data_ / path, {title, "", {}}, kUser);
     if (level != LNACCESSLEVEL_MANAGER) db.SetAclEntry({kUser, level});
     return db;
