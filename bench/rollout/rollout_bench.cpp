@@ -60,8 +60,8 @@ void MakeTargets(const fs::path &data, const std::string &folder, int count)
         for (const char *name : {"Order", "Invoice"}) {
             auto form = db.NewDesignNote(admin::NoteKind::Form);
             form.SetItem(admin::Item::Text("$TITLE", name));
-            form.SetItem(admin::Item::RichText(
-                "$Body", {admin::RichTextElement::Field("Customer", 44)}));
+            form.SetItem(
+                admin::Item::RichText("$Body", {admin::RichTextElement::Field("Customer", 44)}));
             form.Save();
         }
         db.SetDatabaseScript(kScript);
@@ -76,7 +76,8 @@ int Run(const fs::path &program, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), program.string());
     std::vector<char *> argv;
-    for (auto &word : arguments) argv.push_back(word.data());
+    for (auto &word : arguments)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -135,20 +136,25 @@ int main(int argc, char **argv)
     Run(program, {"plan", "tavo.ntf", "jobs1", "--forms", "all"});
     const double plan = Seconds(start) / kTargets;
 
-    Run(program, {"apply", "tavo.ntf", "small", "--forms", "all", "--backup-dir", (root / "b").string()});
+    Run(program,
+        {"apply", "tavo.ntf", "small", "--forms", "all", "--backup-dir", (root / "b").string()});
     const long smallPeak = PeakChildMemory();
 
     start = std::chrono::steady_clock::now();
-    Run(program, {"apply", "tavo.ntf", "jobs1", "--forms", "all", "--jobs", "1", "--backup-dir",
-                  (root / "b").string()});
+    const int jobs1Status = Run(program, {"apply", "tavo.ntf", "jobs1", "--forms", "all", "--jobs",
+                                          "1", "--backup-dir", (root / "b").string()});
     const double apply1 = Seconds(start) / kTargets;
     const long largePeak = PeakChildMemory();
 
     start = std::chrono::steady_clock::now();
-    Run(program, {"apply", "tavo.ntf", "jobs2", "--forms", "all", "--jobs", "2", "--backup-dir",
-                  (root / "b").string()});
+    const int jobs2Status = Run(program, {"apply", "tavo.ntf", "jobs2", "--forms", "all", "--jobs",
+                                          "2", "--backup-dir", (root / "b").string()});
     const double apply2 = Seconds(start) / kTargets;
 
+    // A run with a failed target did less work than the floor: its figures say nothing.
+    if (jobs1Status != 0 || jobs2Status != 0)
+        std::printf("APPLY FAILED (exit status %d with --jobs 1, %d with --jobs 2)\n", jobs1Status,
+                    jobs2Status);
     std::printf("floor (engine's bare run)   %8.2f ms per target\n", floor * 1e3);
     std::printf("plan                        %8.2f ms per target  %.2fx floor (at most 0.5x)  %s\n",
                 plan * 1e3, plan / floor, Verdict(plan <= 0.5 * floor));

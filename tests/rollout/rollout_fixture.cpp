@@ -11,48 +11,6 @@ namespace rollout_test {
 
 namespace {
 
-struct Element {
-    admin::NoteKind kind;
-    const char *name;
-};
-
-const std::vector<Element> &Elements()
-{
-    using Kind = admin::NoteKind;
-    static const std::vector<Element> elements{
-        {Kind::Agent, "Tavo Setup"},
-        {Kind::Form, "Tavo Admin"},
-        {Kind::Form, "Tavo Desc"},
-        {Kind::Form, "Tavo Send"},
-        {Kind::Form, "Tavo NoWin Select"},
-        {Kind::Form, "Tavo UN"},
-        {Kind::Subform, "Tavo Client"},
-        {Kind::Subform, "Tavo OCR Server ENG"},
-        {Kind::Subform, "Tavo OCR Server LOC"},
-        {Kind::ScriptLibrary, "TavoGlobSprem"},
-        {Kind::ScriptLibrary, "TavoMultiLang"},
-    };
-    return elements;
-}
-
-const char *const kTemplateScript = "'++LotusScript Development Environment:2:5:(Options):0:74\n"
-                                    "Option Public\n"
-                                    "Use \"TavoGlobSprem\"\n"
-                                    "\n"
-                                    "'++LotusScript Development Environment:2:5:(Forward):0:1\n"
-                                    "Declare Sub Initialize\n"
-                                    "Declare Sub Terminate\n"
-                                    "\n"
-                                    "'++LotusScript Development Environment:2:2:Initialize:1:10\n"
-                                    "Sub Initialize\n"
-                                    "\tTavoDatabaseOpen\n"
-                                    "End Sub\n"
-                                    "\n"
-                                    "'++LotusScript Development Environment:2:2:Terminate:1:10\n"
-                                    "Sub Terminate\n"
-                                    "\tTavoDatabaseClose\n"
-                                    "End Sub\n";
-
 std::string Describe(const admin::Item &item)
 {
     std::ostringstream out;
@@ -131,16 +89,12 @@ admin::Database RolloutTest::OpenDatabase(const std::string &path) const
 
 void RolloutTest::CreateTemplate(const std::vector<std::string> &leaveOut) const
 {
-    auto db = CreateDatabase(kTemplatePath, "Tavo Design template");
-    for (const auto &element : Elements()) {
-        if (std::find(leaveOut.begin(), leaveOut.end(), element.name) != leaveOut.end()) continue;
-        const NOTEID id = AddElement(db, element.kind, element.name,
-                                     std::string("From the template: ") + element.name);
-        auto note = db.OpenNote(id);
-        note.SetItem(admin::Item::Text("$TemplateBuild", "1.93"));
-        note.Save();
-    }
-    db.SetDatabaseScript(kTemplateScript);
+    // The suite's own template, as the build makes it.
+    fs::copy_file(TAVO_NTF_PATH, data_ / kTemplatePath);
+    auto db = OpenDatabase(kTemplatePath);
+    for (const auto &name : leaveOut)
+        for (const auto &note : db.DesignNotesNamed(name))
+            db.DeleteNote(note.id);
 }
 
 NOTEID RolloutTest::AddElement(admin::Database &db, admin::NoteKind kind, const std::string &title,

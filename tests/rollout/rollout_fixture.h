@@ -37,8 +37,7 @@ public:
     admin::Database CreateDatabase(const std::string &path, const std::string &title,
                                    int level = LNACCESSLEVEL_MANAGER) const;
     admin::Database OpenDatabase(const std::string &path) const;
-    // The eleven elements (each with a template build) but those named in leaveOut, and a
-    // database script.
+    // The built Tavo design template without the design elements named in leaveOut.
     void CreateTemplate(const std::vector<std::string> &leaveOut = {}) const;
     static NOTEID AddElement(admin::Database &db, admin::NoteKind kind, const std::string &title,
                              const std::string &bodyText);
