@@ -76,8 +76,10 @@ std::string RunEngine(const ApplyRequest &request, const TargetPlan &plan, RunLo
             if (library.init(request.templateDb.server.c_str(), request.templateDb.path.c_str(),
                              request.target.server.c_str(), request.target.path.c_str(),
                              WriteEngineLog, options.skipScript ? 1 : 0) != 0)
+                // The engine says why in its last line ("DLL: Error opening target ...").
                 throw TargetFailure("Error loading/initializing neccesary functions form "
-                                    "'DesignGraft.dll' library.");
+                                    "'DesignGraft.dll' library. (" +
+                                    log.Last() + ")");
             log.Line("'DesignGraft.dll' library succefully initialized.", DESIGNGRAFT_LOG_INFO);
             if (library.transfer(options.keepExisting ? 0 : 1) != 0)
                 throw TargetFailure(

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <fstream>
@@ -135,7 +136,8 @@ std::vector<std::string> RunOptionWords(const ParsedCommand &command, const fs::
 unsigned ParseJobs(const std::optional<std::string> &value)
 {
     if (!value) return 1;
-    if (value->size() > 3 || !std::all_of(value->begin(), value->end(), ::isdigit))
+    if (value->size() > 3 ||
+        !std::all_of(value->begin(), value->end(), [](unsigned char c) { return std::isdigit(c); }))
         throw UsageError("--jobs takes a number from 1 to 256");
     const unsigned jobs = static_cast<unsigned>(std::stoul(*value));
     if (jobs < 1 || jobs > 256) throw UsageError("--jobs takes a number from 1 to 256");
