@@ -1,0 +1,171 @@
+// Whole-program timings of dboutfitter-cli over 200 sample targets, each against the engine's
+// bare run per target measured in the same run (the floor: DesignGraft's four calls in one
+// process, no plan, no backup, no report):
+//  - plan over every target: at most 0.5x the floor's time per target;
+//  - apply with its backups, --jobs 1: at most 1.3x the floor;
+//  - apply --jobs 2: at least 1.6x the throughput of --jobs 1 (on two cores);
+//  - the peak memory of the program and its workers, for 50 and for 200 targets: it must not
+//    grow with the number of targets.
+// Prints the figures and whether each goal is met; it is no test.
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "designgraft/designgraft.h"
+#include "notes/admin.h"
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace admin = notes::admin;
+
+constexpr int kTargets = 200;
+constexpr int kSmallRun = 50;
+// The built template makes this user its Manager.
+constexpr const char *kUser = "CN=Ana Admin/O=Acme";
+constexpr const char *kScript = "'++LotusScript Development Environment:2:5:(Options):0:74\n"
+                                "Option Public\n"
+                                "\n"
+                                "'++LotusScript Development Environment:2:5:(Forward):0:1\n"
+                                "Declare Sub Initialize\n"
+                                "\n"
+                                "'++LotusScript Development Environment:2:2:Initialize:1:10\n"
+                                "Sub Initialize\n"
+                                "End Sub\n";
+
+void WINAPI Quiet(const char *, int32_t) {}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A sample target: two forms, a document and a database script, copied `count` times into
+// `folder`.
+void MakeTargets(const fs::path &data, const std::string &folder, int count)
+{
+    const fs::path sample = data / "sample.nsf";
+    if (!fs::exists(sample)) {
+        auto db = admin::Database::Create(sample, {"Sample", "", {}}, kUser);
+        for (const char *name : {"Order", "Invoice"}) {
+            auto form = db.NewDesignNote(admin::NoteKind::Form);
+            form.SetItem(admin::Item::Text("$TITLE", name));
+            form.SetItem(
+                admin::Item::RichText("$Body", {admin::RichTextElement::Field("Customer", 44)}));
+            form.Save();
+        }
+        db.SetDatabaseScript(kScript);
+    }
+    fs::create_directories(data / folder);
+    for (int n = 0; n < count; ++n)
+        fs::copy_file(sample, data / folder / ("t" + std::to_string(n) + ".nsf"));
+}
+
+// Runs the program to its end; the result is its exit status.
+int Run(const fs::path &program, std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), program.string());
+    std::vector<char *> argv;
+    for (auto &word : arguments)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The largest resident set of any process this one has waited for, in KiB.
+long PeakChildMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+const char *Verdict(bool met) { return met ? "goal met" : "GOAL MISSED"; }
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const fs::path binFolder = fs::canonical(fs::path(argv[0])).parent_path();
+    const fs::path program = argc > 1 ? fs::path(argv[1]) : binFolder / "dboutfitter-cli";
+    const fs::path templateFile = argc > 2 ? fs::path(argv[2]) : binFolder / "tavo.ntf";
+
+    char folderTemplate[] = "/tmp/rollout-bench-XXXXXX";
+    const fs::path root = mkdtemp(folderTemplate);
+    const fs::path data = root / "data";
+    fs::create_directories(data);
+    admin::WriteWorkstation({root / "notes.ini", data, kUser, {}});
+    setenv("NOTES_INI", (root / "notes.ini").c_str(), 1);
+    fs::copy_file(templateFile, data / "tavo.ntf");
+
+    MakeTargets(data, "floor", kTargets);
+    MakeTargets(data, "jobs1", kTargets);
+    MakeTargets(data, "jobs2", kTargets);
+    MakeTargets(data, "small", kSmallRun);
+
+    // The floor: the engine's bare run, target after target, in this process.
+    auto start = std::chrono::steady_clock::now();
+    for (int n = 0; n < kTargets; ++n) {
+        const std::string path = "floor/t" + std::to_string(n) + ".nsf";
+        DesignGraftInit("", "tavo.ntf", "", path.c_str(), Quiet, 0);
+        TavoTransferDesignElements(1);
+        TavoInsertTavoClientSubform("258:262", 2);
+        DesignGraftTerm();
+    }
+    const double floor = Seconds(start) / kTargets;
+
+    start = std::chrono::steady_clock::now();
+    Run(program, {"plan", "tavo.ntf", "jobs1", "--forms", "all"});
+    const double plan = Seconds(start) / kTargets;
+
+    Run(program,
+        {"apply", "tavo.ntf", "small", "--forms", "all", "--backup-dir", (root / "b").string()});
+    const long smallPeak = PeakChildMemory();
+
+    start = std::chrono::steady_clock::now();
+    const int jobs1Status = Run(program, {"apply", "tavo.ntf", "jobs1", "--forms", "all", "--jobs",
+                                          "1", "--backup-dir", (root / "b").string()});
+    const double apply1 = Seconds(start) / kTargets;
+    const long largePeak = PeakChildMemory();
+
+    start = std::chrono::steady_clock::now();
+    const int jobs2Status = Run(program, {"apply", "tavo.ntf", "jobs2", "--forms", "all", "--jobs",
+                                          "2", "--backup-dir", (root / "b").string()});
+    const double apply2 = Seconds(start) / kTargets;
+
+    // A run with a failed target did less work than the floor: its figures say nothing.
+    if (jobs1Status != 0 || jobs2Status != 0)
+        std::printf("APPLY FAILED (exit status %d with --jobs 1, %d with --jobs 2)\n", jobs1Status,
+                    jobs2Status);
+    std::printf("floor (engine's bare run)   %8.2f ms per target\n", floor * 1e3);
+    std::printf("plan                        %8.2f ms per target  %.2fx floor (at most 0.5x)  %s\n",
+                plan * 1e3, plan / floor, Verdict(plan <= 0.5 * floor));
+    std::printf("apply --jobs 1              %8.2f ms per target  %.2fx floor (at most 1.3x)  %s\n",
+                apply1 * 1e3, apply1 / floor, Verdict(apply1 <= 1.3 * floor));
+    std::printf("apply --jobs 2              %8.2f ms per target  %.2fx the throughput of --jobs 1 "
+                "(at least 1.6x)  %s\n",
+                apply2 * 1e3, apply1 / apply2, Verdict(apply1 / apply2 >= 1.6));
+    std::printf("peak memory                 %8ld KiB for %d targets, %ld KiB for %d  %s\n",
+                smallPeak, kSmallRun, largePeak, kTargets,
+                Verdict(largePeak <= smallPeak + smallPeak / 10));
+    fs::remove_all(root);
+    return 0;
+}

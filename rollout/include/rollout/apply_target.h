@@ -1,0 +1,35 @@
+// One target's enable run: plan, backup, the engine's run through DesignGraft.dll, the
+// settings profile, and the backup's closing manifest.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "rollout/plan.h"
+
+namespace rollout {
+
+struct ApplyRequest {
+    notes::admin::Workstation workstation;
+    DatabaseName templateDb;
+    DatabaseName target;
+    RunOptions options;
+    std::filesystem::path backupFile;
+    std::filesystem::path logFile;  // the engine's log, one line per call
+};
+
+struct ApplyOutcome {
+    std::string target;  // the label
+    bool ok = false;
+    bool touched = false;              // false: the target was left exactly as it was
+    std::string error;                 // one line, naming the target
+    std::filesystem::path backupFile;  // empty when no backup was written
+    std::filesystem::path logFile;
+};
+
+ApplyOutcome ApplyTarget(const ApplyRequest &request);
+
+// The run report's line for a target: one JSON object.
+std::string OutcomeJson(const ApplyOutcome &outcome);
+
+}  // namespace rollout

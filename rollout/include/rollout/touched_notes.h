@@ -1,0 +1,26 @@
+// The notes a run may change in a target: copied before the run, found again after it and
+// at rollback by their role.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "rollout/apply_target.h"
+#include "rollout/backup_file.h"
+
+namespace rollout {
+
+// The manifest and the copies of everything the planned run will replace or modify, read
+// from the target now (state Started).
+Backup BackupBefore(const ApplyRequest &request, const TargetPlan &plan);
+
+// Where the note of an entry is in the target now; nullopt when the target has none.
+std::optional<NOTEID> LocateEntry(notes::admin::Database &database, const BackupEntry &entry);
+
+// The entries' notes as they are in the target now.
+std::vector<AfterNote> NotesAfter(const ApplyRequest &request,
+                                  const std::vector<BackupEntry> &entries);
+std::vector<AfterNote> NotesNow(notes::admin::Database &database,
+                                const std::vector<BackupEntry> &entries);
+
+}  // namespace rollout

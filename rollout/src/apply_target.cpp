@@ -1,0 +1,165 @@
+#include "rollout/apply_target.h"
+
+#include <fstream>
+#include <functional>
+
+#include "rollout/backup_file.h"
+#include "rollout/engine_binding.h"
+#include "rollout/status_text.h"
+#include "rollout/text_formats.h"
+#include "rollout/touched_notes.h"
+
+namespace rollout {
+
+namespace admin = notes::admin;
+
+namespace {
+
+// The engine's log callback carries no context: the run in progress writes through this.
+// Workers run one target at a time, on one thread.
+std::function<void(const char *, int32_t)> *currentLog = nullptr;
+
+void WINAPI WriteEngineLog(const char *text, int32_t kind)
+{
+    if (currentLog) (*currentLog)(text, kind);
+}
+
+class RunLog {
+public:
+    explicit RunLog(const std::filesystem::path &file) : out_(file, std::ios::app) {}
+
+    void Line(const std::string &text, int32_t kind)
+    {
+        out_ << UtcNow() << "   " << (kind == DESIGNGRAFT_LOG_ERROR ? "ERROR: " : "INFO: ") << text
+             << '\n';
+        out_.flush();
+        if (kind == DESIGNGRAFT_LOG_ERROR && firstError_.empty()) firstError_ = text;
+        last_ = text;
+    }
+    const std::string &FirstError() const { return firstError_; }
+    const std::string &Last() const { return last_; }
+
+private:
+    std::ofstream out_;
+    std::string firstError_;
+    std::string last_;
+};
+
+void WriteSettings(const ApplyRequest &request)
+{
+    auto db = admin::Database::Open(request.target.file, request.workstation.userName);
+    auto profile = db.ProfileDocument(kSettingsProfile);
+    for (const auto &item : *request.options.settings)
+        profile.SetItem(item);
+    profile.Save();
+}
+
+// The enable run as DbOutfitter makes it, the settings file in place of the wizard. Returns
+// the error line of the step that failed, empty when every step succeeded.
+std::string RunEngine(const ApplyRequest &request, const TargetPlan &plan, RunLog &log)
+{
+    std::function<void(const char *, int32_t)> sink = [&log](const char *text, int32_t kind) {
+        log.Line(text, kind);
+    };
+    currentLog = &sink;
+    struct Reset {
+        ~Reset() { currentLog = nullptr; }
+    } reset;
+
+    log.Line("", DESIGNGRAFT_LOG_INFO);
+    std::string error;
+    try {
+        DesignGraftLibrary library;
+        log.Line("'DesignGraft.dll' library succefully loaded.", DESIGNGRAFT_LOG_INFO);
+        try {
+            const auto &options = request.options;
+            if (library.init(request.templateDb.server.c_str(), request.templateDb.path.c_str(),
+                             request.target.server.c_str(), request.target.path.c_str(),
+                             WriteEngineLog, options.skipScript ? 1 : 0) != 0)
+                // The engine says why in its last line ("DLL: Error opening target ...").
+                throw TargetFailure("Error loading/initializing neccesary functions form "
+                                    "'DesignGraft.dll' library. (" +
+                                    log.Last() + ")");
+            log.Line("'DesignGraft.dll' library succefully initialized.", DESIGNGRAFT_LOG_INFO);
+            if (library.transfer(options.keepExisting ? 0 : 1) != 0)
+                throw TargetFailure(
+                    "Error transferring Tavo design elements to target database. Aborting...");
+            if (!plan.forms.empty()) {
+                const std::string list = FormIdList(plan.forms);
+                if (library.insert(list.c_str(), static_cast<int32_t>(plan.forms.size())) != 0)
+                    throw TargetFailure(
+                        "Error inserting 'Tavo Client' subform to selected forms. Aborting...");
+            }
+            if (options.settings) {
+                log.Line("Writting settings to database...", DESIGNGRAFT_LOG_INFO);
+                WriteSettings(request);
+            }
+        } catch (const TargetFailure &failure) {
+            error = failure.what();
+        } catch (LNSTATUS status) {
+            error = StatusText(status);
+        }
+        if (!error.empty()) log.Line(error, DESIGNGRAFT_LOG_ERROR);
+        library.term();
+        log.Line("'DesignGraft.dll' library succefully unloaded.", DESIGNGRAFT_LOG_INFO);
+    } catch (const EngineLoadError &failure) {
+        error = failure.what();
+        log.Line(error, DESIGNGRAFT_LOG_ERROR);
+    }
+    log.Line("Ready", DESIGNGRAFT_LOG_INFO);
+    // The engine reports a failed element or script step in its log and goes on.
+    if (error.empty()) error = log.FirstError();
+    if (!error.empty() && error == log.FirstError() && error.rfind("DLL: ", 0) == 0)
+        error = error.substr(5);
+    return error;
+}
+
+}  // namespace
+
+ApplyOutcome ApplyTarget(const ApplyRequest &request)
+{
+    ApplyOutcome outcome;
+    outcome.target = request.target.Label();
+    try {
+        const TargetPlan plan =
+            MakePlan(request.workstation, request.templateDb, request.target, request.options);
+        if (!plan.MayApply()) throw TargetFailure(outcome.target + ": " + plan.problems.front());
+
+        Backup backup = BackupBefore(request, plan);
+        WriteBackup(request.backupFile, backup);
+        outcome.backupFile = request.backupFile;
+
+        RunLog log(request.logFile);
+        outcome.logFile = request.logFile;
+        outcome.touched = true;
+        const std::string error = RunEngine(request, plan, log);
+
+        backup.state = error.empty() ? RunState::Complete : RunState::Failed;
+        try {
+            backup.after = NotesAfter(request, backup.entries);
+        } catch (LNSTATUS status) {
+            backup.state = RunState::Failed;
+            if (error.empty()) throw TargetFailure(outcome.target + ": " + StatusText(status));
+        }
+        WriteBackup(request.backupFile, backup);
+        if (!error.empty()) throw TargetFailure(outcome.target + ": " + error);
+        outcome.ok = true;
+    } catch (const std::runtime_error &failure) {
+        const std::string what = failure.what();
+        outcome.error =
+            what.rfind(outcome.target + ":", 0) == 0 ? what : outcome.target + ": " + what;
+    }
+    return outcome;
+}
+
+std::string OutcomeJson(const ApplyOutcome &outcome)
+{
+    return "{\"target\":" + JsonQuote(outcome.target) +
+           ",\"result\":" + (outcome.ok ? "\"ok\"" : "\"failed\"") +
+           ",\"touched\":" + (outcome.touched ? "true" : "false") +
+           ",\"error\":" + (outcome.error.empty() ? "null" : JsonQuote(outcome.error)) +
+           ",\"backup\":" + JsonQuote(outcome.backupFile.string()) +
+           ",\"log\":" + JsonQuote(outcome.logFile.string()) + "}";
+}
+
+}  // namespace rollout

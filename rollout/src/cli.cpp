@@ -1,0 +1,373 @@
+#include "rollout/cli.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "rollout/apply_target.h"
+#include "rollout/command_line.h"
+#include "rollout/plan_report.h"
+#include "rollout/rollback.h"
+#include "rollout/settings_file.h"
+#include "rollout/status_text.h"
+#include "rollout/target_status.h"
+#include "rollout/text_formats.h"
+#include "rollout/worker_pool.h"
+
+namespace rollout {
+
+namespace admin = notes::admin;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const kUsage =
+    "Usage: dboutfitter-cli COMMAND ARGUMENTS...\n"
+    "Equips many Notes databases with the Tavo design at once, with a plan beforehand, a backup\n"
+    "of every target and a rollback, through the workstation named by NOTES_INI.\n"
+    "\n"
+    "Commands:\n"
+    "  plan TEMPLATE TARGET... [--json] [RUN OPTIONS]\n"
+    "      Prints what apply would do to each target; writes nothing. --json prints one\n"
+    "      JSON document a line, one per target.\n"
+    "  apply TEMPLATE TARGET... [RUN OPTIONS] [--jobs N] [--backup-dir DIR]\n"
+    "      The enable run for each target through DesignGraft.dll, then the settings profile.\n"
+    "      Each target is backed up first, into a run folder under DIR (default\n"
+    "      ./dboutfitter-backups) that also holds the run report (report.jsonl, one JSON line\n"
+    "      per target) and each target's engine log. N workers (default 1) run at once.\n"
+    "  rollback BACKUP\n"
+    "      Puts the target of a backup back as it was before the run.\n"
+    "  status TARGET... [--backup-dir DIR]\n"
+    "      Whether a target carries the Tavo design and which template build, whether its\n"
+    "      database script is patched, which forms hold the client subform, its newest backup.\n"
+    "\n"
+    "Run options:\n"
+    "  --forms all|none|NAME,...  forms that receive the 'Tavo Client' subform (default none;\n"
+    "                             all: every form but the suite's own)\n"
+    "  --settings FILE            the ten items of the settings profile (docs/rollout.md)\n"
+    "  --keep-existing            keep design elements the target holds already\n"
+    "  --skip-script              leave the database script alone\n"
+    "  --templates                folders include templates (.ntf)\n"
+    "\n"
+    "TEMPLATE and TARGET: a path in the data directory (or an absolute one), SERVER!!PATH, a\n"
+    "folder (every database under it), or @FILE naming such targets one a line.\n"
+    "Exit status: 0 done, 1 failure (of any target), 2 usage error.\n";
+
+const std::vector<std::string> kRunOptions{"--forms", "--settings"};
+const std::vector<std::string> kRunSwitches{"--keep-existing", "--skip-script", "--templates"};
+
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+struct Context {
+    std::ostream &out;
+    std::ostream &err;
+    fs::path program;
+    bool failed = false;
+
+    void Fail(const std::string &message)
+    {
+        err << "dboutfitter-cli: " << OneLine(message) << '\n';
+        failed = true;
+    }
+};
+
+admin::Workstation Workstation()
+{
+    try {
+        return admin::LoadWorkstation();
+    } catch (LNSTATUS status) {
+        throw TargetFailure("the workstation (NOTES_INI) cannot be used: " + StatusText(status));
+    }
+}
+
+FormChoice ParseForms(const std::optional<std::string> &value)
+{
+    FormChoice choice;
+    if (!value || *value == "none") return choice;
+    if (*value == "all") {
+        choice.mode = FormChoice::Mode::All;
+        return choice;
+    }
+    choice.mode = FormChoice::Mode::Named;
+    std::size_t start = 0;
+    for (;;) {
+        const auto comma = value->find(',', start);
+        const std::string name = value->substr(start, comma - start);
+        if (name.empty()) throw UsageError("--forms names an empty form");
+        choice.names.push_back(name);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return choice;
+}
+
+RunOptions ParseRunOptions(const ParsedCommand &command)
+{
+    RunOptions options;
+    options.forms = ParseForms(command.Value("--forms"));
+    options.keepExisting = command.Has("--keep-existing");
+    options.skipScript = command.Has("--skip-script");
+    if (const auto settings = command.Value("--settings"))
+        options.settings = ReadSettingsFile(*settings);
+    return options;
+}
+
+// The run options again as words, for the workers; the settings from the run's own copy.
+std::vector<std::string> RunOptionWords(const ParsedCommand &command, const fs::path &settingsCopy)
+{
+    std::vector<std::string> words;
+    if (const auto forms = command.Value("--forms")) words.insert(words.end(), {"--forms", *forms});
+    if (command.Has("--keep-existing")) words.push_back("--keep-existing");
+    if (command.Has("--skip-script")) words.push_back("--skip-script");
+    if (command.Has("--settings")) words.insert(words.end(), {"--settings", settingsCopy.string()});
+    return words;
+}
+
+unsigned ParseJobs(const std::optional<std::string> &value)
+{
+    if (!value) return 1;
+    if (value->size() > 3 ||
+        !std::all_of(value->begin(), value->end(), [](unsigned char c) { return std::isdigit(c); }))
+        throw UsageError("--jobs takes a number from 1 to 256");
+    const unsigned jobs = static_cast<unsigned>(std::stoul(*value));
+    if (jobs < 1 || jobs > 256) throw UsageError("--jobs takes a number from 1 to 256");
+    return jobs;
+}
+
+fs::path BackupFolder(const ParsedCommand &command)
+{
+    return command.Value("--backup-dir").value_or("dboutfitter-backups");
+}
+
+// Files of one target in the run folder: numbered in list order, named for the target.
+std::string TargetFileStem(std::size_t index, const DatabaseName &target)
+{
+    std::string name = target.Label();
+    for (char &c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    char number[16];
+    std::snprintf(number, sizeof number, "%04zu-", index + 1);
+    return number + name.substr(0, 100);
+}
+
+int Plan(const ParsedCommand &command, Context &context)
+{
+    const auto workstation = Workstation();
+    const RunOptions options = ParseRunOptions(command);
+    const auto templateDb = NameDatabase(workstation, command.arguments[0]);
+    const auto targets =
+        ExpandTargets(workstation, {command.arguments.begin() + 1, command.arguments.end()},
+                      command.Has("--templates"));
+    if (targets.empty()) throw TargetFailure("no database found among the targets given");
+    const bool json = command.Has("--json");
+    bool first = true;
+    for (const auto &target : targets) {
+        try {
+            const auto plan = MakePlan(workstation, templateDb, target, options);
+            if (json)
+                context.out << PlanJson(plan) << '\n';
+            else
+                context.out << (first ? "" : "\n") << PlanText(plan);
+            first = false;
+        } catch (const TargetFailure &failure) {
+            context.Fail(failure.what());
+        }
+    }
+    return context.failed ? 1 : 0;
+}
+
+class Progress {
+public:
+    Progress(std::size_t total, std::ostream &err)
+        : total_(total), err_(err), terminal_(::isatty(STDERR_FILENO) == 1)
+    {}
+    void Step()
+    {
+        ++done_;
+        if (!terminal_) return;
+        constexpr std::size_t kWidth = 30;
+        const std::size_t filled = total_ ? done_ * kWidth / total_ : kWidth;
+        err_ << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] "
+             << done_ << "/" << total_ << (done_ == total_ ? "\n" : "") << std::flush;
+    }
+    // A line of its own, not through the bar.
+    void ClearBar()
+    {
+        if (terminal_ && done_ < total_) err_ << "\r\033[K";
+    }
+
+private:
+    std::size_t total_;
+    std::size_t done_ = 0;
+    std::ostream &err_;
+    bool terminal_;
+};
+
+int Apply(const ParsedCommand &command, Context &context)
+{
+    const auto workstation = Workstation();
+    // Everything that can be checked is checked before the first target is touched: the
+    // settings file is read here once, and the workers read the run's copy of it.
+    ParseRunOptions(command);
+    const unsigned jobs = ParseJobs(command.Value("--jobs"));
+    const auto templateDb = NameDatabase(workstation, command.arguments[0]);
+    const auto targets =
+        ExpandTargets(workstation, {command.arguments.begin() + 1, command.arguments.end()},
+                      command.Has("--templates"));
+    if (targets.empty()) throw TargetFailure("no database found among the targets given");
+
+    std::string stamp = UtcNow();
+    stamp.erase(
+        std::remove_if(stamp.begin(), stamp.end(), [](char c) { return c == '-' || c == ':'; }),
+        stamp.end());
+    const fs::path runFolder =
+        fs::absolute(BackupFolder(command)) / ("run-" + stamp + "-" + std::to_string(::getpid()));
+    std::error_code error;
+    fs::create_directories(runFolder, error);
+    if (error)
+        throw TargetFailure("cannot make the run folder " + runFolder.string() + ": " +
+                            error.message());
+    const fs::path settingsCopy = runFolder / "settings.txt";
+    if (const auto settings = command.Value("--settings")) {
+        fs::copy_file(*settings, settingsCopy, error);
+        if (error) throw TargetFailure("cannot copy the settings file into " + runFolder.string());
+    }
+    const fs::path reportFile = runFolder / "report.jsonl";
+    std::ofstream report(reportFile);
+    if (!report) throw TargetFailure("cannot write the run report " + reportFile.string());
+
+    std::vector<std::string> workerWords{"apply-worker", runFolder.string(), command.arguments[0]};
+    const auto optionWords = RunOptionWords(command, settingsCopy);
+    workerWords.insert(workerWords.end(), optionWords.begin(), optionWords.end());
+
+    Progress progress(targets.size(), context.err);
+    std::size_t succeeded = 0;
+    RunWorkers(context.program, workerWords, targets, jobs, [&](const WorkerResult &result) {
+        report << result.reportLine << '\n' << std::flush;
+        progress.ClearBar();
+        if (result.ok) {
+            ++succeeded;
+            context.out << "ok " << targets[result.index].Label() << '\n' << std::flush;
+        } else {
+            context.Fail(result.error);
+        }
+        progress.Step();
+    });
+    context.out << succeeded << " of " << targets.size() << " targets outfitted; report "
+                << reportFile.string() << '\n';
+    return context.failed ? 1 : 0;
+}
+
+int ApplyWorker(const ParsedCommand &command, Context &)
+{
+    ApplyRequest request;
+    request.workstation = Workstation();
+    request.options = ParseRunOptions(command);
+    request.templateDb = NameDatabase(request.workstation, command.arguments[1]);
+    const fs::path runFolder = command.arguments[0];
+    ServeTargets(STDIN_FILENO, STDOUT_FILENO, [&](std::size_t index, const DatabaseName &target) {
+        request.target = target;
+        const std::string stem = TargetFileStem(index, target);
+        request.backupFile = runFolder / (stem + ".backup");
+        request.logFile = runFolder / (stem + ".log");
+        const ApplyOutcome outcome = ApplyTarget(request);
+        return WorkerResult{index, outcome.ok, outcome.error, OutcomeJson(outcome)};
+    });
+    return 0;
+}
+
+int RollbackCommand(const ParsedCommand &command, Context &context)
+{
+    const std::string label = Rollback(Workstation(), command.arguments[0]);
+    context.out << "rolled back " << label << '\n';
+    return 0;
+}
+
+int Status(const ParsedCommand &command, Context &context)
+{
+    const auto workstation = Workstation();
+    const auto targets = ExpandTargets(workstation, command.arguments, command.Has("--templates"));
+    if (targets.empty()) throw TargetFailure("no database found among the targets given");
+    const fs::path folder = BackupFolder(command);
+    for (const auto &target : targets) {
+        try {
+            context.out << StatusReport(ReadStatus(workstation, target, folder));
+        } catch (const TargetFailure &failure) {
+            context.Fail(failure.what());
+        }
+    }
+    return context.failed ? 1 : 0;
+}
+
+struct Command {
+    const char *name;
+    CommandSyntax syntax;
+    std::function<int(const ParsedCommand &, Context &)> run;
+};
+
+std::vector<Command> Commands()
+{
+    auto runOptions = [](std::vector<std::string> more) {
+        more.insert(more.end(), kRunOptions.begin(), kRunOptions.end());
+        return more;
+    };
+    auto runSwitches = [](std::vector<std::string> more) {
+        more.insert(more.end(), kRunSwitches.begin(), kRunSwitches.end());
+        return more;
+    };
+    return {
+        {"plan", {2, SIZE_MAX, runOptions({}), runSwitches({"--json"})}, Plan},
+        {"apply", {2, SIZE_MAX, runOptions({"--jobs", "--backup-dir"}), runSwitches({})}, Apply},
+        {"rollback", {1, 1, {}, {}}, RollbackCommand},
+        {"status", {1, SIZE_MAX, {"--backup-dir"}, {"--templates"}}, Status},
+        // Started by apply: RUN_FOLDER TEMPLATE and the run options; targets on stdin.
+        {"apply-worker", {2, 2, runOptions({}), runSwitches({})}, ApplyWorker},
+    };
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string> &words, std::ostream &out, std::ostream &err,
+           const fs::path &program)
+{
+    if (words.empty()) {
+        err << "dboutfitter-cli: no command given; see dboutfitter-cli --help\n";
+        return 2;
+    }
+    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+        out << kUsage;
+        return 0;
+    }
+    const auto commands = Commands();
+    const auto command = std::find_if(commands.begin(), commands.end(),
+                                      [&](const Command &c) { return words[0] == c.name; });
+    if (command == commands.end()) {
+        err << "dboutfitter-cli: unknown command \"" << words[0]
+            << "\"; see dboutfitter-cli --help\n";
+        return 2;
+    }
+    Context context{out, err, program};
+    try {
+        return command->run(ParseCommand({words.begin() + 1, words.end()}, command->syntax),
+                            context);
+    } catch (const UsageError &error) {
+        err << "dboutfitter-cli " << command->name << ": " << OneLine(error.what())
+            << "; see dboutfitter-cli --help\n";
+        return 2;
+    } catch (const std::exception &error) {
+        context.Fail(error.what());
+    }
+    return 1;
+}
+
+}  // namespace rollout

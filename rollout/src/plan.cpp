@@ -1,0 +1,169 @@
+#include "rollout/plan.h"
+
+#include <algorithm>
+
+#include "rollout/line_diff.h"
+#include "rollout/status_text.h"
+#include "script_patch.h"
+
+namespace rollout {
+
+namespace admin = notes::admin;
+
+namespace {
+
+admin::Database OpenForReading(const DatabaseName &name, const std::string &user,
+                               const std::string &role)
+{
+    try {
+        return admin::Database::Open(name.file, user);
+    } catch (LNSTATUS status) {
+        throw TargetFailure(role + name.Label() + ": " + StatusText(status));
+    }
+}
+
+// The patch the engine makes, worked out on the text alone; both stages as the engine runs
+// them, each refusing where the script's layout does not take it.
+ScriptPlan PlanPatch(const std::string &label, NOTEID id, const std::string &script)
+{
+    using Outcome = designgraft::ScriptStage::Outcome;
+    ScriptPlan plan;
+    plan.existing = id;
+    const auto options = designgraft::PatchOptionsSection(script);
+    const auto routines = designgraft::PatchRoutineCalls(options.script);
+    for (const auto *stage : {&options, &routines}) {
+        if (stage->outcome == Outcome::LayoutUnusable || stage->outcome == Outcome::Misplaced) {
+            plan.action = ScriptPlan::Action::Unpatchable;
+            plan.reason = stage->outcome == Outcome::LayoutUnusable || stage->lines.empty()
+                              ? "a section the patch needs is missing"
+                              : stage->lines.back().text;
+            return plan;
+        }
+    }
+    plan.diff = UnifiedDiff(script, routines.script, label + " (database script)",
+                            label + " (database script, patched)");
+    plan.action =
+        plan.diff.empty() ? ScriptPlan::Action::AlreadyPatched : ScriptPlan::Action::Patch;
+    return plan;
+}
+
+std::vector<FormPlan> ChosenForms(const admin::Database &target, const FormChoice &choice,
+                                  std::vector<std::string> &problems)
+{
+    std::vector<NOTEID> ids;
+    if (choice.mode == FormChoice::Mode::All) {
+        for (const auto &summary : target.Notes(NOTE_CLASS_FORM))
+            if (admin::KindOf(summary.noteClass, summary.flags) == admin::NoteKind::Form &&
+                !IsTavoForm(admin::DecodeTitle(summary.title).name))
+                ids.push_back(summary.id);
+    } else if (choice.mode == FormChoice::Mode::Named) {
+        for (const auto &name : choice.names) {
+            const auto found = target.FindDesignNote(admin::NoteKind::Form, name);
+            if (!found)
+                problems.push_back("the target has no form \"" + name + "\"");
+            else if (std::find(ids.begin(), ids.end(), found->id) == ids.end())
+                ids.push_back(found->id);
+        }
+    }
+    std::vector<FormPlan> forms;
+    for (const NOTEID id : ids) {
+        const auto note = target.OpenNote(id);
+        forms.push_back(
+            {id, admin::DecodeTitle(note.Summary().title).name, HoldsClientSubform(note)});
+    }
+    return forms;
+}
+
+}  // namespace
+
+const char *ActionName(ElementPlan::Action action)
+{
+    switch (action) {
+    case ElementPlan::Action::Add: return "add";
+    case ElementPlan::Action::Replace: return "replace";
+    case ElementPlan::Action::Keep: return "keep";
+    case ElementPlan::Action::MissingFromTemplate: return "missing from the template";
+    }
+    return "";
+}
+
+const char *ActionName(ScriptPlan::Action action)
+{
+    switch (action) {
+    case ScriptPlan::Action::Patch: return "patch";
+    case ScriptPlan::Action::AlreadyPatched: return "already patched";
+    case ScriptPlan::Action::CopyFromTemplate: return "copied from the template";
+    case ScriptPlan::Action::NoneAnywhere: return "none in the target or the template";
+    case ScriptPlan::Action::Skipped: return "skipped";
+    case ScriptPlan::Action::Unpatchable: return "cannot be patched";
+    }
+    return "";
+}
+
+std::string FormIdList(const std::vector<FormPlan> &forms)
+{
+    std::string list;
+    for (const auto &form : forms)
+        list += (list.empty() ? "" : ":") + std::to_string(form.id);
+    return list;
+}
+
+TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &templateDb,
+                    const DatabaseName &target, const RunOptions &options)
+{
+    const auto source = OpenForReading(templateDb, workstation.userName, "template ");
+    auto db = OpenForReading(target, workstation.userName, "");
+    TargetPlan plan;
+    try {
+        plan.target = target;
+        plan.title = db.Title();
+        plan.replicaId = db.ReplicaId();
+        plan.templateAccess = source.AccessLevel();
+        plan.targetAccess = db.AccessLevel();
+        if (plan.templateAccess < LNACCESSLEVEL_MANAGER)
+            plan.problems.push_back("you are not Manager of the template");
+        if (plan.targetAccess < LNACCESSLEVEL_MANAGER)
+            plan.problems.push_back("you are not Manager of the target");
+
+        for (const auto &element : TavoElements()) {
+            ElementPlan step{element, ElementPlan::Action::Add, std::nullopt};
+            const auto original = source.FindDesignNote(element.kind, element.name);
+            if (!original) {
+                step.action = ElementPlan::Action::MissingFromTemplate;
+                plan.problems.push_back(std::string("the template lacks the ") +
+                                        KindLabel(element.kind) + " '" + element.name + "'");
+            } else {
+                step.existing =
+                    db.FindDesignNote(element.kind, admin::DecodeTitle(original->title).name);
+                step.action = !step.existing         ? ElementPlan::Action::Add
+                              : options.keepExisting ? ElementPlan::Action::Keep
+                                                     : ElementPlan::Action::Replace;
+            }
+            plan.elements.push_back(step);
+        }
+
+        const auto script = db.DatabaseScriptNote();
+        if (options.skipScript) {
+            plan.script.action = ScriptPlan::Action::Skipped;
+            if (script) plan.script.existing = script->id;
+        } else if (!script) {
+            plan.script.action = source.DatabaseScriptNote() ? ScriptPlan::Action::CopyFromTemplate
+                                                             : ScriptPlan::Action::NoneAnywhere;
+        } else {
+            plan.script = PlanPatch(target.Label(), script->id, db.DatabaseScript().value_or(""));
+            if (plan.script.action == ScriptPlan::Action::Unpatchable)
+                plan.problems.push_back("the database script cannot be patched: " +
+                                        plan.script.reason);
+        }
+
+        plan.forms = ChosenForms(db, options.forms, plan.problems);
+        plan.settings = options.settings;
+        if (const NOTEID profile = db.ProfileDocument(kSettingsProfile).Id())
+            plan.existingProfile = profile;
+    } catch (LNSTATUS status) {
+        throw TargetFailure(target.Label() + ": " + StatusText(status));
+    }
+    return plan;
+}
+
+}  // namespace rollout

@@ -1,0 +1,140 @@
+#include "rollout/settings_file.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "win/case_folding.h"
+#include "win/text_codecs.h"
+
+namespace rollout {
+
+namespace admin = notes::admin;
+
+namespace {
+
+enum class ValueRule {
+    AnyText,     // may be empty
+    Required,    // must not be empty
+    Flag,        // "0" or "1"
+    TextList,    // repeated lines, one element each
+    ServerName,  // "Local" (any case) stands for the local data directory: written empty
+};
+
+struct ItemRule {
+    const char *name;
+    ValueRule rule;
+};
+
+// The wizard's order; it is also the order the items are written in.
+constexpr std::array<ItemRule, 10> kItems{{
+    {"MSSInfoServer", ValueRule::ServerName},
+    {"MSSInfoDatabase", ValueRule::Required},
+    {"MSSInfoserverHost", ValueRule::Required},
+    {"TavoLang", ValueRule::Flag},
+    {"TavoDescs", ValueRule::TextList},
+    {"OCRServer", ValueRule::Flag},
+    {"OCRServerName", ValueRule::AnyText},
+    {"OCRServerMode", ValueRule::Flag},
+    {"RDActive", ValueRule::Flag},
+    {"RDName", ValueRule::AnyText},
+}};
+
+std::optional<std::size_t> ItemIndex(std::string_view name)
+{
+    for (std::size_t i = 0; i < kItems.size(); ++i)
+        if (win::text::FoldCase(name) == win::text::FoldCase(kItems[i].name)) return i;
+    return std::nullopt;
+}
+
+std::string Trim(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+[[noreturn]] void Fail(std::size_t line, const std::string &what)
+{
+    throw SettingsError(line ? "line " + std::to_string(line) + ": " + what : what);
+}
+
+void CheckValue(std::size_t line, const ItemRule &item, const std::string &value)
+{
+    if (!win::text::IsValidUtf8(value)) Fail(line, std::string(item.name) + " is not UTF-8 text");
+    if (std::any_of(value.begin(), value.end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+        Fail(line, std::string(item.name) + " holds a control character");
+    if (item.rule == ValueRule::Flag && value != "0" && value != "1")
+        Fail(line, std::string(item.name) + " must be 0 or 1, not \"" + value + "\"");
+    if (item.rule == ValueRule::Required && value.empty())
+        Fail(line, std::string(item.name) + " must not be empty");
+}
+
+}  // namespace
+
+std::vector<admin::Item> ParseSettings(std::string_view text)
+{
+    std::array<std::optional<std::vector<std::string>>, kItems.size()> values;
+    std::istringstream lines{std::string(text)};
+    std::string raw;
+    for (std::size_t number = 1; std::getline(lines, raw); ++number) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::string line = Trim(raw);
+        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) Fail(number, "\"" + line + "\" is not Item=Value");
+        const std::string name = Trim(std::string_view(line).substr(0, equals));
+        const auto index = ItemIndex(name);
+        if (!index) Fail(number, "unknown item \"" + name + "\"");
+        const ItemRule &item = kItems[*index];
+        const std::string value = Trim(std::string_view(line).substr(equals + 1));
+        CheckValue(number, item, value);
+        auto &slot = values[*index];
+        if (slot && item.rule != ValueRule::TextList)
+            Fail(number, std::string(item.name) + " is given twice");
+        if (!slot) slot.emplace();
+        slot->push_back(value);
+    }
+
+    std::vector<admin::Item> items;
+    for (std::size_t i = 0; i < kItems.size(); ++i) {
+        const ItemRule &item = kItems[i];
+        if (!values[i]) Fail(0, std::string("the item ") + item.name + " is missing");
+        auto &given = *values[i];
+        switch (item.rule) {
+        case ValueRule::TextList:
+            // A single empty line is the empty list; descriptions themselves are never empty.
+            given.erase(std::remove(given.begin(), given.end(), std::string()), given.end());
+            items.push_back(admin::Item::TextList(item.name, given));
+            break;
+        case ValueRule::ServerName:
+            items.push_back(admin::Item::Text(item.name, win::text::FoldCase(given.front()) ==
+                                                                 win::text::FoldCase("Local")
+                                                             ? std::string()
+                                                             : given.front()));
+            break;
+        default: items.push_back(admin::Item::Text(item.name, given.front())); break;
+        }
+    }
+    return items;
+}
+
+std::vector<admin::Item> ReadSettingsFile(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SettingsError("cannot read the settings file " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return ParseSettings(text.str());
+    } catch (const SettingsError &error) {
+        throw SettingsError(file.string() + ": " + error.what());
+    }
+}
+
+}  // namespace rollout

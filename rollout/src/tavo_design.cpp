@@ -1,0 +1,74 @@
+#include "rollout/tavo_design.h"
+
+#include <cstdio>
+
+#include "win/case_folding.h"
+
+namespace rollout {
+
+namespace admin = notes::admin;
+
+const std::vector<DesignElement> &TavoElements()
+{
+    using Kind = admin::NoteKind;
+    static const std::vector<DesignElement> elements{
+        {Kind::Agent, "Tavo Setup"},
+        {Kind::Form, "Tavo Admin"},
+        {Kind::Form, "Tavo Desc"},
+        {Kind::Form, "Tavo Send"},
+        {Kind::Form, "Tavo NoWin Select"},
+        {Kind::Form, "Tavo UN"},
+        {Kind::Subform, "Tavo Client"},
+        {Kind::Subform, "Tavo OCR Server ENG"},
+        {Kind::Subform, "Tavo OCR Server LOC"},
+        {Kind::ScriptLibrary, "TavoGlobSprem"},
+        {Kind::ScriptLibrary, "TavoMultiLang"},
+    };
+    return elements;
+}
+
+const char *KindLabel(admin::NoteKind kind)
+{
+    switch (kind) {
+    case admin::NoteKind::Agent: return "agent";
+    case admin::NoteKind::Form: return "form";
+    case admin::NoteKind::Subform: return "subform";
+    case admin::NoteKind::ScriptLibrary: return "script library";
+    case admin::NoteKind::DatabaseScript: return "database script";
+    case admin::NoteKind::Document: return "document";
+    case admin::NoteKind::Other: break;
+    }
+    return "note";
+}
+
+bool SameName(const std::string &first, const std::string &second)
+{
+    return win::text::FoldCase(first) == win::text::FoldCase(second);
+}
+
+bool IsTavoForm(const std::string &formName)
+{
+    for (const auto &element : TavoElements())
+        if (element.kind == admin::NoteKind::Form && SameName(element.name, formName)) return true;
+    return false;
+}
+
+std::string NoteIdText(NOTEID id)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "NT%08X", static_cast<unsigned>(id));
+    return text;
+}
+
+bool HoldsClientSubform(const admin::Note &form)
+{
+    const auto *body = form.FindItem("$Body");
+    if (!body) return false;
+    for (const auto &element : body->richText)
+        if (element.kind == admin::RichTextElement::Kind::Subform &&
+            SameName(element.text, kClientSubform))
+            return true;
+    return false;
+}
+
+}  // namespace rollout
