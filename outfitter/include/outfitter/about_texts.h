@@ -6,13 +6,14 @@ namespace outfitter {
 
 inline constexpr const char *kAboutTitle = "DbOutfitter - rel. 1.93";
 inline constexpr const char *kAboutVersion = "Version 1.93";
+// Each line fits the box's width in the reference font.
 inline constexpr const char *kAboutNotice =
     "Copyright (c) Tavo d.o.o. All rights reserved.\r"
-    "This program is protected by copyright law and international treaties.\r"
-    "Unauthorized copying or distribution may result in civil and criminal penalties.";
+    "Protected by copyright law and international treaties.\r"
+    "Unauthorized copying or distribution is prohibited.";
 inline constexpr const char *kAboutPortions =
-    "Portions of this program use the Lotus Notes/Domino interfaces,\r"
-    "Copyright (c) Lotus Development Corporation, an IBM company.";
+    "Portions of this program use the Lotus Notes/Domino\r"
+    "programming interfaces of the installed Notes client.";
 
 }  // namespace outfitter
 
