@@ -16,8 +16,8 @@
 #include "com/objbase.h"
 #include "comlayer/ComLayer_TLB.h"
 #include "designgraft/designgraft.h"
+#include "designgraft/engine_binding.h"
 #include "notesapi/domino.h"
-#include "outfitter/enable_run.h"
 #include "outfitter/main_form.h"
 #include "outfitter/program.h"
 
@@ -180,7 +180,7 @@ int main()
     window->TargDbPath = "apps/orders.nsf";
     window->RunPostInstall->SetChecked(false);
     window->ChosenFormIds = TwoFormIds();
-    const std::string idList = FormIdListText(window->ChosenFormIds);
+    const std::string idList = designgraft::FormIdListText(window->ChosenFormIds);
     const double floorRun = SecondsEach(kRuns, FreshTarget, [&] { BareEngineRun(idList, 2); });
     const double run = SecondsEach(kRuns, FreshTarget, [&] { window->EnableDbBtn->Click(); });
     window.reset();

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <functional>
 
+#include "designgraft/engine_binding.h"
 #include "rollout/backup_file.h"
-#include "rollout/engine_binding.h"
 #include "rollout/status_text.h"
 #include "rollout/text_formats.h"
 #include "rollout/touched_notes.h"
@@ -67,45 +67,31 @@ std::string RunEngine(const ApplyRequest &request, const TargetPlan &plan, RunLo
     } reset;
 
     log.Line("", DESIGNGRAFT_LOG_INFO);
-    std::string error;
-    try {
-        DesignGraftLibrary library;
-        log.Line("'DesignGraft.dll' library succefully loaded.", DESIGNGRAFT_LOG_INFO);
-        try {
-            const auto &options = request.options;
-            if (library.init(request.templateDb.server.c_str(), request.templateDb.path.c_str(),
-                             request.target.server.c_str(), request.target.path.c_str(),
-                             WriteEngineLog, options.skipScript ? 1 : 0) != 0)
+    const auto &options = request.options;
+    std::string error =
+        designgraft::RunWithEngine(WriteEngineLog, [&](designgraft::Engine &engine) {
+            try {
+                engine.Init({request.templateDb.server, request.templateDb.path,
+                             request.target.server, request.target.path},
+                            options.skipScript);
+            } catch (const designgraft::RunError &failure) {
                 // The engine says why in its last line ("DLL: Error opening target ...").
-                throw TargetFailure("Error loading/initializing neccesary functions form "
-                                    "'DesignGraft.dll' library. (" +
-                                    log.Last() + ")");
-            log.Line("'DesignGraft.dll' library succefully initialized.", DESIGNGRAFT_LOG_INFO);
-            if (library.transfer(options.keepExisting ? 0 : 1) != 0)
-                throw TargetFailure(
-                    "Error transferring Tavo design elements to target database. Aborting...");
-            if (!plan.forms.empty()) {
-                const std::string list = FormIdList(plan.forms);
-                if (library.insert(list.c_str(), static_cast<int32_t>(plan.forms.size())) != 0)
-                    throw TargetFailure(
-                        "Error inserting 'Tavo Client' subform to selected forms. Aborting...");
+                throw TargetFailure(std::string(failure.what()) + " (" + log.Last() + ")");
             }
+            engine.TransferDesignElements(!options.keepExisting);
+            std::vector<std::string> formIds;
+            for (const auto &form : plan.forms)
+                formIds.push_back(std::to_string(form.id));
+            engine.InsertClientSubform(formIds);
             if (options.settings) {
                 log.Line("Writting settings to database...", DESIGNGRAFT_LOG_INFO);
-                WriteSettings(request);
+                try {
+                    WriteSettings(request);
+                } catch (LNSTATUS status) {
+                    throw TargetFailure(StatusText(status));
+                }
             }
-        } catch (const TargetFailure &failure) {
-            error = failure.what();
-        } catch (LNSTATUS status) {
-            error = StatusText(status);
-        }
-        if (!error.empty()) log.Line(error, DESIGNGRAFT_LOG_ERROR);
-        library.term();
-        log.Line("'DesignGraft.dll' library succefully unloaded.", DESIGNGRAFT_LOG_INFO);
-    } catch (const EngineLoadError &failure) {
-        error = failure.what();
-        log.Line(error, DESIGNGRAFT_LOG_ERROR);
-    }
+        });
     log.Line("Ready", DESIGNGRAFT_LOG_INFO);
     // The engine reports a failed element or script step in its log and goes on.
     if (error.empty()) error = log.FirstError();

@@ -11,7 +11,6 @@
 #include <map>
 
 #include "rollout/apply_target.h"
-#include "rollout/command_line.h"
 #include "rollout/plan_report.h"
 #include "rollout/rollback.h"
 #include "rollout/settings_file.h"
@@ -19,11 +18,15 @@
 #include "rollout/target_status.h"
 #include "rollout/text_formats.h"
 #include "rollout/worker_pool.h"
+#include "tools/command_line.h"
 
 namespace rollout {
 
 namespace admin = notes::admin;
 namespace fs = std::filesystem;
+using tools::CommandLine;
+using tools::CommandSyntax;
+using tools::UsageError;
 
 namespace {
 
@@ -111,7 +114,7 @@ FormChoice ParseForms(const std::optional<std::string> &value)
     return choice;
 }
 
-RunOptions ParseRunOptions(const ParsedCommand &command)
+RunOptions ParseRunOptions(const CommandLine &command)
 {
     RunOptions options;
     options.forms = ParseForms(command.Value("--forms"));
@@ -123,7 +126,7 @@ RunOptions ParseRunOptions(const ParsedCommand &command)
 }
 
 // The run options again as words, for the workers; the settings from the run's own copy.
-std::vector<std::string> RunOptionWords(const ParsedCommand &command, const fs::path &settingsCopy)
+std::vector<std::string> RunOptionWords(const CommandLine &command, const fs::path &settingsCopy)
 {
     std::vector<std::string> words;
     if (const auto forms = command.Value("--forms")) words.insert(words.end(), {"--forms", *forms});
@@ -144,7 +147,7 @@ unsigned ParseJobs(const std::optional<std::string> &value)
     return jobs;
 }
 
-fs::path BackupFolder(const ParsedCommand &command)
+fs::path BackupFolder(const CommandLine &command)
 {
     return command.Value("--backup-dir").value_or("dboutfitter-backups");
 }
@@ -160,7 +163,7 @@ std::string TargetFileStem(std::size_t index, const DatabaseName &target)
     return number + name.substr(0, 100);
 }
 
-int Plan(const ParsedCommand &command, Context &context)
+int Plan(const CommandLine &command, Context &context)
 {
     const auto workstation = Workstation();
     const RunOptions options = ParseRunOptions(command);
@@ -213,7 +216,7 @@ private:
     bool terminal_;
 };
 
-int Apply(const ParsedCommand &command, Context &context)
+int Apply(const CommandLine &command, Context &context)
 {
     const auto workstation = Workstation();
     // Everything that can be checked is checked before the first target is touched: the
@@ -268,7 +271,7 @@ int Apply(const ParsedCommand &command, Context &context)
     return context.failed ? 1 : 0;
 }
 
-int ApplyWorker(const ParsedCommand &command, Context &)
+int ApplyWorker(const CommandLine &command, Context &)
 {
     ApplyRequest request;
     request.workstation = Workstation();
@@ -286,14 +289,14 @@ int ApplyWorker(const ParsedCommand &command, Context &)
     return 0;
 }
 
-int RollbackCommand(const ParsedCommand &command, Context &context)
+int RollbackCommand(const CommandLine &command, Context &context)
 {
     const std::string label = Rollback(Workstation(), command.arguments[0]);
     context.out << "rolled back " << label << '\n';
     return 0;
 }
 
-int Status(const ParsedCommand &command, Context &context)
+int Status(const CommandLine &command, Context &context)
 {
     const auto workstation = Workstation();
     const auto targets = ExpandTargets(workstation, command.arguments, command.Has("--templates"));
@@ -312,7 +315,7 @@ int Status(const ParsedCommand &command, Context &context)
 struct Command {
     const char *name;
     CommandSyntax syntax;
-    std::function<int(const ParsedCommand &, Context &)> run;
+    std::function<int(const CommandLine &, Context &)> run;
 };
 
 std::vector<Command> Commands()
@@ -325,13 +328,16 @@ std::vector<Command> Commands()
         more.insert(more.end(), kRunSwitches.begin(), kRunSwitches.end());
         return more;
     };
+    // No option takes an empty value.
     return {
-        {"plan", {2, SIZE_MAX, runOptions({}), runSwitches({"--json"})}, Plan},
-        {"apply", {2, SIZE_MAX, runOptions({"--jobs", "--backup-dir"}), runSwitches({})}, Apply},
-        {"rollback", {1, 1, {}, {}}, RollbackCommand},
-        {"status", {1, SIZE_MAX, {"--backup-dir"}, {"--templates"}}, Status},
+        {"plan", {2, SIZE_MAX, runOptions({}), runSwitches({"--json"}), {}}, Plan},
+        {"apply",
+         {2, SIZE_MAX, runOptions({"--jobs", "--backup-dir"}), runSwitches({}), {}},
+         Apply},
+        {"rollback", {1, 1, {}, {}, {}}, RollbackCommand},
+        {"status", {1, SIZE_MAX, {"--backup-dir"}, {"--templates"}, {}}, Status},
         // Started by apply: RUN_FOLDER TEMPLATE and the run options; targets on stdin.
-        {"apply-worker", {2, 2, runOptions({}), runSwitches({})}, ApplyWorker},
+        {"apply-worker", {2, 2, runOptions({}), runSwitches({}), {}}, ApplyWorker},
     };
 }
 
@@ -358,8 +364,8 @@ int RunCli(const std::vector<std::string> &words, std::ostream &out, std::ostrea
     }
     Context context{out, err, program};
     try {
-        return command->run(ParseCommand({words.begin() + 1, words.end()}, command->syntax),
-                            context);
+        return command->run(
+            tools::ParseCommandLine({words.begin() + 1, words.end()}, command->syntax), context);
     } catch (const UsageError &error) {
         err << "dboutfitter-cli " << command->name << ": " << OneLine(error.what())
             << "; see dboutfitter-cli --help\n";

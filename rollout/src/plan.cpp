@@ -100,14 +100,6 @@ const char *ActionName(ScriptPlan::Action action)
     return "";
 }
 
-std::string FormIdList(const std::vector<FormPlan> &forms)
-{
-    std::string list;
-    for (const auto &form : forms)
-        list += (list.empty() ? "" : ":") + std::to_string(form.id);
-    return list;
-}
-
 TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &templateDb,
                     const DatabaseName &target, const RunOptions &options)
 {

@@ -1,8 +1,7 @@
 // The texts the program builds from values: ACL level names, shortened labels, note IDs, the
-// "Local" rule, the form-ID list DesignGraft reads and a form's line in the form choice.
+// "Local" rule and a form's line in the form choice.
 #include <gtest/gtest.h>
 
-#include "outfitter/enable_run.h"
 #include "outfitter/form_list.h"
 #include "outfitter/globals.h"
 #include "outfitter/notes_databases.h"
@@ -78,22 +77,6 @@ TEST(GlobalsTest, LocalInAnyLetterCaseIsTheEmptyServerName)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ServerForNotes(c.server), c.forNotes) << c.server;
-    }
-}
-
-TEST(GlobalsTest, FormIdListsHaveNoSeparatorAtEitherEnd)
-{
-    const struct {
-        std::vector<std::string> ids;
-        const char *text;
-    } cases[] = {
-        {{"258", "262", "1030"}, "258:262:1030"},
-        {{"258"}, "258"},
-        {{}, ""},
-        {{"-2147483646", "258"}, "-2147483646:258"},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(FormIdListText(c.ids), c.text);
     }
 }
 

@@ -32,6 +32,11 @@ extern const char *const kSettings;
 // The helpers are public so that tables of cases can build their targets with them.
 class RolloutTest : public ::testing::Test {
 public:
+    RolloutTest() = default;
+    // A workstation that also knows these servers.
+    explicit RolloutTest(const std::vector<test_support::WorkstationServer> &servers)
+        : workstation_{kUser, servers}
+    {}
     void SetUp() override;
 
     admin::Database CreateDatabase(const std::string &path, const std::string &title,

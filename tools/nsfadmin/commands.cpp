@@ -1,7 +1,6 @@
 #include "commands.h"
 
 #include "acl_levels.h"
-#include "command_line.h"
 #include "demo_workstation.h"
 #include "design_source_file.h"
 #include "design_source_reader.h"
@@ -26,6 +25,8 @@ namespace nsfadmin {
 
 namespace admin = notes::admin;
 namespace fs = std::filesystem;
+using tools::CommandLine;
+using tools::CommandSyntax;
 
 namespace {
 
@@ -118,7 +119,7 @@ admin::Note openNamedNote(const admin::Database &database, const std::string &fi
 
 std::string replicaIdOption(const CommandLine &line)
 {
-    const std::string id = line.value("--replica-id").value_or("");
+    const std::string id = line.Value("--replica-id").value_or("");
     const bool valid =
         id.empty() || (id.size() == 16 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
                            return std::isxdigit(c) != 0;
@@ -156,12 +157,12 @@ std::string readScriptFile(const std::string &file)
 
 int createCommand(const CommandLine &line, std::ostream &out)
 {
-    const std::optional<std::string> title = line.value("--title");
+    const std::optional<std::string> title = line.Value("--title");
     if (!title) throw UsageError("create needs --title TITLE");
     admin::CreateOptions options;
     options.title = *title;
     options.replicaId = replicaIdOption(line);
-    for (const std::string &assignment : line.values("--acl"))
+    for (const std::string &assignment : line.Values("--acl"))
         options.acl.push_back(parseAclAssignment(assignment));
     const admin::Database database =
         admin::Database::Create(databaseFile(line.arguments[0]), options, currentUser());
@@ -202,14 +203,14 @@ int showCommand(const CommandLine &line, std::ostream &out)
 int scriptCommand(const CommandLine &line, std::ostream &out)
 {
     const std::string &file = line.arguments[0];
-    if (line.has("--set") && line.has("--remove"))
+    if (line.Has("--set") && line.Has("--remove"))
         throw UsageError("script takes --set or --remove, not both");
     admin::Database database = openDatabase(file);
-    if (const std::optional<std::string> scriptFile = line.value("--set")) {
+    if (const std::optional<std::string> scriptFile = line.Value("--set")) {
         database.SetDatabaseScript(readScriptFile(*scriptFile));
         return 0;
     }
-    if (line.has("--remove")) {
+    if (line.Has("--remove")) {
         if (!database.RemoveDatabaseScript()) throw ToolError(file + ": has no database script");
         return 0;
     }
@@ -231,7 +232,7 @@ int profileCommand(const CommandLine &line, std::ostream &out)
     const std::string &file = line.arguments[0];
     const std::string &name = line.arguments[1];
     admin::Database database = openDatabase(file);
-    const admin::Note profile = database.ProfileDocument(name, line.value("--key").value_or(""));
+    const admin::Note profile = database.ProfileDocument(name, line.Value("--key").value_or(""));
     if (profile.Id() == 0) throw ToolError(file + ": has no profile document " + name);
     out << "profile " << name << "  " << noteIdText(profile.Id()) << '\n';
     printItems(out, profile.Items());
@@ -289,16 +290,16 @@ admin::ServerEntry serverOption(const std::string &value, bool listed)
 
 int iniCommand(const CommandLine &line, std::ostream &)
 {
-    const std::optional<std::string> directory = line.value("--directory");
-    const std::optional<std::string> user = line.value("--user");
+    const std::optional<std::string> directory = line.Value("--directory");
+    const std::optional<std::string> user = line.Value("--user");
     if (!directory || !user) throw UsageError("ini needs --directory DIR and --user NAME");
     admin::Workstation workstation;
     workstation.iniFile = line.arguments[0];
     workstation.dataDirectory = *directory;
     workstation.userName = *user;
-    for (const std::string &server : line.values("--server"))
+    for (const std::string &server : line.Values("--server"))
         workstation.servers.push_back(serverOption(server, true));
-    for (const std::string &server : line.values("--unlisted-server"))
+    for (const std::string &server : line.Values("--unlisted-server"))
         workstation.servers.push_back(serverOption(server, false));
     admin::WriteWorkstation(workstation);
     return 0;
@@ -375,7 +376,7 @@ int runNsfadmin(const std::vector<std::string> &words, std::ostream &out, std::o
     std::string subject;
     try {
         const CommandLine line =
-            parseCommandLine({words.begin() + 1, words.end()}, command->syntax);
+            tools::ParseCommandLine({words.begin() + 1, words.end()}, command->syntax);
         if (command->onFile) subject = line.arguments[0] + ": ";
         return command->run(line, out);
     } catch (const UsageError &error) {

@@ -13,7 +13,7 @@ namespace nsfadmin {
 
 namespace fs = std::filesystem;
 
-int importDxlCommand(const CommandLine &line, std::ostream &out, const std::string &userName)
+int importDxlCommand(const tools::CommandLine &line, std::ostream &out, const std::string &userName)
 {
     const std::string &database = line.arguments[1];
     dxl::ImportReport report;
@@ -30,7 +30,7 @@ int importDxlCommand(const CommandLine &line, std::ostream &out, const std::stri
     return 0;
 }
 
-int exportDxlCommand(const CommandLine &line, std::ostream &out,
+int exportDxlCommand(const tools::CommandLine &line, std::ostream &out,
                      const notes::admin::Database &database)
 {
     const std::string &target = line.arguments[1];

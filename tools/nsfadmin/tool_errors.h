@@ -3,6 +3,7 @@
 #pragma once
 
 #include "notesapi/lncpp.h"
+#include "tools/command_line.h"
 
 #include <stdexcept>
 #include <string>
@@ -14,10 +15,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using tools::UsageError;
 
 // The Notes client's own text for a status.
 std::string statusText(LNSTATUS status);

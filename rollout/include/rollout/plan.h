@@ -92,7 +92,4 @@ struct TargetPlan {
 TargetPlan MakePlan(const notes::admin::Workstation &workstation, const DatabaseName &templateDb,
                     const DatabaseName &target, const RunOptions &options);
 
-// The chosen forms' note IDs joined by ":", as the engine takes them.
-std::string FormIdList(const std::vector<FormPlan> &forms);
-
 }  // namespace rollout

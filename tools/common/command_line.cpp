@@ -1,19 +1,17 @@
-#include "command_line.h"
-
-#include "tool_errors.h"
+#include "tools/command_line.h"
 
 #include <algorithm>
 
-namespace nsfadmin {
+namespace tools {
 
-std::optional<std::string> CommandLine::value(const std::string &option) const
+std::optional<std::string> CommandLine::Value(const std::string &option) const
 {
     const auto found = options_.find(option);
     if (found == options_.end()) return std::nullopt;
     return found->second.back();
 }
 
-std::vector<std::string> CommandLine::values(const std::string &option) const
+std::vector<std::string> CommandLine::Values(const std::string &option) const
 {
     const auto found = options_.find(option);
     return found == options_.end() ? std::vector<std::string>{} : found->second;
@@ -21,14 +19,14 @@ std::vector<std::string> CommandLine::values(const std::string &option) const
 
 namespace {
 
-bool contains(const std::vector<std::string> &list, const std::string &word)
+bool Contains(const std::vector<std::string> &list, const std::string &word)
 {
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string> &words, const CommandSyntax &syntax)
+CommandLine ParseCommandLine(const std::vector<std::string> &words, const CommandSyntax &syntax)
 {
     CommandLine line;
     bool optionsEnded = false;
@@ -45,18 +43,18 @@ CommandLine parseCommandLine(const std::vector<std::string> &words, const Comman
         }
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
-        if (contains(syntax.switches, name)) {
+        if (Contains(syntax.switches, name)) {
             if (equals != std::string::npos) throw UsageError("option " + name + " takes no value");
-            line.add(name, {});
-        } else if (contains(syntax.valueOptions, name)) {
+            line.Add(name, {});
+        } else if (Contains(syntax.valueOptions, name)) {
             if (equals != std::string::npos) {
-                line.add(name, word.substr(equals + 1));
+                line.Add(name, word.substr(equals + 1));
             } else if (i + 1 < words.size()) {
-                line.add(name, words[++i]);
+                line.Add(name, words[++i]);
             } else {
                 throw UsageError("option " + name + " needs a value");
             }
-            if (line.value(name)->empty() && !contains(syntax.emptyValueOptions, name))
+            if (line.Value(name)->empty() && !Contains(syntax.emptyValueOptions, name))
                 throw UsageError("option " + name + " needs a non-empty value");
         } else {
             throw UsageError("unknown option " + name);
@@ -73,4 +71,4 @@ CommandLine parseCommandLine(const std::vector<std::string> &words, const Comman
     return line;
 }
 
-}  // namespace nsfadmin
+}  // namespace tools
