@@ -62,8 +62,9 @@ void ReadFile(const fs::path &file, std::vector<SourceElement> &elements)
         elements.push_back(ElementOf(root, source, name));
         return;
     }
-    XmlNode header = root;
-    header.children.clear();
+    // The start tag alone: copying the whole tree only to drop its children would cost as
+    // much as reading it.
+    const XmlNode header = XmlNode::Element(root.name, root.attributes);
     SourceElement entry;
     entry.file = name;
     entry.line = root.line;
