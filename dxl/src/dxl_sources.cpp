@@ -1,5 +1,6 @@
 #include "dxl_sources.h"
 
+#include "document_ids.h"
 #include "kept_notes.h"
 
 #include <algorithm>
@@ -47,7 +48,10 @@ SourceElement ElementOf(const XmlNode &element, std::string_view source, const s
     entry.name = element.name;
     entry.text = std::string(source.substr(element.begin, element.end - element.begin));
     entry.content = ReadContent(element, file);
-    if (!entry.content) entry.keptLabel = KeptNoteLabel(element);
+    if (!entry.content)
+        entry.keptLabel = KeptNoteLabel(element);
+    else if (entry.content->kind == notes::admin::NoteKind::Document)
+        entry.unid = NoteinfoUnid(element);
     return entry;
 }
 
