@@ -71,6 +71,39 @@ TEST_F(AdminTest, ItemsOfEveryTypeRoundTripWithTheirFlags)
     EXPECT_EQ(LNERR_EMPTY_NAME, ThrownBy([&] { stored.SetItem(admin::Item::Text("", "x")); }));
 }
 
+// An item is found by its name in any letter case, letters beyond ASCII included; names that
+// only look alike are other items.
+TEST_F(AdminTest, ItemNamesMatchIgnoringCase)
+{
+    struct Case {
+        const char *stored;
+        const char *asked;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Amount", "aMOUNT", true},
+        {"Amount", "Amount ", false},
+        {"Amount", "Amoun", false},
+        {"$Body", "$body", true},
+        {"\xC3\x9C"
+         "ber",
+         "\xC3\xBC"
+         "BER",
+         true},
+        {"\xC5\xA0ifra", "\xC5\xA1IFRA", true},
+        {"Sifra", "\xC5\xA0ifra", false},
+        {"A[B", "a{b", false},  // neighbours of the letters are no letters
+    };
+    auto db = MakeDatabase(data_ / "a.nsf", "A");
+    for (const Case &c : cases) {
+        auto note = db.NewNote(NOTE_CLASS_DOCUMENT);
+        note.SetItem(admin::Item::Text(c.stored, "x"));
+        EXPECT_EQ(c.same, note.FindItem(c.asked) != nullptr) << c.stored << " / " << c.asked;
+        note.SetItem(admin::Item::Text(c.asked, "y"));
+        EXPECT_EQ(c.same ? 1u : 2u, note.Items().size()) << c.stored << " / " << c.asked;
+    }
+}
+
 TEST_F(AdminTest, NotesListShowsSummaries)
 {
     auto db = MakeDatabase(data_ / "a.nsf", "A");
