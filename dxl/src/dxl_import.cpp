@@ -2,7 +2,6 @@
 // element's text beside them for the rest.
 #include "dxl/dxl.h"
 
-#include "document_ids.h"
 #include "dxl_sources.h"
 #include "item_values.h"
 #include "kept_notes.h"
@@ -63,21 +62,21 @@ ImportedNote StoreDatabaseScript(admin::Database &database, const SourceElement 
 class Replaced {
 public:
     explicit Replaced(const admin::Database &database) : database_(database) {}
-    detail::KeptNotes &Kept()
+    detail::NotesByKeptText &Kept()
     {
-        if (!kept_) kept_.emplace(database_);
+        if (!kept_) kept_.emplace(database_, detail::kKeptNoteClass, detail::KeptNoteLabel);
         return *kept_;
     }
-    detail::DocumentIds &Documents()
+    detail::NotesByKeptText &Documents()
     {
-        if (!documents_) documents_.emplace(database_);
+        if (!documents_) documents_.emplace(database_, NOTE_CLASS_DOCUMENT, detail::NoteinfoUnid);
         return *documents_;
     }
 
 private:
     const admin::Database &database_;
-    std::optional<detail::KeptNotes> kept_;
-    std::optional<detail::DocumentIds> documents_;
+    std::optional<detail::NotesByKeptText> kept_;
+    std::optional<detail::NotesByKeptText> documents_;
 };
 
 // The note an element stands for, if the database holds it: a design note by kind and name,
@@ -112,7 +111,7 @@ ImportedNote StoreModelled(admin::Database &database, Replaced &replaced,
 
 ImportedNote StoreKept(admin::Database &database, Replaced &replaced, const SourceElement &element)
 {
-    detail::KeptNotes &kept = replaced.Kept();
+    detail::NotesByKeptText &kept = replaced.Kept();
     const std::optional<NOTEID> existing = kept.Find(element.keptLabel);
     admin::Note note =
         existing ? database.OpenNote(*existing) : database.NewNote(detail::kKeptNoteClass);

@@ -1,6 +1,5 @@
 #include "dxl_sources.h"
 
-#include "document_ids.h"
 #include "kept_notes.h"
 
 #include <algorithm>

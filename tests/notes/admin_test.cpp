@@ -104,6 +104,29 @@ TEST_F(AdminTest, ItemNamesMatchIgnoringCase)
     }
 }
 
+// Field types by name and back, as DXL and design sources spell them.
+TEST(FieldTypes, NamesAndCodesMapBothWays)
+{
+    const std::pair<const char *, int> named[] = {
+        {"text", LNFIELDTYPE_TEXT},          {"datetime", LNFIELDTYPE_TIME},
+        {"number", LNFIELDTYPE_NUMBER},      {"keyword", LNFIELDTYPE_KEYWORDS},
+        {"richtext", LNFIELDTYPE_RICH_TEXT}, {"formula", LNFIELDTYPE_FORMULA},
+        {"password", LNFIELDTYPE_PASSWORD},  {"names", LNFIELDTYPE_NAMES},
+        {"authors", LNFIELDTYPE_AUTHORS},    {"readers", LNFIELDTYPE_READERS},
+    };
+    std::vector<std::string> names;
+    for (const auto &[name, code] : named) {
+        EXPECT_EQ(admin::FieldTypeNamed(name), code) << name;
+        EXPECT_STREQ(admin::FieldTypeName(code), name);
+        names.push_back(name);
+    }
+    EXPECT_EQ(admin::FieldTypeNames(), names);
+    for (const char *word : {"", "Text", "keywords", "time", "text "})
+        EXPECT_EQ(admin::FieldTypeNamed(word), std::nullopt) << word;
+    for (const int code : {0, LNFIELDTYPE_TEXT - 1, LNFIELDTYPE_READERS + 1, -LNFIELDTYPE_TEXT})
+        EXPECT_EQ(admin::FieldTypeName(code), nullptr) << code;
+}
+
 TEST_F(AdminTest, NotesListShowsSummaries)
 {
     auto db = MakeDatabase(data_ / "a.nsf", "A");
