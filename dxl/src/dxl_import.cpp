@@ -57,27 +57,61 @@ ImportedNote StoreDatabaseScript(admin::Database &database, const SourceElement 
     return {element.name, note.Id(), note.Summary().title, replaced};
 }
 
-ImportedNote StoreModelled(admin::Database &database, const SourceElement &element)
+// The notes an import replaces rather than adds: kept elements by tag and name, documents by
+// UNID. Each is read from the database only when the import holds such an element.
+class Replaced {
+public:
+    explicit Replaced(const admin::Database &database) : database_(database) {}
+    detail::NotesByKeptText &Kept()
+    {
+        if (!kept_) kept_.emplace(database_, detail::kKeptNoteClass, detail::KeptNoteLabel);
+        return *kept_;
+    }
+    detail::NotesByKeptText &Documents()
+    {
+        if (!documents_) documents_.emplace(database_, NOTE_CLASS_DOCUMENT, detail::NoteinfoUnid);
+        return *documents_;
+    }
+
+private:
+    const admin::Database &database_;
+    std::optional<detail::NotesByKeptText> kept_;
+    std::optional<detail::NotesByKeptText> documents_;
+};
+
+// The note an element stands for, if the database holds it: a design note by kind and name,
+// a document by UNID.
+std::optional<NOTEID> ExistingNote(admin::Database &database, Replaced &replaced,
+                                   const SourceElement &element)
+{
+    const NoteContent &content = *element.content;
+    if (content.kind == admin::NoteKind::Document)
+        return element.unid.empty() ? std::nullopt : replaced.Documents().Find(element.unid);
+    const admin::Item *title = content.Find("$TITLE");
+    const std::optional<admin::NoteSummary> design =
+        database.FindDesignNote(content.kind, admin::DecodeTitle(title->texts.front()).name);
+    return design ? std::optional<NOTEID>(design->id) : std::nullopt;
+}
+
+ImportedNote StoreModelled(admin::Database &database, Replaced &replaced,
+                           const SourceElement &element)
 {
     const NoteContent &content = *element.content;
     if (content.kind == admin::NoteKind::DatabaseScript)
         return StoreDatabaseScript(database, element);
-    std::optional<admin::NoteSummary> existing;
-    if (content.kind != admin::NoteKind::Document) {
-        const admin::Item *title = content.Find("$TITLE");
-        existing =
-            database.FindDesignNote(content.kind, admin::DecodeTitle(title->texts.front()).name);
-    }
-    admin::Note note = existing ? database.OpenNote(existing->id)
+    const std::optional<NOTEID> existing = ExistingNote(database, replaced, element);
+    admin::Note note = existing ? database.OpenNote(*existing)
                                 : database.NewNote(content.noteClass, content.flags);
     if (existing) RemoveItemsExcept(note, {"$Flags"});
     WriteContent(note, element);
+    // A second document of the same UNID in one import replaces the first.
+    if (!existing && !element.unid.empty()) replaced.Documents().Add(element.unid, note.Id());
     return {element.name, note.Id(), note.Summary().title, existing.has_value()};
 }
 
-ImportedNote StoreKept(admin::Database &database, detail::KeptNotes &kept,
-                       const SourceElement &element)
+ImportedNote StoreKept(admin::Database &database, Replaced &replaced, const SourceElement &element)
 {
+    detail::NotesByKeptText &kept = replaced.Kept();
     const std::optional<NOTEID> existing = kept.Find(element.keptLabel);
     admin::Note note =
         existing ? database.OpenNote(*existing) : database.NewNote(detail::kKeptNoteClass);
@@ -112,12 +146,12 @@ std::vector<ImportedNote> Store(admin::Database &database,
                                 const admin::CreateOptions &header)
 {
     admin::Database::Transaction unitOfWork(database);
-    detail::KeptNotes kept(database);
+    Replaced replaced(database);
     std::vector<ImportedNote> imported;
     if (!header.title.empty() && database.Title() != header.title) database.SetTitle(header.title);
     for (const SourceElement &element : elements) {
-        imported.push_back(element.content ? StoreModelled(database, element)
-                                           : StoreKept(database, kept, element));
+        imported.push_back(element.content ? StoreModelled(database, replaced, element)
+                                           : StoreKept(database, replaced, element));
     }
     unitOfWork.Commit();
     return imported;

@@ -47,7 +47,10 @@ SourceElement ElementOf(const XmlNode &element, std::string_view source, const s
     entry.name = element.name;
     entry.text = std::string(source.substr(element.begin, element.end - element.begin));
     entry.content = ReadContent(element, file);
-    if (!entry.content) entry.keptLabel = KeptNoteLabel(element);
+    if (!entry.content)
+        entry.keptLabel = KeptNoteLabel(element);
+    else if (entry.content->kind == notes::admin::NoteKind::Document)
+        entry.unid = NoteinfoUnid(element);
     return entry;
 }
 
@@ -62,8 +65,9 @@ void ReadFile(const fs::path &file, std::vector<SourceElement> &elements)
         elements.push_back(ElementOf(root, source, name));
         return;
     }
-    XmlNode header = root;
-    header.children.clear();
+    // The start tag alone: copying the whole tree only to drop its children would cost as
+    // much as reading it.
+    const XmlNode header = XmlNode::Element(root.name, root.attributes);
     SourceElement entry;
     entry.file = name;
     entry.line = root.line;

@@ -18,6 +18,7 @@ struct SourceElement {
     std::string text;  // the element exactly as read (a database's start tag alone)
     std::optional<NoteContent> content;  // nothing: kept verbatim only
     std::string keptLabel;               // kept elements: "view All Orders" (KeptNoteLabel)
+    std::string unid;                    // documents: NoteinfoUnid, if they carry one
     bool databaseHeader = false;
 };
 

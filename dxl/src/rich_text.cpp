@@ -9,30 +9,11 @@ namespace admin = notes::admin;
 
 namespace {
 
-struct FieldType {
-    std::string_view name;
-    int code;
-};
-
-constexpr FieldType kFieldTypes[] = {
-    {"text", 44},    {"datetime", 45}, {"number", 46}, {"keyword", 47}, {"richtext", 48},
-    {"formula", 49}, {"password", 50}, {"names", 51},  {"authors", 52}, {"readers", 53},
-};
-
-std::optional<int> FieldCode(std::string_view type)
-{
-    for (const FieldType &field : kFieldTypes) {
-        if (field.name == type) return field.code;
-    }
-    return std::nullopt;
-}
-
+// Fields of a type the store has no name for are written as text fields.
 std::string_view FieldTypeName(int code)
 {
-    for (const FieldType &field : kFieldTypes) {
-        if (field.code == code) return field.name;
-    }
-    return "text";
+    const char *name = admin::FieldTypeName(code);
+    return name ? name : "text";
 }
 
 std::string Collapsed(std::string_view text)
@@ -69,7 +50,7 @@ void CollectParagraph(const XmlNode &node, ParagraphParts &parts)
         } else if (child.name == "field") {
             const std::string *name = child.Attribute("name");
             const std::string *type = child.Attribute("type");
-            const std::optional<int> code = type ? FieldCode(*type) : std::nullopt;
+            const std::optional<int> code = type ? admin::FieldTypeNamed(*type) : std::nullopt;
             if (name && !name->empty() && code)
                 parts.inline_.push_back(admin::RichTextElement::Field(*name, *code));
         } else if (child.name == "subformref") {

@@ -172,6 +172,47 @@ TEST_F(DxlTest, ImportingAgainReplacesElementsByKindAndName)
     EXPECT_TRUE(SameXml(changed, dxl::ExportDxlDocument(OpenDatabase(), {})));
 }
 
+// A document is the same one again when its noteinfo gives the same UNID, in any letter case;
+// a document without one can only be added.
+TEST_F(DxlTest, ImportingAgainReplacesDocumentsByUnid)
+{
+    const auto documents = [](const char *amount, const char *unid) {
+        return DatabaseDocument(
+            std::string("<document form='Order'><noteinfo unid='") + unid +
+            "'/><item name='Amount'><number>" + amount +
+            "</number></item></document>"
+            "<document form='Order'><item name='Amount'><number>7</number></item></document>");
+    };
+    Import(documents("1", "9A3E5E9C1C7B0E1FC1257A3D004F2C11"));
+    const std::vector<admin::NoteSummary> first = OpenDatabase().Notes(NOTE_CLASS_DOCUMENT);
+    ASSERT_EQ(first.size(), 2u);
+
+    Import(documents("2", "9a3e5e9c1c7b0e1fc1257a3d004f2c11"), "again.dxl");
+
+    const admin::Database database = OpenDatabase();
+    const std::vector<admin::NoteSummary> second = database.Notes(NOTE_CLASS_DOCUMENT);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second[0].id, first[0].id);
+    EXPECT_EQ(database.OpenNote(first[0].id).FindItem("Amount")->numbers, std::vector<double>{2});
+    EXPECT_EQ(second[1].id, first[1].id);
+    EXPECT_THAT(dxl::ExportDxlDocument(database, {}),
+                HasSubstr("<noteinfo unid='9a3e5e9c1c7b0e1fc1257a3d004f2c11'/>"));
+}
+
+// Two documents of one UNID in one import: the second is the document as it ends up.
+TEST_F(DxlTest, ALaterDocumentOfTheSameUnidInOneImportReplacesTheEarlier)
+{
+    Import(DatabaseDocument(
+        "<document form='Order'><noteinfo unid='00000000000000000000000000000001'/>"
+        "<item name='Amount'><number>1</number></item></document>"
+        "<document form='Order'><noteinfo unid='00000000000000000000000000000001'/>"
+        "<item name='Amount'><number>2</number></item></document>"));
+    const admin::Database database = OpenDatabase();
+    const std::vector<admin::NoteSummary> stored = database.Notes(NOTE_CLASS_DOCUMENT);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(database.OpenNote(stored[0].id).FindItem("Amount")->numbers, std::vector<double>{2});
+}
+
 TEST_F(DxlTest, ExportingNamedElementsWritesThoseAlone)
 {
     Import(OrdersDxl());

@@ -71,6 +71,62 @@ TEST_F(AdminTest, ItemsOfEveryTypeRoundTripWithTheirFlags)
     EXPECT_EQ(LNERR_EMPTY_NAME, ThrownBy([&] { stored.SetItem(admin::Item::Text("", "x")); }));
 }
 
+// An item is found by its name in any letter case, letters beyond ASCII included; names that
+// only look alike are other items.
+TEST_F(AdminTest, ItemNamesMatchIgnoringCase)
+{
+    struct Case {
+        const char *stored;
+        const char *asked;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Amount", "aMOUNT", true},
+        {"Amount", "Amount ", false},
+        {"Amount", "Amoun", false},
+        {"$Body", "$body", true},
+        {"\xC3\x9C"
+         "ber",
+         "\xC3\xBC"
+         "BER",
+         true},
+        {"\xC5\xA0ifra", "\xC5\xA1IFRA", true},
+        {"Sifra", "\xC5\xA0ifra", false},
+        {"A[B", "a{b", false},  // neighbours of the letters are no letters
+    };
+    auto db = MakeDatabase(data_ / "a.nsf", "A");
+    for (const Case &c : cases) {
+        auto note = db.NewNote(NOTE_CLASS_DOCUMENT);
+        note.SetItem(admin::Item::Text(c.stored, "x"));
+        EXPECT_EQ(c.same, note.FindItem(c.asked) != nullptr) << c.stored << " / " << c.asked;
+        note.SetItem(admin::Item::Text(c.asked, "y"));
+        EXPECT_EQ(c.same ? 1u : 2u, note.Items().size()) << c.stored << " / " << c.asked;
+    }
+}
+
+// Field types by name and back, as DXL and design sources spell them.
+TEST(FieldTypes, NamesAndCodesMapBothWays)
+{
+    const std::pair<const char *, int> named[] = {
+        {"text", LNFIELDTYPE_TEXT},          {"datetime", LNFIELDTYPE_TIME},
+        {"number", LNFIELDTYPE_NUMBER},      {"keyword", LNFIELDTYPE_KEYWORDS},
+        {"richtext", LNFIELDTYPE_RICH_TEXT}, {"formula", LNFIELDTYPE_FORMULA},
+        {"password", LNFIELDTYPE_PASSWORD},  {"names", LNFIELDTYPE_NAMES},
+        {"authors", LNFIELDTYPE_AUTHORS},    {"readers", LNFIELDTYPE_READERS},
+    };
+    std::vector<std::string> names;
+    for (const auto &[name, code] : named) {
+        EXPECT_EQ(admin::FieldTypeNamed(name), code) << name;
+        EXPECT_STREQ(admin::FieldTypeName(code), name);
+        names.push_back(name);
+    }
+    EXPECT_EQ(admin::FieldTypeNames(), names);
+    for (const char *word : {"", "Text", "keywords", "time", "text "})
+        EXPECT_EQ(admin::FieldTypeNamed(word), std::nullopt) << word;
+    for (const int code : {0, LNFIELDTYPE_TEXT - 1, LNFIELDTYPE_READERS + 1, -LNFIELDTYPE_TEXT})
+        EXPECT_EQ(admin::FieldTypeName(code), nullptr) << code;
+}
+
 TEST_F(AdminTest, NotesListShowsSummaries)
 {
     auto db = MakeDatabase(data_ / "a.nsf", "A");

@@ -1,26 +1,8 @@
 #include "design_source.h"
 
-#include <array>
-#include <utility>
+#include "notes/admin.h"
 
 namespace nsfadmin {
-
-namespace {
-
-constexpr std::array<std::pair<FieldType, const char *>, 10> kFieldTypeNames{{
-    {FieldType::Text, "text"},
-    {FieldType::Time, "datetime"},
-    {FieldType::Number, "number"},
-    {FieldType::Keywords, "keyword"},
-    {FieldType::RichText, "richtext"},
-    {FieldType::Formula, "formula"},
-    {FieldType::Password, "password"},
-    {FieldType::Names, "names"},
-    {FieldType::Authors, "authors"},
-    {FieldType::Readers, "readers"},
-}};
-
-}  // namespace
 
 const char *designKindName(DesignKind kind)
 {
@@ -36,26 +18,22 @@ const char *designKindName(DesignKind kind)
 
 std::optional<FieldType> fieldTypeFromName(const std::string &name)
 {
-    for (const auto &[type, word] : kFieldTypeNames) {
-        if (name == word) return type;
-    }
-    return std::nullopt;
+    const std::optional<int> code = notes::admin::FieldTypeNamed(name);
+    return code ? std::optional<FieldType>(static_cast<FieldType>(*code)) : std::nullopt;
 }
 
 const char *fieldTypeName(FieldType type)
 {
-    for (const auto &[known, word] : kFieldTypeNames) {
-        if (known == type) return word;
-    }
-    return "unknown";
+    const char *name = notes::admin::FieldTypeName(static_cast<int>(type));
+    return name ? name : "unknown";
 }
 
 std::string fieldTypeNameList()
 {
     std::string list;
-    for (const auto &[type, word] : kFieldTypeNames) {
+    for (const std::string &name : notes::admin::FieldTypeNames()) {
         if (!list.empty()) list += ", ";
-        list += word;
+        list += name;
     }
     return list;
 }

@@ -77,6 +77,10 @@ std::shared_ptr<Connection> Connection::Attach(const fs::path &file, const std::
     std::shared_ptr<Connection> c(new Connection(db, file, user));
     if (rc != SQLITE_OK) Throw(StatusOf(rc));
     sqlite3_busy_timeout(db, faults::BusyTimeoutMs());
+    // Every note is stored under a savepoint: in a long unit of work the savepoints' own
+    // journal would otherwise be written to a temporary file page by page. It only ever
+    // undoes a savepoint of a live transaction; the file's rollback journal stays on disk.
+    Check(sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr));
     return c;
 }
 

@@ -52,9 +52,10 @@ void Connection::Begin()
     if (depth_ == 0) {
         // Every write keeps the name index: a file of the previous version gets it first.
         if (!nameIndex_) UpgradeSchema(true);
-        Execute("BEGIN IMMEDIATE");
+        Query(*this, "BEGIN IMMEDIATE").Step();
     } else {
-        Execute(("SAVEPOINT sp" + std::to_string(depth_)).c_str());
+        // Kept prepared: a bulk write opens a savepoint for every note it stores.
+        Query(*this, ("SAVEPOINT sp" + std::to_string(depth_)).c_str()).Step();
     }
     ++depth_;
 }
@@ -62,9 +63,9 @@ void Connection::Begin()
 void Connection::Commit()
 {
     if (depth_ == 1) {
-        Execute("COMMIT");
+        Query(*this, "COMMIT").Step();
     } else {
-        Execute(("RELEASE sp" + std::to_string(depth_ - 1)).c_str());
+        Query(*this, ("RELEASE sp" + std::to_string(depth_ - 1)).c_str()).Step();
     }
     --depth_;
 }

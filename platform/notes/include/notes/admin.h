@@ -102,6 +102,14 @@ struct RichTextElement {
     bool operator==(const RichTextElement &) const = default;
 };
 
+// A field type's name as DXL and design sources spell it ("text", "datetime", "keyword" ...);
+// nullptr for a code that is no field type.
+NOTES_EXPORT const char *FieldTypeName(int fieldType);
+// The field type a name spells; nothing for a word that names none.
+NOTES_EXPORT std::optional<int> FieldTypeNamed(const std::string &name);
+// Every field type's name, by code.
+NOTES_EXPORT std::vector<std::string> FieldTypeNames();
+
 // One item. Which value list is used follows the type: texts (Text, TextList), numbers
 // (Number, NumberList), times (Time; milliseconds since 1970-01-01 UTC), richText.
 struct Item {

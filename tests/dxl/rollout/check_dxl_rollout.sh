@@ -1,13 +1,13 @@
 #!/bin/bash
-# A design brought in from DXL, outfitted by the engine, taken back out. Imports DXL into a
-# new database of a fresh demo workstation, runs the engine over it (template tavo.ntf, the
-# forms Order and Invoice chosen), exports it again and checks the DXL: both forms end with
-# the client subform, what they held before is still there, and the database script is
-# patched.
-# Usage: check_dxl_enable_run.sh NSFADMIN GRAFT_RUN DXL
+# A design brought in from DXL, outfitted by dboutfitter-cli, taken back out. Imports DXL into
+# a new database of a fresh demo workstation, applies the Tavo design to it (template
+# tavo.ntf, the forms Order (by its alias) and Invoice chosen, the form Quote not), exports it again and
+# checks the DXL: the chosen forms end with the client subform, what they held before is
+# still there, the other form is untouched, and the database script is patched.
+# Usage: check_dxl_rollout.sh NSFADMIN DBOUTFITTER_CLI DXL
 set -euo pipefail
 nsfadmin=$1
-graft_run=$2
+cli=$2
 dxl=$3
 
 work=$(mktemp -d)
@@ -20,17 +20,12 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 "$nsfadmin" import-dxl "$dxl" apps/imported.nsf
 
-note_id() {
-    local hex
-    hex=$("$nsfadmin" list apps/imported.nsf | awk -v t="$1" '$1 == "form" && ($3 == t || index($3, t "|") == 1) { print $2 }')
-    [ -n "$hex" ] || fail "form $1 not found in apps/imported.nsf"
-    printf '%d' "0x${hex#NT}"
-}
-order=$(note_id Order)
-invoice=$(note_id Invoice)
-
-"$graft_run" tavo.ntf apps/imported.nsf "$order:$invoice" 2 > "$work/log.txt" ||
-    { cat "$work/log.txt"; fail "graft_run reported a failure"; }
+# Forms are chosen by name, as an administrator names them; the run is checked by its status
+# and by its report.
+"$cli" apply tavo.ntf apps/imported.nsf --forms ord,Invoice --backup-dir "$work/backups" \
+    > "$work/apply.txt" 2>&1 || { cat "$work/apply.txt"; fail "dboutfitter-cli apply failed"; }
+grep -q '"result":"ok"' "$work"/backups/run-*/report.jsonl ||
+    { cat "$work"/backups/run-*/report.jsonl; fail "the run report does not say ok"; }
 
 "$nsfadmin" export-dxl apps/imported.nsf "$work/out.dxl"
 # One element a line from here on: each element's text with its line breaks removed.
@@ -44,6 +39,8 @@ grep -q "<subformref name='Tavo Client'/></richtext></body></form>$" <<< "$order
     fail "Order does not end with the Tavo Client subform"
 grep -q "^<form name='Invoice'.*<subformref name='Tavo Client'/></richtext></body></form>$" <<< "$flat" ||
     fail "Invoice does not end with the Tavo Client subform"
+grep -q "^<form name='Quote' publicaccess='false'><body><richtext><par>Quote</par></richtext></body></form>$" <<< "$flat" ||
+    fail "Quote, not chosen, was changed"
 grep -q "^<subform name='Tavo Client'" <<< "$flat" || fail "the export lacks the subform Tavo Client"
 grep -q "^<view name='All Orders'" <<< "$flat" || fail "the view was not kept"
 
@@ -54,4 +51,4 @@ for piece in "<item name='\$DBScript'><text>'++LotusScript Development Environme
              "<item name='\$ScriptCompiled' sign='true'><rawitemdata type='1'>AAECAwQFBgc=</rawitemdata></item>"; do
     grep -qF "$piece" <<< "$script" || fail "the database script lacks: $piece"
 done
-echo "DXL enable run: the forms end with the client subform and the database script is patched"
+echo "DXL rollout: the chosen forms end with the client subform and the database script is patched"
