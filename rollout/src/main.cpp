@@ -3,9 +3,11 @@
 #include <iostream>
 
 #include "rollout/cli.h"
+#include "suite_version.h"
 
 int main(int argc, char **argv)
 {
+    if (suite::PrintedVersion(argc, argv, "dboutfitter-cli")) return 0;
     const std::vector<std::string> words(argv + 1, argv + argc);
     // apply starts this very program again as its workers.
     std::error_code error;

@@ -10,6 +10,7 @@
 
 using namespace comtest;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -467,6 +468,52 @@ TEST_F(RegistryTest, DefaultLocationFollowsXdgConfigHome)
     struct stat st {};
     ASSERT_EQ(::stat((registry.folder() / "outfitter").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(RegistryTest, MachineRegistriesLieBeneathTheUsersOwn)
+{
+    using test_support::ScopedEnvironmentVariable;
+    const std::filesystem::path first = registry.folder() / "first";
+    const std::filesystem::path second = registry.folder() / "second";
+    const auto writeMachine = [&](const std::filesystem::path &folder, const char16_t *name,
+                                  std::u16string_view text) {
+        const ScopedEnvironmentVariable store("COM_REGISTRY",
+                                              (folder / "outfitter" / "registry").c_str());
+        HKEY key = create(HKEY_CLASSES_ROOT, "Suite.Object");
+        EXPECT_EQ(setString(key, name, text), ERROR_SUCCESS);
+        RegCloseKey(key);
+    };
+    writeMachine(second, u"Shared", u"second");
+    writeMachine(second, u"OnlySecond", u"second");
+    writeMachine(first, u"Shared", u"first");
+
+    const ScopedEnvironmentVariable noRegistry("COM_REGISTRY", nullptr);
+    const ScopedEnvironmentVariable config("XDG_CONFIG_HOME", (registry.folder() / "user").c_str());
+    const std::string dirs = first.string() + ":relative:" + second.string();
+    const ScopedEnvironmentVariable machine("XDG_CONFIG_DIRS", dirs.c_str());
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, "Suite.Object", u"Shared"), "first");
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, "Suite.Object", u"OnlySecond"), "second");
+
+    // The user's value wins; the change goes to the user's file, never to a machine one.
+    HKEY key = create(HKEY_CLASSES_ROOT, "Suite.Object");
+    EXPECT_EQ(setString(key, u"Shared", u"mine"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, "Suite.Object", u"Shared"), "mine");
+    EXPECT_THAT(readFile(first / "outfitter" / "registry"), Not(HasSubstr("mine")));
+    EXPECT_THAT(readFile(registry.folder() / "user" / "outfitter" / "registry"), HasSubstr("mine"));
+
+    // COM_REGISTRY names the one registry there is: no machine registry beneath it.
+    const ScopedEnvironmentVariable alone("COM_REGISTRY", registry.path().c_str());
+    EXPECT_EQ(stringValue(HKEY_CLASSES_ROOT, "Suite.Object", u"OnlySecond"), "<missing>");
+}
+
+TEST_F(RegistryTest, RelativeXdgConfigHomeIsIgnored)
+{
+    const test_support::ScopedEnvironmentVariable noRegistry("COM_REGISTRY", nullptr);
+    const test_support::ScopedEnvironmentVariable home("HOME", registry.folder().c_str());
+    const test_support::ScopedEnvironmentVariable config("XDG_CONFIG_HOME", "relative");
+    RegCloseKey(create(HKEY_CURRENT_USER, "Here"));
+    EXPECT_TRUE(std::filesystem::exists(registry.folder() / ".config" / "outfitter" / "registry"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The administration API: database files, ACLs, notes, items of every type, the database
 // script and profile documents.
+#include <gmock/gmock.h>
+
 #include "notes_fixture.h"
+#include "test_support/environment_variable.h"
 
 namespace {
 
@@ -269,6 +272,42 @@ TEST_F(AdminTest, WorkstationAndPathResolution)
     WriteIni("Directory=data\nUserName=CN=A/O=B\nServer=CN=S/O=B;mail01\n");
     EXPECT_EQ(root_ / "data", admin::LoadWorkstation(ini_.string()).dataDirectory);
     EXPECT_EQ(root_ / "mail01", admin::LoadWorkstation(ini_.string()).servers.at(0).dataRoot);
+}
+
+TEST_F(AdminTest, WorkstationFileDefaultsToThePerUserDataFolder)
+{
+    const fs::path home = root_ / "home";
+    const test_support::ScopedEnvironmentVariable homeVariable("HOME", home.c_str());
+    const struct {
+        const char *label;
+        const char *notesIni;
+        const char *dataHome;
+        fs::path expected;
+    } cases[] = {
+        {"NOTES_INI wins", "/srv/ws/notes.ini", "/data", "/srv/ws/notes.ini"},
+        {"XDG_DATA_HOME", nullptr, "/data", "/data/outfitter/workstation/notes.ini"},
+        {"empty NOTES_INI", "", "/data", "/data/outfitter/workstation/notes.ini"},
+        {"no XDG_DATA_HOME", nullptr, nullptr,
+         home / ".local/share/outfitter/workstation/notes.ini"},
+        {"relative XDG_DATA_HOME is ignored", nullptr, "data",
+         home / ".local/share/outfitter/workstation/notes.ini"},
+    };
+    for (const auto &c : cases) {
+        const test_support::ScopedEnvironmentVariable ini("NOTES_INI", c.notesIni);
+        const test_support::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(c.expected, admin::WorkstationFilePath()) << c.label;
+    }
+
+    // A session without NOTES_INI reads the default, and says how to make it when it is missing.
+    const test_support::ScopedEnvironmentVariable noIni("NOTES_INI", nullptr);
+    const test_support::ScopedEnvironmentVariable noDataHome("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(LNERR_WORKSTATION_FILE, ThrownBy([] { admin::LoadWorkstation(); }));
+    char text[256] = {};
+    LNGetErrorMessageText(LNERR_WORKSTATION_FILE, text, sizeof text, 0);
+    EXPECT_THAT(text, ::testing::HasSubstr("'nsfadmin workstation' makes one"));
+    fs::create_directories(admin::DefaultWorkstationFolder());
+    fs::copy_file(ini_, admin::WorkstationFilePath());
+    EXPECT_EQ(kUser, admin::LoadWorkstation().userName);
 }
 
 TEST_F(AdminTest, WrittenWorkstationReadsBackWithUnlistedServersInOrder)

@@ -454,7 +454,7 @@ TEST_F(NsfadminTool, HelpNamesEveryCommand)
     for (const char *command :
          {"create FILE --title TITLE", "import FILE SOURCE_DIR", "list FILE", "show FILE NOTE",
           "script FILE", "reindex FILE", "profile FILE NAME", "acl FILE [NAME LEVEL]",
-          "workstation DIR", "ini FILE --directory DIR --user NAME"})
+          "workstation [DIR]", "ini FILE --directory DIR --user NAME"})
         EXPECT_THAT(help.out.toStdString(), HasSubstr(command));
 }
 

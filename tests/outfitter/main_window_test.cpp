@@ -5,6 +5,7 @@
 
 #include "outfitter/about_form.h"
 #include "outfitter/main_form.h"
+#include "suite_version.h"
 #include "vcl_test_support.h"
 #include "win/message_box_recorder.h"
 
@@ -115,8 +116,8 @@ TEST_F(MainWindowTest, TheToolkitLabelOpensTheAboutBoxWithTheProgramsTexts)
     ModalHook::Next()
         .Inspect([](TForm &form) {
             auto &box = dynamic_cast<TAboutForm &>(form);
-            EXPECT_EQ(box.Caption(), "DbOutfitter - rel. 1.93");
-            EXPECT_EQ(box.VersionLabel->Caption(), "Version 1.93");
+            EXPECT_EQ(box.Caption(), "DbOutfitter - rel. " OUTFITTER_VERSION);
+            EXPECT_EQ(box.VersionLabel->Caption(), "Version " OUTFITTER_VERSION);
             EXPECT_EQ(box.NoticeLines.size(), 3u);
             EXPECT_EQ(box.PortionLines.size(), 2u);
         })

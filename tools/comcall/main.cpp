@@ -11,6 +11,7 @@
 
 #include "com/oleauto.h"
 #include "com/text.h"
+#include "suite_version.h"
 
 namespace {
 
@@ -323,6 +324,7 @@ int callChain(IDispatch *object, const std::vector<std::vector<std::string>> &ca
 
 int main(int argc, char **argv)
 {
+    if (suite::PrintedVersion(argc, argv, "comcall")) return kOk;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
         printUsage(stdout);

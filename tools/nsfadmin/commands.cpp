@@ -33,7 +33,7 @@ namespace {
 const char *const kUsage =
     "Usage: nsfadmin COMMAND ARGUMENTS...\n"
     "Administers the Notes databases of the DbOutfitter suite through the Notes client of the\n"
-    "workstation named by NOTES_INI (default ~/.notes/notes.ini).\n"
+    "workstation named by NOTES_INI (default $XDG_DATA_HOME/outfitter/workstation/notes.ini).\n"
     "\n"
     "Commands:\n"
     "  create FILE --title TITLE [--replica-id HEX16] [--acl NAME=LEVEL]...\n"
@@ -62,9 +62,9 @@ const char *const kUsage =
     "      The items of a profile document.\n"
     "  acl FILE [NAME LEVEL]\n"
     "      Shows the ACL, or sets the entry of NAME (a user name or -Default-).\n"
-    "  workstation DIR\n"
-    "      Writes the demo workstation into DIR (new or empty) and prints the line that\n"
-    "      exports its NOTES_INI.\n"
+    "  workstation [DIR]\n"
+    "      Writes the demo workstation into DIR (new or empty; default: the per-user\n"
+    "      workstation folder) and prints the line that exports its NOTES_INI.\n"
     "  ini FILE --directory DIR --user NAME [--server NAME;ROOT]...\n"
     "          [--unlisted-server NAME;ROOT]...\n"
     "      Writes a workstation file (replacing FILE): the data directory, the user and the\n"
@@ -274,7 +274,8 @@ std::string shellQuoted(const std::string &text)
 
 int workstationCommand(const CommandLine &line, std::ostream &out)
 {
-    const fs::path ini = writeDemoWorkstation(line.arguments[0]);
+    const fs::path ini = writeDemoWorkstation(
+        line.arguments.empty() ? admin::DefaultWorkstationFolder() : fs::path(line.arguments[0]));
     out << "export NOTES_INI=" << shellQuoted(ini.string()) << '\n';
     return 0;
 }
@@ -338,7 +339,7 @@ const std::vector<Command> &commands()
         {"reindex", {1, 1, {}, {}, {}}, reindexCommand, true},
         {"profile", {2, 2, {"--key"}, {}, {"--key"}}, profileCommand, true},
         {"acl", {1, 3, {}, {}, {}}, aclCommand, true},
-        {"workstation", {1, 1, {}, {}, {}}, workstationCommand, false},
+        {"workstation", {0, 1, {}, {}, {}}, workstationCommand, false},
         {"ini",
          {1, 1, {"--directory", "--user", "--server", "--unlisted-server"}, {}, {}},
          iniCommand,

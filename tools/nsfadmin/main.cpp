@@ -3,8 +3,11 @@
 
 #include <iostream>
 
+#include "suite_version.h"
+
 int main(int argc, char **argv)
 {
+    if (suite::PrintedVersion(argc, argv, "nsfadmin")) return 0;
     const std::vector<std::string> words(argv + 1, argv + argc);
     const int status = nsfadmin::runNsfadmin(words, std::cout, std::cerr);
     std::cout.flush();

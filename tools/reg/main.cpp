@@ -10,6 +10,7 @@
 #include "com/registry_problem.h"
 #include "com/text.h"
 #include "com/winreg.h"
+#include "suite_version.h"
 
 namespace {
 
@@ -238,6 +239,7 @@ int runExport(const std::vector<std::string> &args)
 
 int main(int argc, char **argv)
 {
+    if (suite::PrintedVersion(argc, argv, "reg")) return kOk;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
         printUsage(stdout);

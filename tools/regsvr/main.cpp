@@ -8,6 +8,7 @@
 #include "com/objbase.h"
 #include "com/registry_problem.h"
 #include "com/text.h"
+#include "suite_version.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ std::string resolve(const std::string &file)
 
 int main(int argc, char **argv)
 {
+    if (suite::PrintedVersion(argc, argv, "regsvr")) return kOk;
     bool unregister = false;
     bool silent = false;
     std::string file;

@@ -480,7 +480,7 @@ public:
     LNNotesSession &operator=(const LNNotesSession &) = delete;
 
     // Reads the workstation file: iniFile when given, else the file named by NOTES_INI,
-    // else ~/.notes/notes.ini. apiLevel (210), argc and argv are accepted and not used.
+    // else the per-user default (notes::admin::WorkstationFilePath). apiLevel (210), argc and argv are accepted and not used.
     // Returns LNERR_WORKSTATION_FILE, LNERR_DATA_DIRECTORY or LNERR_WORKSTATION_USER.
     LNSTATUS Initialize(LNINT apiLevel = 210, int argc = 0, char **argv = nullptr,
                         const char *iniFile = nullptr);

@@ -2,10 +2,12 @@
 #ifndef OUTFITTER_OUTFITTER_ABOUT_TEXTS_H
 #define OUTFITTER_OUTFITTER_ABOUT_TEXTS_H
 
+#include "suite_version.h"
+
 namespace outfitter {
 
-inline constexpr const char *kAboutTitle = "DbOutfitter - rel. 1.93";
-inline constexpr const char *kAboutVersion = "Version 1.93";
+inline constexpr const char *kAboutTitle = "DbOutfitter - rel. " OUTFITTER_VERSION;
+inline constexpr const char *kAboutVersion = "Version " OUTFITTER_VERSION;
 // Each line fits the box's width in the reference font.
 inline constexpr const char *kAboutNotice =
     "Copyright (c) Tavo d.o.o. All rights reserved.\r"

@@ -1,5 +1,6 @@
 #include "registry_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -128,19 +129,52 @@ thread_local std::string problemText;
 void rememberProblem(const std::string &problem) { problemText = problem; }
 const std::string &lastProblem() { return problemText; }
 
+namespace {
+
+// The file COM_REGISTRY names, or null when it is not set.
+const char *explicitStore()
+{
+    const char *path = std::getenv("COM_REGISTRY");
+    return path && *path ? path : nullptr;
+}
+
+}  // namespace
+
 std::string storePath()
 {
-    if (const char *explicitPath = std::getenv("COM_REGISTRY"); explicitPath && *explicitPath) {
-        return explicitPath;
-    }
-    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+    if (const char *explicitPath = explicitStore()) return explicitPath;
+    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
         return std::string(config) + "/outfitter/registry";
     }
     const char *home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.config/outfitter/registry";
 }
 
-Tree readTree() { return parseFile(storePath()); }
+std::vector<std::string> machineStorePaths()
+{
+    const char *dirs = std::getenv("XDG_CONFIG_DIRS");
+    std::string list = dirs && *dirs ? dirs : "/etc/xdg";
+    std::vector<std::string> paths;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string folder = list.substr(start, end - start);
+        if (!folder.empty() && folder[0] == '/') paths.push_back(folder + "/outfitter/registry");
+        start = end + 1;
+    }
+    return paths;
+}
+
+Tree readTree()
+{
+    if (const char *explicitPath = explicitStore()) return parseFile(explicitPath);
+    Tree tree;
+    const std::vector<std::string> machine = machineStorePaths();
+    for (auto path = machine.rbegin(); path != machine.rend(); ++path)
+        overlay(tree, parseFile(*path));
+    overlay(tree, parseFile(storePath()));
+    return tree;
+}
 
 LONG modifyTree(const std::function<LONG(Tree &, bool &changed)> &change)
 {

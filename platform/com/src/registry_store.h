@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "registry_tree.h"
 
@@ -21,10 +22,17 @@ private:
     LONG code_;
 };
 
-// COM_REGISTRY, else $XDG_CONFIG_HOME/outfitter/registry, else ~/.config/outfitter/registry.
+// The file changes go to: COM_REGISTRY, else $XDG_CONFIG_HOME/outfitter/registry, else
+// ~/.config/outfitter/registry (a relative XDG_CONFIG_HOME is ignored, as the XDG rules ask).
 std::string storePath();
 
-// The registry as the file holds it now (empty when there is no file yet).
+// The machine-wide registries read beneath the user's own when COM_REGISTRY is not set:
+// outfitter/registry in each folder of $XDG_CONFIG_DIRS (default /etc/xdg), most important
+// first. The package registers its servers there; users only read them.
+std::vector<std::string> machineStorePaths();
+
+// The registry as the files hold it now (empty when there is no file yet): the file named by
+// COM_REGISTRY alone, else the user's file laid over the machine-wide ones.
 Tree readTree();
 
 // Runs `change` on the current registry under the lock; writes the file when it returns

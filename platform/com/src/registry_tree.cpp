@@ -109,6 +109,25 @@ Key *Tree::find(Root r, const std::vector<std::u16string> &path) const
     return key;
 }
 
+namespace {
+
+void overlayKey(Key &base, const Key &top)
+{
+    for (const Value &value : top.values())
+        base.setValue(value.name, value.type, value.data);
+    bool created = false;
+    for (const Key *child : top.children())
+        overlayKey(base.childOrCreate(child->name(), created), *child);
+}
+
+}  // namespace
+
+void overlay(Tree &base, const Tree &top)
+{
+    for (const Root r : kRoots)
+        overlayKey(base.root(r), top.root(r));
+}
+
 std::optional<std::vector<std::u16string>> splitKeyPath(std::u16string_view path)
 {
     std::vector<std::u16string> parts;

@@ -80,6 +80,10 @@ private:
     std::unique_ptr<Key> roots_[3];
 };
 
+// Copies every key and value of `top` into `base`; a value of `top` replaces the value of the
+// same name in `base`.
+void overlay(Tree &base, const Tree &top);
+
 // Splits "A\B\C" into its parts. Returns nothing for an empty part or a leading backslash
 // (one trailing backslash is tolerated); an empty text gives an empty path.
 std::optional<std::vector<std::u16string>> splitKeyPath(std::u16string_view path);

@@ -16,7 +16,9 @@ constexpr StatusText kTexts[] = {
     {NotFoundStatus, "Entry not found"},
     {LNERR_SESSION_NOT_INITIALIZED, "The Notes session has not been initialized"},
     {LNERR_WORKSTATION_FILE,
-     "The workstation file (NOTES_INI, default ~/.notes/notes.ini) is missing or cannot be read"},
+     "The workstation file (NOTES_INI, default "
+     "$XDG_DATA_HOME/outfitter/workstation/notes.ini) is missing or cannot be read; "
+     "'nsfadmin workstation' makes one"},
     {LNERR_DATA_DIRECTORY,
      "The workstation file names no data directory (Directory=), or that folder does not exist"},
     {LNERR_WORKSTATION_USER, "The workstation file names no user (UserName=)"},

@@ -28,13 +28,6 @@ std::string Trim(const std::string &s)
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
-fs::path DefaultIniFile()
-{
-    if (const char *env = std::getenv("NOTES_INI"); env && *env) return env;
-    const char *home = std::getenv("HOME");
-    return fs::path(home ? home : "") / ".notes" / "notes.ini";
-}
-
 fs::path FromIni(const fs::path &iniFile, const std::string &value)
 {
     const fs::path p(value);
@@ -66,10 +59,26 @@ std::string ServerLine(const ServerEntry &server)
 
 }  // namespace
 
+fs::path DefaultWorkstationFolder()
+{
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+    const char *dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && fs::path(dataHome).is_absolute())
+        return fs::path(dataHome) / "outfitter" / "workstation";
+    const char *home = std::getenv("HOME");
+    return fs::path(home ? home : "") / ".local" / "share" / "outfitter" / "workstation";
+}
+
+fs::path WorkstationFilePath()
+{
+    if (const char *env = std::getenv("NOTES_INI"); env && *env) return env;
+    return DefaultWorkstationFolder() / "notes.ini";
+}
+
 Workstation LoadWorkstation(const std::string &iniFile)
 {
     Workstation ws;
-    ws.iniFile = iniFile.empty() ? DefaultIniFile() : fs::path(iniFile);
+    ws.iniFile = iniFile.empty() ? WorkstationFilePath() : fs::path(iniFile);
     std::ifstream in(ws.iniFile);
     std::error_code ec;
     if (!in || fs::is_directory(ws.iniFile, ec)) lnimpl::Throw(LNERR_WORKSTATION_FILE);

@@ -48,7 +48,15 @@ struct Workstation {
     std::vector<ServerEntry> servers;  // in the file's order
 };
 
-// Reads iniFile, else the file named by NOTES_INI, else ~/.notes/notes.ini.
+// The per-user workstation folder: $XDG_DATA_HOME/outfitter/workstation, or
+// ~/.local/share/outfitter/workstation when XDG_DATA_HOME is unset, empty or relative.
+NOTES_EXPORT std::filesystem::path DefaultWorkstationFolder();
+
+// The workstation file used when none is given: the file named by NOTES_INI, else notes.ini
+// in DefaultWorkstationFolder().
+NOTES_EXPORT std::filesystem::path WorkstationFilePath();
+
+// Reads iniFile, else WorkstationFilePath().
 NOTES_EXPORT Workstation LoadWorkstation(const std::string &iniFile = std::string());
 
 // Writes workstation.iniFile (replacing it) in the syntax above, folders as given: a relative
