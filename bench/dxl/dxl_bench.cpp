@@ -7,6 +7,7 @@
 // Goal: at most 3x the floor.
 #include <benchmark/benchmark.h>
 
+#include "bench_support/ratio_reporter.h"
 #include "dxl/dxl.h"
 #include "dxl/xml.h"
 #include "notes/admin.h"
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 namespace {
@@ -136,26 +136,14 @@ BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExportUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ExportPatched)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Keeps each benchmark's time so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto &run : runs)
-            seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const RatioReporter &reporter, const char *label, const std::string &name)
+void PrintRatio(const bench_support::RatioReporter &reporter, const char *label,
+                const std::string &name)
 {
-    const auto measured = reporter.seconds.find(name);
-    const auto floor = reporter.seconds.find("BM_FloorParse/iterations:20");
-    if (measured == reporter.seconds.end() || floor == reporter.seconds.end() || floor->second <= 0)
-        return;
+    const std::string floor = "BM_FloorParse/iterations:20";
+    const auto ratio = reporter.Ratio(name, floor);
+    if (!ratio) return;
     std::printf("%s: %.2f ms, the XML reader alone %.2f ms: %.2fx (goal <= 3x)\n", label,
-                measured->second, floor->second, measured->second / floor->second);
+                *reporter.Seconds(name) * 1e3, *reporter.Seconds(floor) * 1e3, *ratio);
 }
 
 }  // namespace
@@ -165,7 +153,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     std::printf("Building a DXL design of %d elements...\n", kElements);
     Build();
-    RatioReporter reporter;
+    bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     PrintRatio(reporter, "Import           ", "BM_Import/iterations:5");

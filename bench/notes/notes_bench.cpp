@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench_support/ratio_reporter.h"
 #include "notes/admin.h"
 #include "notesapi/lncpp.h"
 
@@ -222,25 +222,11 @@ BENCHMARK(BM_FormsOpenEachForm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FloorLookupsById)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FormLookupsByName)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Keeps each benchmark's time so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto &run : runs)
-            seconds[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-    std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const RatioReporter &r, const char *label, const char *name, const char *floor,
-                const char *goal)
+void PrintRatio(const bench_support::RatioReporter &r, const char *label, const char *name,
+                const char *floor, const char *goal)
 {
-    const auto a = r.seconds.find(name), b = r.seconds.find(floor);
-    if (a != r.seconds.end() && b != r.seconds.end() && b->second > 0)
-        std::printf("%s %.2fx (goal %s)\n", label, a->second / b->second, goal);
+    if (const auto ratio = r.Ratio(name, floor))
+        std::printf("%s %.2fx (goal %s)\n", label, *ratio, goal);
 }
 
 }  // namespace
@@ -250,7 +236,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     std::printf("Building the bench workstation (10,000 databases, 5,000 forms)...\n");
     BuildWorkstation();
-    RatioReporter reporter;
+    bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     PrintRatio(reporter, "GetDatabases cold / floor:  ", "BM_GetDatabasesCold/iterations:3",
@@ -259,9 +245,8 @@ int main(int argc, char **argv)
                "BM_FloorSqliteTitles/iterations:3", "<= 0.2x");
     for (const char *name :
          {"BM_FormsNamesAliasesIds/iterations:5", "BM_FormsOpenEachForm/iterations:3"}) {
-        const auto it = reporter.seconds.find(name);
-        if (it != reporter.seconds.end())
-            std::printf("%s: %.2f us a form (goal < 20)\n", name, it->second * 1e6 / kForms);
+        if (const auto seconds = reporter.Seconds(name))
+            std::printf("%s: %.2f us a form (goal < 20)\n", name, *seconds * 1e6 / kForms);
     }
     PrintRatio(reporter,
                "Form look-ups by name / by note ID:", "BM_FormLookupsByName/iterations:20",

@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support/ratio_reporter.h"
 #include "database_store.h"
 #include "database_tree.h"
 #include "notes/admin.h"
@@ -163,26 +163,13 @@ BENCHMARK(BM_Store50000InOneFolder)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_FloorReadFormsThroughLnClasses)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TavoGetForms)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Keeps each benchmark's time so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto &run : runs)
-            seconds[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-    std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const RatioReporter &r, const char *label, const std::string &name,
+void PrintRatio(const bench_support::RatioReporter &r, const char *label, const std::string &name,
                 const std::string &floor, double goal)
 {
-    const auto a = r.seconds.find(name), b = r.seconds.find(floor);
-    if (a == r.seconds.end() || b == r.seconds.end() || b->second <= 0) return;
-    std::printf("%s: %.1f ms against %.1f ms, %.2fx (goal <= %.2fx)\n", label, a->second * 1e3,
-                b->second * 1e3, a->second / b->second, goal);
+    const auto ratio = r.Ratio(name, floor);
+    if (!ratio) return;
+    std::printf("%s: %.1f ms against %.1f ms, %.2fx (goal <= %.2fx)\n", label,
+                *r.Seconds(name) * 1e3, *r.Seconds(floor) * 1e3, *ratio, goal);
 }
 
 }  // namespace
@@ -192,7 +179,7 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
     vcl::Application->Initialize();
-    RatioReporter reporter;
+    bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     PrintRatio(reporter, "50,000 in one folder / in 500 folders",
