@@ -272,9 +272,12 @@ void TControl::ApplyFont()
     widget_->setFont(detail::ToQFont(font));
     QPalette palette = widget_->palette();
     const QColor color = detail::ToQColor(font.Color());
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::ButtonText, color);
+    // The disabled group keeps the application's grey text, so a disabled control looks it.
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, color);
+        palette.setColor(group, QPalette::Text, color);
+        palette.setColor(group, QPalette::ButtonText, color);
+    }
     widget_->setPalette(palette);
     widget_->update();
 }
