@@ -45,8 +45,9 @@ void CheckCom(HRESULT result, const std::string &what)
     ComRef<IErrorInfo> info;
     if (GetErrorInfo(0, info.Receive()) == S_OK && info) {
         OwnedBstr description;
-        if (SUCCEEDED(info->GetDescription(description.Receive())) && !description.Ansi().empty()) {
-            throw EOutfitterError(description.Ansi());
+        if (SUCCEEDED(info->GetDescription(description.Receive()))) {
+            const std::string text = description.Ansi();
+            if (!text.empty()) throw EOutfitterError(text);
         }
     }
     throw EOutfitterError(what + ": " + com::describeResult(result));

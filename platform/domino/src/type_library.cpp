@@ -99,14 +99,31 @@ com::ModuleUsage &moduleUsage()
     return usage;
 }
 
+namespace {
+
+// Read once when the module is loaded and kept until it is unloaded, rather than parsed again
+// for every object the module hands out.
+struct LoadedTypeLib {
+    LoadedTypeLib() { result = LoadTypeLibFromText(kDominoObjectsTypeLib, &library); }
+    ~LoadedTypeLib()
+    {
+        if (library) library->Release();
+    }
+    LoadedTypeLib(const LoadedTypeLib &) = delete;
+    LoadedTypeLib &operator=(const LoadedTypeLib &) = delete;
+
+    ITypeLib *library = nullptr;
+    HRESULT result = E_FAIL;
+};
+
+LoadedTypeLib loaded;
+
+}  // namespace
+
 HRESULT typeInfoOf(REFIID iid, ITypeInfo **info)
 {
-    ITypeLib *library = nullptr;
-    HRESULT hr = LoadTypeLibFromText(kDominoObjectsTypeLib, &library);
-    if (FAILED(hr)) return hr;
-    hr = library->GetTypeInfoOfGuid(iid, info);
-    library->Release();
-    return hr;
+    if (!loaded.library) return loaded.result;
+    return loaded.library->GetTypeInfoOfGuid(iid, info);
 }
 
 }  // namespace domino
