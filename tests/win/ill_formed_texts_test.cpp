@@ -103,4 +103,20 @@ TEST(IllFormedTexts, TextHelpersWriteEveryWideText)
     }
 }
 
+// The validity check strides over ASCII several bytes at a time: a sequence must be judged the
+// same wherever it falls in a long ASCII text, across and at the end of every stride.
+TEST(IllFormedTexts, Utf8CheckJudgesASequenceAtEveryOffsetOfAnAsciiText)
+{
+    for (const auto &row : kByteTexts) {
+        SCOPED_TRACE(row.name);
+        for (std::size_t offset = 0; offset <= 17; ++offset) {
+            SCOPED_TRACE(offset);
+            const std::string before(offset, 'a');
+            EXPECT_EQ(win::text::IsValidUtf8(before + std::string(row.bytes)), row.validUtf8);
+            EXPECT_EQ(win::text::IsValidUtf8(before + std::string(row.bytes) + std::string(9, 'z')),
+                      row.validUtf8);
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "win/text_codecs.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "codepage_1252.h"
@@ -145,7 +147,21 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text, bool rejectInva
 
 bool IsValidUtf8(std::string_view bytes)
 {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
     for (std::size_t pos = 0; pos < bytes.size();) {
+        // Runs of ASCII, the bulk of most texts, need no decoding: eight bytes at a time.
+        uint64_t word = 0;
+        if (bytes.size() - pos >= sizeof word) {
+            std::memcpy(&word, bytes.data() + pos, sizeof word);
+            if ((word & kHighBits) == 0) {
+                pos += sizeof word;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         if (!unicode::DecodeUtf8(bytes, pos)) return false;
     }
     return true;
