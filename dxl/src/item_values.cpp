@@ -235,8 +235,7 @@ XmlNode ValueNode(const admin::Item &item)
 
 bool SameItemName(std::string_view first, std::string_view second)
 {
-    return first.size() == second.size() &&
-           win::text::FoldCase(first) == win::text::FoldCase(second);
+    return win::text::EqualsIgnoringCase(first, second);
 }
 
 std::string TextWithBreaks(const XmlNode &text)

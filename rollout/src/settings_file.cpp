@@ -46,7 +46,7 @@ constexpr std::array<ItemRule, 10> kItems{{
 std::optional<std::size_t> ItemIndex(std::string_view name)
 {
     for (std::size_t i = 0; i < kItems.size(); ++i)
-        if (win::text::FoldCase(name) == win::text::FoldCase(kItems[i].name)) return i;
+        if (win::text::EqualsIgnoringCase(name, kItems[i].name)) return i;
     return std::nullopt;
 }
 
@@ -113,10 +113,9 @@ std::vector<admin::Item> ParseSettings(std::string_view text)
             items.push_back(admin::Item::TextList(item.name, given));
             break;
         case ValueRule::ServerName:
-            items.push_back(admin::Item::Text(item.name, win::text::FoldCase(given.front()) ==
-                                                                 win::text::FoldCase("Local")
-                                                             ? std::string()
-                                                             : given.front()));
+            items.push_back(admin::Item::Text(
+                item.name, win::text::EqualsIgnoringCase(given.front(), "Local") ? std::string()
+                                                                                 : given.front()));
             break;
         default: items.push_back(admin::Item::Text(item.name, given.front())); break;
         }

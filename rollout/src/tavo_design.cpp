@@ -43,7 +43,7 @@ const char *KindLabel(admin::NoteKind kind)
 
 bool SameName(const std::string &first, const std::string &second)
 {
-    return win::text::FoldCase(first) == win::text::FoldCase(second);
+    return win::text::EqualsIgnoringCase(first, second);
 }
 
 bool IsTavoForm(const std::string &formName)

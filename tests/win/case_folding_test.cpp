@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "test_support/ill_formed_texts.h"
 #include "win/case_folding.h"
 
 namespace {
 
 using win::text::CompareIgnoringCase;
+using win::text::EqualsIgnoringCase;
 using win::text::FoldCase;
 
 TEST(CaseFolding, LettersWithAPartnerFoldToTheSmallLetter)
@@ -65,6 +68,41 @@ TEST(CaseFolding, Utf8TextsFoldAndKeepIllFormedBytes)
     EXPECT_EQ(FoldCase(std::string_view("A\xED\xA0\x80Z\xFF")), "a\xED\xA0\x80z\xFF");
     EXPECT_EQ(FoldCase(std::string_view("\xC5\xB8")), "\xC3\xBF");  // Ÿ to ÿ changes the length
     EXPECT_EQ(FoldCase(std::string_view("")), "");
+}
+
+// Equality without folded copies answers as comparing the folded texts does, for every pair
+// of well-formed and ill-formed texts, letters of other scripts and texts of unequal length.
+TEST(CaseFolding, EqualityIgnoringCaseAgreesWithTheFoldedTexts)
+{
+    std::vector<std::string> texts = {"",
+                                      "Form",
+                                      "FORM",
+                                      "form ",
+                                      "\xC4\x8Crka",
+                                      "\xC4\x8Drka",
+                                      "\xC5\xB8",
+                                      "\xC3\xBF",
+                                      "\xCE\xA3",
+                                      "\xCF\x83",
+                                      "A\xED\xA0\x80Z",
+                                      "a\xED\xA0\x80z",
+                                      "a\xED\xA0\x81z",
+                                      "\xC3",
+                                      "\xC3"
+                                      "A",
+                                      "\xC3"
+                                      "a"};
+    for (const auto &row : illformed::kByteTexts)
+        texts.emplace_back(row.bytes);
+    for (const std::string &first : texts) {
+        for (const std::string &second : texts) {
+            SCOPED_TRACE(first + " | " + second);
+            EXPECT_EQ(EqualsIgnoringCase(first, second), FoldCase(first) == FoldCase(second));
+        }
+    }
+    EXPECT_TRUE(EqualsIgnoringCase("$Title", "$TITLE"));
+    EXPECT_TRUE(EqualsIgnoringCase("\xC4\x8Crka", "\xC4\x8DRKA"));
+    EXPECT_FALSE(EqualsIgnoringCase("\xCE\xA3", "\xCF\x83"));  // Greek does not fold
 }
 
 TEST(CaseFolding, ComparisonIgnoresCaseAndOrdersByCapitals)

@@ -1,7 +1,5 @@
 #include "text.h"
 
-#include <algorithm>
-
 namespace lnimpl::text {
 
 std::string FromAnsiOrUtf8(std::string_view bytes)
@@ -33,22 +31,6 @@ std::size_t ByteOffset(std::string_view utf8, std::size_t charIndex)
 std::size_t CharIndex(std::string_view utf8, std::size_t byteOffset)
 {
     return CharCount(utf8.substr(0, byteOffset));
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    // Item names are compared on every item set: two ASCII texts need no folded copies. Any
-    // other letter is left to the case-folding rule.
-    const auto ascii = [](std::string_view s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
-    };
-    if (ascii(a) && ascii(b)) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [&](char x, char y) { return lower(x) == lower(y); });
-    }
-    return FoldCase(a) == FoldCase(b);
 }
 
 }  // namespace lnimpl::text

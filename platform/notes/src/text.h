@@ -12,6 +12,7 @@
 
 namespace lnimpl::text {
 
+using win::text::EqualsIgnoringCase;
 using win::text::FoldCase;
 using win::text::IsValidUtf8;
 
@@ -21,7 +22,6 @@ std::size_t CharCount(std::string_view utf8);
 // Byte offset of character index (clamped to the end).
 std::size_t ByteOffset(std::string_view utf8, std::size_t charIndex);
 std::size_t CharIndex(std::string_view utf8, std::size_t byteOffset);
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace lnimpl::text
 

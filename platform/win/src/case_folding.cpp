@@ -62,6 +62,32 @@ std::string FoldCase(std::string_view utf8)
     return out;
 }
 
+bool EqualsIgnoringCase(std::string_view first, std::string_view second)
+{
+    std::size_t i = 0, j = 0;
+    while (i < first.size() && j < second.size()) {
+        const auto a = static_cast<unsigned char>(first[i]);
+        const auto b = static_cast<unsigned char>(second[j]);
+        if (a < 0x80 && b < 0x80) {
+            if (a != b && FoldCase(char32_t{a}) != FoldCase(char32_t{b})) return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        const std::size_t firstStart = i, secondStart = j;
+        const auto x = unicode::DecodeUtf8(first, i);
+        const auto y = unicode::DecodeUtf8(second, j);
+        if (x && y) {
+            if (FoldCase(*x) != FoldCase(*y)) return false;
+        } else if (x || y ||
+                   first.substr(firstStart, i - firstStart) !=
+                       second.substr(secondStart, j - secondStart)) {
+            return false;
+        }
+    }
+    return i == first.size() && j == second.size();
+}
+
 // Every letter with a case partner lies in the Basic Multilingual Plane, so code units can be
 // compared one by one: surrogates are never letters and keep their order.
 int CompareIgnoringCase(std::u16string_view first, std::u16string_view second)

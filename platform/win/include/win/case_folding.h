@@ -18,6 +18,10 @@ WINAPI_EXPORT char32_t FoldCase(char32_t codePoint);
 // A UTF-8 text folded character by character; ill-formed bytes stay as they are.
 WINAPI_EXPORT std::string FoldCase(std::string_view utf8);
 
+// Whether two UTF-8 texts fold to the same text, without making folded copies: item and
+// entry names are compared on every look-up. Ill-formed bytes must match exactly.
+WINAPI_EXPORT bool EqualsIgnoringCase(std::string_view first, std::string_view second);
+
 // Ordinal comparison that ignores case: negative, zero or positive. Texts are ordered by their
 // capital letters, as Windows orders registry keys, so '_' sorts after the letters.
 WINAPI_EXPORT int CompareIgnoringCase(std::u16string_view first, std::u16string_view second);
