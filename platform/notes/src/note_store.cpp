@@ -1,10 +1,12 @@
 // The notes of a database file and their items: listing, reading, storing and deleting, each
 // write in one transaction with the note's name-index rows and the checks of store_rules.cpp.
+#include <pthread.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <optional>
 #include <random>
 
 #include "codec.h"
@@ -30,17 +32,26 @@ int64_t NowMs()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// Counts the forks this process came out of, so that a forked child notices it runs on a copy
+// of its parent's engines without asking the kernel for its process ID at every draw.
+std::atomic<unsigned> forkGeneration{0};
+
+void CountFork() { forkGeneration.fetch_add(1, std::memory_order_relaxed); }
+
 }  // namespace
 
 std::string RandomHex(std::size_t digits)
 {
     // A forked process starts with a copy of its parent's engine: it seeds its own, so that
     // parent and children never hand out the same UNIDs and replica IDs.
+    static const int forkWatch = pthread_atfork(nullptr, nullptr, CountFork);
+    if (forkWatch != 0) Throw(LNERR_STORAGE);
     thread_local std::mt19937_64 engine;
-    thread_local pid_t seededIn = 0;
-    if (seededIn != ::getpid()) {
+    thread_local std::optional<unsigned> seededIn;
+    const unsigned generation = forkGeneration.load(std::memory_order_relaxed);
+    if (seededIn != generation) {
         engine.seed(std::random_device{}());
-        seededIn = ::getpid();
+        seededIn = generation;
     }
     static const char *hex = "0123456789ABCDEF";
     std::string out;
