@@ -145,7 +145,9 @@ std::vector<ImportedNote> Store(admin::Database &database,
                                 const std::vector<SourceElement> &elements,
                                 const admin::CreateOptions &header)
 {
-    admin::Database::Transaction unitOfWork(database);
+    // The import is kept whole or not at all, so its notes need no undo points of their own.
+    admin::Database::Transaction unitOfWork(database,
+                                            admin::Database::Transaction::Undo::WholeUnit);
     Replaced replaced(database);
     std::vector<ImportedNote> imported;
     if (!header.title.empty() && database.Title() != header.title) database.SetTitle(header.title);

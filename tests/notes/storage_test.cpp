@@ -288,6 +288,74 @@ TEST_F(StorageTest, FailingWritesAimedAtOneNoteLeaveOthersAndOtherFilesAlone)
     EXPECT_EQ("Memo", notes[0].title);
 }
 
+// ---- what a failed write inside a unit of work undoes ----
+
+std::vector<std::string> FormTitles(const fs::path &file)
+{
+    std::vector<std::string> titles;
+    for (const auto &note : admin::Database::Open(file, kUser).Notes(NOTE_CLASS_FORM))
+        titles.push_back(note.title);
+    return titles;
+}
+
+TEST_F(StorageTest, AFailedWriteUndoesItselfOrTheWholeUnit)
+{
+    using Undo = admin::Database::Transaction::Undo;
+    struct Case {
+        const char *name;
+        Undo undo;
+        LNSTATUS writeAfterFailure, commit;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"each write", Undo::EachWrite, LNNOERROR, LNNOERROR, {"Kept", "Before", "After"}},
+        {"whole unit", Undo::WholeUnit, LNERR_UNIT_SPOILED, LNERR_UNIT_SPOILED, {"Kept"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = data_ / (std::string(c.name) + ".nsf");
+        auto db = MakeDatabase(file, "A");
+        AddForm(db, "Kept");
+        {
+            const seams::FailingWrites failing(
+                file, {seams::WriteKind::Note, seams::WriteFault::DiskFull, "Broken", 1});
+            admin::Database::Transaction unit(db, c.undo);
+            AddForm(db, "Before");
+            EXPECT_EQ(LNERR_STORAGE, ThrownBy([&] { AddForm(db, "Broken"); }));
+            EXPECT_EQ(c.writeAfterFailure, ThrownBy([&] { AddForm(db, "After"); }));
+            EXPECT_EQ(c.commit, ThrownBy([&] { unit.Commit(); }));
+        }
+        EXPECT_EQ(c.kept, FormTitles(file));
+        // The connection is whole again: the next unit writes and commits.
+        admin::Database::Transaction next(db, c.undo);
+        AddForm(db, "Next");
+        next.Commit();
+        EXPECT_EQ("Next", FormTitles(file).back());
+    }
+}
+
+TEST_F(StorageTest, AWholeUnitIsSpoiledByAnInnerUnitRolledBackAndSpoilsNoOuterUnit)
+{
+    using Undo = admin::Database::Transaction::Undo;
+    auto db = MakeDatabase(data_ / "a.nsf", "A");
+    {
+        admin::Database::Transaction outer(db);
+        AddForm(db, "Outer");
+        {
+            admin::Database::Transaction whole(db, Undo::WholeUnit);
+            AddForm(db, "Whole");
+            {
+                admin::Database::Transaction inner(db);
+                AddForm(db, "Inner");
+            }  // not committed: the whole unit cannot keep "Whole" without it
+            EXPECT_EQ(LNERR_UNIT_SPOILED, ThrownBy([&] { whole.Commit(); }));
+        }
+        AddForm(db, "Later");
+        outer.Commit();
+    }
+    EXPECT_EQ((std::vector<std::string>{"Outer", "Later"}), FormTitles(data_ / "a.nsf"));
+}
+
 // ---- the journal of a writer that died ----
 
 TEST_F(StorageTest, HotJournalIsRolledBackByTheNextConnection)

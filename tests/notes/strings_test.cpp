@@ -116,6 +116,7 @@ TEST(ErrorTextTest, EveryStatusHasItsOwnText)
                                  LNERR_TEXT_WITH_NUL,
                                  LNERR_INVALID_DESIGN_NAME,
                                  LNERR_DATABASE_SCRIPT_EXISTS,
+                                 LNERR_UNIT_SPOILED,
                                  ERR_NOT_FOUND,
                                  ERR_INVALID_HANDLE,
                                  ERR_INVALID_ARGUMENT,

@@ -80,6 +80,7 @@ constexpr LNSTATUS LNERR_NO_NOTE_ID_LEFT = 0xD0000231;
 constexpr LNSTATUS LNERR_TEXT_WITH_NUL = 0xD0000232;
 constexpr LNSTATUS LNERR_INVALID_DESIGN_NAME = 0xD0000233;  // a tab or a line break in $TITLE
 constexpr LNSTATUS LNERR_DATABASE_SCRIPT_EXISTS = 0xD0000234;
+constexpr LNSTATUS LNERR_UNIT_SPOILED = 0xD0000235;  // a write of a whole unit failed
 
 // ---- access levels (LNDatabase::GetAccessLevel) ----
 constexpr LNINT LNACCESSLEVEL_NO_ACCESS = 0;

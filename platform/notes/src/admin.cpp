@@ -280,8 +280,9 @@ Note Database::ProfileDocument(const std::string &name, const std::string &userK
     return created;
 }
 
-Database::Transaction::Transaction(Database &database)
-    : state_(std::make_unique<lnimpl::UnitOfWorkState>(database.impl_->connection))
+Database::Transaction::Transaction(Database &database, Undo undo)
+    : state_(std::make_unique<lnimpl::UnitOfWorkState>(database.impl_->connection,
+                                                       undo == Undo::WholeUnit))
 {}
 
 Database::Transaction::~Transaction() = default;

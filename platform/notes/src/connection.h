@@ -5,6 +5,7 @@
 #define OUTFITTER_NOTES_CONNECTION_H
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,8 +93,10 @@ public:
     void RebuildNameIndex();
 
     // Nested transactions: the outermost is BEGIN IMMEDIATE (waits for other writers),
-    // inner ones are savepoints.
-    void Begin();
+    // inner ones are savepoints. Inside a whole unit (wholeUnit at its Begin) inner ones have
+    // no savepoint of their own: one rolled back spoils the unit, which then refuses further
+    // writes and its Commit (LNERR_UNIT_SPOILED) and can only be rolled back.
+    void Begin(bool wholeUnit = false);
     void Commit();
     void Rollback();
 
@@ -137,8 +140,20 @@ private:
     std::string user_;
     int accessLevel_ = 0;
     int depth_ = 0;
+    int wholeUnitDepth_ = 0;  // the depth of the open whole unit; 0 when there is none
+    bool wholeUnitSpoiled_ = false;
     bool nameIndex_ = false;  // the file carries the name index (the current schema)
-    mutable std::unordered_map<std::string, sqlite3_stmt *> statements_;
+    // Looked up by the caller's text without making a string of it: a bulk write asks for its
+    // statements thousands of times.
+    struct StatementTextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    mutable std::unordered_map<std::string, sqlite3_stmt *, StatementTextHash, std::equal_to<>>
+        statements_;
 };
 
 // RAII write scope: commits on Commit(), rolls back otherwise.

@@ -75,8 +75,9 @@ struct ItemRef {
 
 // Shared by LNUnitOfWork and admin::Database::Transaction.
 struct UnitOfWorkState {
-    explicit UnitOfWorkState(std::shared_ptr<Connection> c);  // begins
-    ~UnitOfWorkState();                                       // rolls back unless committed
+    // Begins; a whole unit is undone as one by any failed write inside it.
+    explicit UnitOfWorkState(std::shared_ptr<Connection> c, bool wholeUnit = false);
+    ~UnitOfWorkState();  // rolls back unless committed
     void Commit();
 
     std::shared_ptr<Connection> connection;

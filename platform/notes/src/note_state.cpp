@@ -147,10 +147,11 @@ std::shared_ptr<NoteState> CopyNote(const NoteState &source, std::shared_ptr<Con
     return copy;
 }
 
-UnitOfWorkState::UnitOfWorkState(std::shared_ptr<Connection> c) : connection(std::move(c))
+UnitOfWorkState::UnitOfWorkState(std::shared_ptr<Connection> c, bool wholeUnit)
+    : connection(std::move(c))
 {
     if (!connection) Throw(LNERR_DATABASE_NOT_OPEN);
-    connection->Begin();
+    connection->Begin(wholeUnit);
 }
 
 UnitOfWorkState::~UnitOfWorkState()

@@ -55,6 +55,7 @@ constexpr StatusText kTexts[] = {
     {LNERR_INVALID_DESIGN_NAME,
      "The name or an alias of a design element must not contain a tab or a line break"},
     {LNERR_DATABASE_SCRIPT_EXISTS, "The database already has a database script"},
+    {LNERR_UNIT_SPOILED, "A write of this unit of work failed: the unit can only be rolled back"},
     {ERR_NOT_FOUND, "Entry not found in index"},
     {ERR_INVALID_HANDLE, "Invalid handle: no open database or note"},
     {ERR_INVALID_ARGUMENT, "Invalid argument"},

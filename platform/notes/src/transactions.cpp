@@ -34,7 +34,7 @@ void Connection::Execute(const char *sql)
 
 sqlite3_stmt *Connection::Statement(const char *sql) const
 {
-    auto it = statements_.find(sql);
+    auto it = statements_.find(std::string_view(sql));
     if (it != statements_.end()) return it->second;
     sqlite3_stmt *stmt = nullptr;
     const int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
@@ -47,8 +47,14 @@ sqlite3_stmt *Connection::Statement(const char *sql) const
     return stmt;
 }
 
-void Connection::Begin()
+void Connection::Begin(bool wholeUnit)
 {
+    if (wholeUnitDepth_ != 0) {
+        // A write after one that failed would build on its half-written rows.
+        if (wholeUnitSpoiled_) Throw(LNERR_UNIT_SPOILED);
+        ++depth_;
+        return;
+    }
     if (depth_ == 0) {
         // Every write keeps the name index: a file of the previous version gets it first.
         if (!nameIndex_) UpgradeSchema(true);
@@ -58,10 +64,19 @@ void Connection::Begin()
         Query(*this, ("SAVEPOINT sp" + std::to_string(depth_)).c_str()).Step();
     }
     ++depth_;
+    if (wholeUnit) wholeUnitDepth_ = depth_;
 }
 
 void Connection::Commit()
 {
+    if (depth_ > wholeUnitDepth_ && wholeUnitDepth_ != 0) {
+        --depth_;
+        return;
+    }
+    if (depth_ == wholeUnitDepth_) {
+        if (wholeUnitSpoiled_) Throw(LNERR_UNIT_SPOILED);
+        wholeUnitDepth_ = 0;
+    }
     if (depth_ == 1) {
         Query(*this, "COMMIT").Step();
     } else {
@@ -72,6 +87,15 @@ void Connection::Commit()
 
 void Connection::Rollback()
 {
+    if (depth_ > wholeUnitDepth_ && wholeUnitDepth_ != 0) {
+        --depth_;
+        wholeUnitSpoiled_ = true;
+        return;
+    }
+    if (depth_ == wholeUnitDepth_) {
+        wholeUnitDepth_ = 0;
+        wholeUnitSpoiled_ = false;
+    }
     --depth_;
     if (depth_ == 0) {
         Execute("ROLLBACK");

@@ -268,7 +268,15 @@ public:
     // only if Commit is called. Units nest.
     class NOTES_EXPORT Transaction {
     public:
-        explicit Transaction(Database &database);
+        // What a failed write inside the unit undoes. EachWrite: that write alone; the unit
+        // goes on. WholeUnit: the unit; its writes need no undo point of their own, which
+        // makes bulk writes much faster, and after a failure the unit refuses further writes
+        // and its Commit (LNERR_UNIT_SPOILED): it can only be rolled back.
+        enum class Undo {
+            EachWrite,
+            WholeUnit
+        };
+        explicit Transaction(Database &database, Undo undo = Undo::EachWrite);
         ~Transaction();
         Transaction(const Transaction &) = delete;
         Transaction &operator=(const Transaction &) = delete;
