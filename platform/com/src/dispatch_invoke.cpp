@@ -102,14 +102,6 @@ HRESULT prepareInterface(Argument &arg, VARTYPE base, REFIID iid)
     return S_OK;
 }
 
-const GUID &interfaceId(const typelib::Library &library, const std::string &name)
-{
-    for (const typelib::Type &type : library.types) {
-        if (type.kind == TKIND_INTERFACE && type.name == name) return type.guid;
-    }
-    return GUID_NULL;  // validation made sure the name is there
-}
-
 // Pointer parameters take the caller's variable by reference: VT_BYREF|VT_VARIANT or a
 // reference of the parameter's own type.
 bool acceptsReference(const VARIANT &source, VARTYPE base)
@@ -260,8 +252,11 @@ private:
         if (!ffiTypeOf(param.type) || !ffiTypeOf(base)) return DISP_E_BADVARTYPE;
         if (!(param.type & VT_BYREF)) {
             if (isMissing(arg.source)) return DISP_E_PARAMNOTOPTIONAL;
-            if (!param.interfaceName.empty())
-                return prepareInterface(arg, base, interfaceId(library_, param.interfaceName));
+            if (!param.interfaceName.empty()) {
+                // A loaded library was validated: every named interface is in it.
+                const typelib::Type *named = typelib::findInterface(library_, param.interfaceName);
+                return prepareInterface(arg, base, named->guid);
+            }
             return prepareIn(arg, base);
         }
         arg.pointer = base == VT_VARIANT ? static_cast<void *>(&arg.held)

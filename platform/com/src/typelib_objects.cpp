@@ -41,10 +41,8 @@ bool sameName(const std::string &name, const OLECHAR *candidate)
 // Where a type lies in the library, for references to it.
 HREFTYPE referenceTo(const Library &library, const std::string &name)
 {
-    for (size_t i = 0; i < library.types.size(); ++i) {
-        if (library.types[i].name == name) return static_cast<HREFTYPE>(i);
-    }
-    return 0;  // validation made sure the name is there
+    // Validation made sure the name is there.
+    return static_cast<HREFTYPE>(typelib::findInterface(library, name) - library.types.data());
 }
 
 // The TYPEDESC of a parameter: pointers become VT_PTR to the base type, an interface of the

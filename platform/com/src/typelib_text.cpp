@@ -317,12 +317,9 @@ private:
             for (Method &method : type.methods) {
                 for (Parameter &param : method.params) {
                     if (param.interfaceName.empty()) continue;
-                    for (const Type &named : library_.types) {
-                        if (named.kind == TKIND_INTERFACE && named.name == param.interfaceName &&
-                            named.base == "IUnknown") {
-                            param.type = VT_UNKNOWN | (param.type & VT_BYREF);
-                        }
-                    }
+                    const Type *named = findInterface(library_, param.interfaceName);
+                    if (named && named->base == "IUnknown")
+                        param.type = VT_UNKNOWN | (param.type & VT_BYREF);
                 }
             }
         }

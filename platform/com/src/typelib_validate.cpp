@@ -28,18 +28,10 @@ struct FoldedNames {
     bool insert(const std::string &name) { return names.insert(com::utf8ToUtf16(name)).second; }
 };
 
-const Type *interfaceNamed(const Library &library, const std::string &name)
-{
-    for (const Type &type : library.types) {
-        if (type.kind == TKIND_INTERFACE && type.name == name) return &type;
-    }
-    return nullptr;
-}
-
 void validateInterfaceParameter(const Library &library, const Parameter &param,
                                 const std::string &at)
 {
-    const Type *named = interfaceNamed(library, param.interfaceName);
+    const Type *named = findInterface(library, param.interfaceName);
     if (!named) fail(at + ": " + param.interfaceName + " is no interface of the library");
     const VARTYPE expected = named->base == "IUnknown" ? VT_UNKNOWN : VT_DISPATCH;
     if ((param.type & ~VT_BYREF) != expected)

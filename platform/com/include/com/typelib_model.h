@@ -109,6 +109,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The interface of that name in the library; null when it has none. Interface-typed
+// parameters name their interface this way.
+WINAPI_EXPORT const Type *findInterface(const Library &library, std::string_view name);
+
 // Checks what clients rely on: unique names and DISPIDs, a retval only as the last [out]
 // pointer, outs only through pointers, a property getter with its retval, coclasses and
 // interface-typed parameters naming interfaces of the library.
