@@ -122,14 +122,10 @@ public:
     }
     ULONG STDMETHODCALLTYPE Release() override
     {
-        // A client releasing more than it was given must not take the module's count below
-        // what it really holds.
-        ULONG current = handedOut_.load();
-        do {
-            if (current == 0) return 1;
-        } while (!handedOut_.compare_exchange_weak(current, current - 1));
+        const ULONG before = takeOneIfAny(handedOut_);
+        if (before == 0) return 1;
         usage_.objectDestroyed();
-        return current;
+        return before;
     }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown *outer, REFIID riid, void **ppv) override
     {

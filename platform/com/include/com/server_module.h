@@ -10,20 +10,25 @@
 
 namespace com {
 
+// Takes one from `count` unless it is zero, so that an unmatched release or unlock neither
+// pins a module nor unloads it early. The count before, or 0 when nothing was taken.
+template <class Count>
+Count takeOneIfAny(std::atomic<Count> &count)
+{
+    Count current = count.load();
+    do {
+        if (current == 0) return 0;
+    } while (!count.compare_exchange_weak(current, current - 1));
+    return current;
+}
+
 // Living objects, class-factory references held by clients and LockServer locks of one module.
 class ModuleUsage {
 public:
     void objectCreated() { ++objects_; }
     void objectDestroyed() { --objects_; }
     void lock() { ++locks_; }
-    // An unlock without a matching lock is ignored: it must not pin the module for ever.
-    void unlock()
-    {
-        long current = locks_.load();
-        do {
-            if (current == 0) return;
-        } while (!locks_.compare_exchange_weak(current, current - 1));
-    }
+    void unlock() { takeOneIfAny(locks_); }
     // S_OK when nothing keeps the module, S_FALSE otherwise: DllCanUnloadNow's answer.
     HRESULT canUnloadNow() const { return objects_ == 0 && locks_ == 0 ? S_OK : S_FALSE; }
 
