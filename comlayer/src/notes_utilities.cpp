@@ -17,10 +17,12 @@ namespace {
 constexpr int32_t kTerminateSession = 1;
 
 // The text of a block the library filled, read no further than the block reaches.
-BSTR BlockBstr(const GlobalBlock<WCHAR> &block)
+std::u16string BlockText(const GlobalBlock<WCHAR> &block)
 {
-    return NewBstr(BufferText(block.Get(), block.Bytes() / sizeof(WCHAR)));
+    return BufferText(block.Get(), block.Bytes() / sizeof(WCHAR));
 }
+
+BSTR BlockBstr(const GlobalBlock<WCHAR> &block) { return NewBstr(BlockText(block)); }
 
 // The records of a block, or nothing when the count does not fit the block.
 template <class Record>
@@ -84,9 +86,7 @@ HRESULT TNotesUtilities::TavoGetDBForm(BSTR ServerName, BSTR DatabaseName, BSTR 
                                 InText(DialogTitle), kTerminateSession);
             if (result == TAVO_PICKER_CHOSEN) {
                 *SelectedFormName = BlockBstr(name);
-                *SelectedFormAliasCount =
-                    SplitAliases(BufferText(aliases.Get(), aliases.Bytes() / sizeof(WCHAR)),
-                                 *SelectedFormAliasArray);
+                *SelectedFormAliasCount = SplitAliases(BlockText(aliases), *SelectedFormAliasArray);
             }
             return result;
         });
