@@ -10,11 +10,6 @@ namespace {
 constexpr std::size_t kServerBytes = 512;
 constexpr std::size_t kPathBytes = 1024;
 
-void Check(LNSTATUS status)
-{
-    if (status != LNNOERROR) throw status;
-}
-
 }  // namespace
 
 LNString NotesArgument(std::u16string_view text, std::size_t bufferBytes)
@@ -22,11 +17,21 @@ LNString NotesArgument(std::u16string_view text, std::size_t bufferBytes)
     return LNString(ToAnsi(text, bufferBytes));
 }
 
+LNString NotesServerArgument(std::u16string_view server)
+{
+    return LNString(NotesServerName(ToAnsi(server, kServerBytes)));
+}
+
+void CheckNotes(LNSTATUS status)
+{
+    if (status != LNNOERROR) throw status;
+}
+
 OpenedDatabase::OpenedDatabase(std::u16string_view server, std::u16string_view path)
 {
-    const LNString notesServer(NotesServerName(ToAnsi(server, kServerBytes)));
-    Check(Session().GetDatabase(NotesArgument(path, kPathBytes), &database_, notesServer));
-    Check(database_.Open());
+    CheckNotes(Session().GetDatabase(NotesArgument(path, kPathBytes), &database_,
+                                     NotesServerArgument(server)));
+    CheckNotes(database_.Open());
 }
 
 OpenedDatabase::~OpenedDatabase() { database_.Close(); }

@@ -25,5 +25,10 @@ private:
 
 // Converts a caller's text the way a Notes argument is built: ANSI, cut to bufferBytes - 1.
 LNString NotesArgument(std::u16string_view text, std::size_t bufferBytes);
+// A caller's server name as the Notes classes take it: "Local" (any case) becomes the empty
+// name of the workstation.
+LNString NotesServerArgument(std::u16string_view server);
+// Throws the status of a failed Notes call.
+void CheckNotes(LNSTATUS status);
 
 }  // namespace pickers

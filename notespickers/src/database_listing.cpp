@@ -1,5 +1,6 @@
 #include "database_listing.h"
 
+#include "database_access.h"
 #include "notes_session.h"
 #include "picker_text.h"
 
@@ -7,7 +8,6 @@ namespace pickers {
 
 namespace {
 
-constexpr std::size_t kServerBytes = 512;
 constexpr std::size_t kTitleUnits = 512;
 // Wider than a stored path may be, so that a longer one is seen and left out, not cut.
 constexpr std::size_t kPathUnits = 1024;
@@ -19,9 +19,9 @@ constexpr LNINT kEveryDatabase = LNDBLIST_DATABASES | LNDBLIST_TEMPLATES | LNDBL
 int BuildDatabaseStore(std::u16string_view serverName, DatabaseStore &store)
 {
     try {
-        const LNString server(NotesServerName(ToAnsi(serverName, kServerBytes)));
         LNDatabaseArray databases;
-        if (Session().GetDatabases(&databases, server, LNString(""), kEveryDatabase) != LNNOERROR)
+        if (Session().GetDatabases(&databases, NotesServerArgument(serverName), LNString(""),
+                                   kEveryDatabase) != LNNOERROR)
             return -1;
         for (LNINT i = 0; i < databases.GetCount(); ++i) {
             const LNDatabase &database = databases[i];

@@ -20,11 +20,6 @@ constexpr std::array<uint8_t, 10> kFieldTypes = {
     TAVO_LNFIELDTYPE_READERS,
 };
 
-void Check(LNSTATUS status)
-{
-    if (status != LNNOERROR) throw status;
-}
-
 }  // namespace
 
 uint8_t MapFieldType(int32_t apiFieldType)
@@ -40,10 +35,10 @@ std::vector<FieldRecord> ListFormFields(std::u16string_view server, std::u16stri
 {
     OpenedDatabase opened(server, database);
     LNForm form;
-    Check(opened.Get().GetFormXYZ(NotesArgument(formNameOrAlias, kFormTextBytes), &form));
-    Check(form.Open(0));
+    CheckNotes(opened.Get().GetFormXYZ(NotesArgument(formNameOrAlias, kFormTextBytes), &form));
+    CheckNotes(form.Open(0));
     LNFormFieldArray fields;
-    Check(form.GetFormFields(LNRTTYPE_FORM_FIELD, &fields));
+    CheckNotes(form.GetFormFields(LNRTTYPE_FORM_FIELD, &fields));
 
     std::vector<FieldRecord> records(static_cast<std::size_t>(fields.GetCount()), FieldRecord{});
     for (LNINT i = 0; i < fields.GetCount(); ++i) {
