@@ -72,12 +72,7 @@ private:
 
 HRESULT createSession(REFIID riid, void **ppv)
 {
-    ITypeInfo *info = nullptr;
-    HRESULT hr = typeInfoOf(IID_ISession, &info);
-    if (FAILED(hr)) return hr;
-    hr = com::createObject<Session>(riid, ppv, info, moduleUsage());
-    info->Release();
-    return hr;
+    return createDescribedObject<Session>(IID_ISession, riid, ppv);
 }
 
 }  // namespace domino
