@@ -70,26 +70,25 @@ std::string RunWithEngine(LogCallback log, const std::function<void(Engine &)> &
     Bind(module, term, "DesignGraftTerm");
     Bind(module, engine.transfer_, "TavoTransferDesignElements");
     Bind(module, engine.insert_, "TavoInsertTavoClientSubform");
-    const auto release = [&] {
+    // Terminated and released on every way out, after a failure's own line in the log.
+    struct Release {
+        std::function<void()> steps;
+        ~Release() { steps(); }
+    } release{[&] {
         if (term != nullptr) term();
         log(kUnloaded, DESIGNGRAFT_LOG_INFO);
         FreeLibrary(module);
-    };
+    }};
 
-    std::string error;
     try {
         if (!engine.init_ || !term || !engine.transfer_ || !engine.insert_)
             throw RunError(kBindError);
         steps(engine);
     } catch (const std::exception &failure) {
-        error = failure.what();
-        log(error.c_str(), DESIGNGRAFT_LOG_ERROR);
-    } catch (...) {
-        release();
-        throw;
+        log(failure.what(), DESIGNGRAFT_LOG_ERROR);
+        return failure.what();
     }
-    release();
-    return error;
+    return {};
 }
 
 }  // namespace designgraft
