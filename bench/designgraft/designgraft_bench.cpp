@@ -15,10 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench_support/ratio_reporter.h"
 #include "designgraft/designgraft.h"
 #include "notes/admin.h"
 #include "notesapi/lncpp.h"
@@ -306,38 +306,18 @@ BENCHMARK(BM_InsertClientSubform)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FloorParseLongFormIdList)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ReadLongFormIdList)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Keeps each benchmark's time so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto &run : runs) {
-            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            seconds[run.benchmark_name()] = {run.GetAdjustedRealTime() / unit,
-                                             run.GetAdjustedCPUTime() / unit};
-        }
-    }
-    struct Times {
-        double real;
-        double cpu;
-    };
-    std::map<std::string, Times> seconds;
-};
-
 // Wall time includes the disk's flushes, which vary with the machine's load; the CPU time of
 // the calling thread shows what the engine itself adds.
-void PrintComparison(const RatioReporter &r, const char *label, const std::string &name,
-                     const std::string &floor, int elements, double goal = 1.25)
+void PrintComparison(const bench_support::RatioReporter &r, const char *label,
+                     const std::string &name, const std::string &floor, int elements,
+                     double goal = 1.25)
 {
-    const auto a = r.seconds.find(name), b = r.seconds.find(floor);
-    if (a == r.seconds.end() || b == r.seconds.end() || b->second.real <= 0 || b->second.cpu <= 0)
-        return;
-    const auto &engine = a->second, &base = b->second;
+    const auto wall = r.Ratio(name, floor), cpu = r.CpuRatio(name, floor);
+    if (!wall || !cpu) return;
     std::printf("%s: %.2f us an element (floor %.2f us), engine / floor %.2fx wall, %.2fx CPU "
                 "(goal <= %.2fx)\n",
-                label, engine.real * 1e6 / elements, base.real * 1e6 / elements,
-                engine.real / base.real, engine.cpu / base.cpu, goal);
+                label, *r.Seconds(name) * 1e6 / elements, *r.Seconds(floor) * 1e6 / elements, *wall,
+                *cpu, goal);
 }
 
 }  // namespace
@@ -347,7 +327,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     std::printf("Building the bench workstation (a target of %d forms)...\n", kForms);
     BuildWorkstation();
-    RatioReporter reporter;
+    bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     PrintComparison(reporter, "Transfer with overwrite ", "BM_TransferWithOverwrite/iterations:20",

@@ -16,29 +16,54 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto &run : runs)
-            seconds_[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const auto &run : runs) {
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            times_[run.benchmark_name()] = {run.GetAdjustedRealTime() / unit,
+                                            run.GetAdjustedCPUTime() / unit};
+        }
     }
 
-    // Seconds per iteration of the benchmark so named; none when it did not run.
+    // Seconds per iteration of the benchmark so named, wall or the calling thread's CPU time;
+    // none when it did not run.
     std::optional<double> Seconds(const std::string &name) const
     {
-        const auto found = seconds_.find(name);
-        if (found == seconds_.end()) return std::nullopt;
-        return found->second;
+        return Read(name, &Times::real);
+    }
+    std::optional<double> CpuSeconds(const std::string &name) const
+    {
+        return Read(name, &Times::cpu);
     }
 
-    // measured / floor; none when either did not run or the floor took no time.
+    // measured / floor, in wall or CPU time; none when either did not run or the floor took
+    // no time.
     std::optional<double> Ratio(const std::string &measured, const std::string &floor) const
     {
-        const auto a = Seconds(measured), b = Seconds(floor);
+        return Divide(Seconds(measured), Seconds(floor));
+    }
+    std::optional<double> CpuRatio(const std::string &measured, const std::string &floor) const
+    {
+        return Divide(CpuSeconds(measured), CpuSeconds(floor));
+    }
+
+private:
+    struct Times {
+        double real;
+        double cpu;
+    };
+
+    std::optional<double> Read(const std::string &name, double Times::*which) const
+    {
+        const auto found = times_.find(name);
+        if (found == times_.end()) return std::nullopt;
+        return found->second.*which;
+    }
+    static std::optional<double> Divide(std::optional<double> a, std::optional<double> b)
+    {
         if (!a || !b || *b <= 0) return std::nullopt;
         return *a / *b;
     }
 
-private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, Times> times_;
 };
 
 }  // namespace bench_support
