@@ -47,7 +47,8 @@ private:
 
 void WriteSettings(const ApplyRequest &request)
 {
-    auto db = admin::Database::Open(request.target.file, request.workstation.userName);
+    auto db =
+        admin::Database::Open(request.workstation, request.target.server, request.target.path);
     auto profile = db.ProfileDocument(kSettingsProfile);
     for (const auto &item : *request.options.settings)
         profile.SetItem(item);

@@ -82,7 +82,11 @@ std::string Rollback(const admin::Workstation &workstation, const std::filesyste
     if (backup.state == RunState::RolledBack)
         throw TargetFailure(label + ": this backup was rolled back already");
     try {
-        auto db = admin::Database::Open(backup.targetFile, workstation.userName);
+        // A server's database is reached through the server, so that a link in its data root
+        // cannot lead the rollback's writes outside it; a local one is at the file the run used.
+        auto db = backup.targetServer.empty()
+                      ? admin::Database::Open(backup.targetFile, workstation.userName)
+                      : admin::Database::Open(workstation, backup.targetServer, backup.targetPath);
         if (db.ReplicaId() != backup.replicaId)
             throw TargetFailure(label + ": the database there is another one (replica ID " +
                                 db.ReplicaId() + ", the backup's is " + backup.replicaId +

@@ -59,7 +59,7 @@ TargetStatus ReadStatus(const admin::Workstation &workstation, const DatabaseNam
     TargetStatus status;
     status.target = target;
     try {
-        auto db = admin::Database::Open(target.file, workstation.userName);
+        auto db = admin::Database::Open(workstation, target.server, target.path);
         for (const auto &element : TavoElements()) {
             const auto found = db.FindDesignNote(element.kind, element.name);
             if (!found) continue;
