@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "rollout/line_diff.h"
-#include "rollout/status_text.h"
 #include "script_patch.h"
+#include "tools/status_text.h"
 
 namespace rollout {
 
@@ -18,7 +18,7 @@ admin::Database OpenForReading(const admin::Workstation &workstation, const Data
     try {
         return admin::Database::Open(workstation, name.server, name.path);
     } catch (LNSTATUS status) {
-        throw TargetFailure(role + name.Label() + ": " + StatusText(status));
+        throw TargetFailure(role + name.Label() + ": " + tools::StatusText(status));
     }
 }
 
@@ -153,7 +153,7 @@ TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &t
         if (const NOTEID profile = db.ProfileDocument(kSettingsProfile).Id())
             plan.existingProfile = profile;
     } catch (LNSTATUS status) {
-        throw TargetFailure(target.Label() + ": " + StatusText(status));
+        throw TargetFailure(target.Label() + ": " + tools::StatusText(status));
     }
     return plan;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "rollout/plan.h"
-#include "rollout/status_text.h"
 #include "rollout/touched_notes.h"
+#include "tools/status_text.h"
 
 namespace rollout {
 
@@ -97,7 +97,7 @@ std::string Rollback(const admin::Workstation &workstation, const std::filesyste
             RestoreEntry(db, entry);
         transaction.Commit();
     } catch (LNSTATUS status) {
-        throw TargetFailure(label + ": " + StatusText(status) + "; nothing was rolled back");
+        throw TargetFailure(label + ": " + tools::StatusText(status) + "; nothing was rolled back");
     }
     backup.state = RunState::RolledBack;
     WriteBackup(backupFile, backup);

@@ -4,7 +4,7 @@
 #include <set>
 #include <system_error>
 
-#include "rollout/status_text.h"
+#include "tools/status_text.h"
 #include "win/case_folding.h"
 
 namespace rollout {
@@ -25,7 +25,8 @@ void AddFolder(const admin::Workstation &workstation, const DatabaseName &folder
     try {
         listed = admin::ListDatabases(workstation, folder.server, folder.path, includeTemplates);
     } catch (LNSTATUS status) {
-        throw TargetError(folder.Label() + ": the folder cannot be read: " + StatusText(status));
+        throw TargetError(folder.Label() +
+                          ": the folder cannot be read: " + tools::StatusText(status));
     }
     for (auto &database : listed)
         names.push_back({folder.server, (fs::path(folder.path) / database.path).generic_string(),
@@ -79,7 +80,7 @@ DatabaseName NameDatabase(const admin::Workstation &workstation, const std::stri
     try {
         name.file = admin::ResolveDatabasePath(workstation, name.server, name.path);
     } catch (LNSTATUS status) {
-        throw TargetError(name.Label() + ": " + StatusText(status));
+        throw TargetError(name.Label() + ": " + tools::StatusText(status));
     }
     return name;
 }
