@@ -1,10 +1,10 @@
 #include "dxl_sources.h"
 
 #include "kept_notes.h"
+#include "notes/confined_file.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <string_view>
 
 namespace dxl::detail {
@@ -17,26 +17,25 @@ constexpr std::array<std::string_view, 13> kSourceExtensions = {
     ".dxl",  ".form", ".subform", ".lsa",  ".fa",    ".ja",      ".lss",
     ".lsdb", ".view", ".folder",  ".page", ".field", ".frameset"};
 
-// Read in pieces, never further than one byte past the limit, whatever size the file claims
-// or takes on while it is read.
-std::string ReadLimited(const fs::path &file, std::size_t limit)
+// A file of the folder (none: a file named on its own), read through its descriptor: a link
+// that leads out of the folder is refused even when it is swapped in after the listing.
+std::string ReadLimited(const fs::path &folder, const fs::path &file, std::size_t limit)
 {
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Error(name, 0, "cannot be read");
-    std::string text;
-    std::vector<char> piece(1u << 16);
-    while (text.size() <= limit && in) {
-        const std::size_t wanted = std::min(piece.size(), limit + 1 - text.size());
-        in.read(piece.data(), static_cast<std::streamsize>(wanted));
-        text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) throw Error(name, 0, "cannot be read");
-    if (text.size() > limit)
+    const notes::ConfinedRead read = notes::ReadConfinedFile(folder, file, limit);
+    using Outcome = notes::ConfinedRead::Outcome;
+    switch (read.outcome) {
+    case Outcome::Read: return read.bytes;
+    case Outcome::LeavesFolder: throw Error(name, 0, "is a link that leads out of the folder");
+    case Outcome::TooLarge:
         throw Error(name, 0,
                     "is larger than " + std::to_string(limit) +
                         " bytes, the limit for a DXL document");
-    return text;
+    case Outcome::Missing:
+    case Outcome::NotRegularFile:
+    case Outcome::Unreadable: break;
+    }
+    throw Error(name, 0, "cannot be read");
 }
 
 SourceElement ElementOf(const XmlNode &element, std::string_view source, const std::string &file)
@@ -54,10 +53,10 @@ SourceElement ElementOf(const XmlNode &element, std::string_view source, const s
     return entry;
 }
 
-void ReadFile(const fs::path &file, std::vector<SourceElement> &elements)
+void ReadFile(const fs::path &folder, const fs::path &file, std::vector<SourceElement> &elements)
 {
     const XmlLimits limits;
-    const std::string source = ReadLimited(file, limits.maxBytes);
+    const std::string source = ReadLimited(folder, file, limits.maxBytes);
     const std::string name = file.string();
     const XmlDocument document = ParseXml(source, name, limits);
     const XmlNode &root = document.root;
@@ -81,8 +80,8 @@ void ReadFile(const fs::path &file, std::vector<SourceElement> &elements)
     }
 }
 
-// A folder's sources in path order. Links are followed only to files inside the folder, so a
-// project cannot make the import read what lies elsewhere.
+// A folder's sources in path order. Links are listed as they are; ReadFile refuses those that
+// lead out of the folder, so a project cannot make the import read what lies elsewhere.
 std::vector<fs::path> FolderSources(const fs::path &folder)
 {
     std::error_code error;
@@ -93,13 +92,6 @@ std::vector<fs::path> FolderSources(const fs::path &folder)
     if (error) throw Error(folder.string(), 0, "cannot be read: " + error.message());
     for (const fs::directory_entry &entry : walk) {
         if (!IsDxlSourceName(entry.path()) || !entry.is_regular_file(error)) continue;
-        if (entry.is_symlink(error)) {
-            const fs::path target = fs::canonical(entry.path(), error);
-            const auto [outside, ignored] =
-                std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-            if (error || outside != root.end())
-                throw Error(entry.path().string(), 0, "is a link that leads out of the folder");
-        }
         files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -122,12 +114,12 @@ std::vector<SourceElement> ReadSources(const fs::path &source)
     std::error_code error;
     if (fs::is_directory(source, error)) {
         for (const fs::path &file : FolderSources(source))
-            ReadFile(file, elements);
+            ReadFile(source, file, elements);
         if (elements.empty()) throw Error(source.string(), 0, "holds no DXL files");
     } else {
         if (!fs::is_regular_file(source, error))
             throw Error(source.string(), 0, "cannot be read: no such file");
-        ReadFile(source, elements);
+        ReadFile({}, source, elements);
     }
     return elements;
 }

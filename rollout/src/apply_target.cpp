@@ -5,9 +5,9 @@
 
 #include "designgraft/engine_binding.h"
 #include "rollout/backup_file.h"
-#include "rollout/status_text.h"
 #include "rollout/text_formats.h"
 #include "rollout/touched_notes.h"
+#include "tools/status_text.h"
 
 namespace rollout {
 
@@ -47,7 +47,8 @@ private:
 
 void WriteSettings(const ApplyRequest &request)
 {
-    auto db = admin::Database::Open(request.target.file, request.workstation.userName);
+    auto db =
+        admin::Database::Open(request.workstation, request.target.server, request.target.path);
     auto profile = db.ProfileDocument(kSettingsProfile);
     for (const auto &item : *request.options.settings)
         profile.SetItem(item);
@@ -88,7 +89,7 @@ std::string RunEngine(const ApplyRequest &request, const TargetPlan &plan, RunLo
                 try {
                     WriteSettings(request);
                 } catch (LNSTATUS status) {
-                    throw TargetFailure(StatusText(status));
+                    throw TargetFailure(tools::StatusText(status));
                 }
             }
         });
@@ -125,7 +126,8 @@ ApplyOutcome ApplyTarget(const ApplyRequest &request)
             backup.after = NotesAfter(request, backup.entries);
         } catch (LNSTATUS status) {
             backup.state = RunState::Failed;
-            if (error.empty()) throw TargetFailure(outcome.target + ": " + StatusText(status));
+            if (error.empty())
+                throw TargetFailure(outcome.target + ": " + tools::StatusText(status));
         }
         WriteBackup(request.backupFile, backup);
         if (!error.empty()) throw TargetFailure(outcome.target + ": " + error);

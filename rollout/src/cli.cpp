@@ -14,11 +14,11 @@
 #include "rollout/plan_report.h"
 #include "rollout/rollback.h"
 #include "rollout/settings_file.h"
-#include "rollout/status_text.h"
 #include "rollout/target_status.h"
 #include "rollout/text_formats.h"
 #include "rollout/worker_pool.h"
 #include "tools/command_line.h"
+#include "tools/status_text.h"
 
 namespace rollout {
 
@@ -89,7 +89,8 @@ admin::Workstation Workstation()
     try {
         return admin::LoadWorkstation();
     } catch (LNSTATUS status) {
-        throw TargetFailure("the workstation (NOTES_INI) cannot be used: " + StatusText(status));
+        throw TargetFailure("the workstation (NOTES_INI) cannot be used: " +
+                            tools::StatusText(status));
     }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "rollout/line_diff.h"
-#include "rollout/status_text.h"
 #include "script_patch.h"
+#include "tools/status_text.h"
 
 namespace rollout {
 
@@ -12,13 +12,13 @@ namespace admin = notes::admin;
 
 namespace {
 
-admin::Database OpenForReading(const DatabaseName &name, const std::string &user,
+admin::Database OpenForReading(const admin::Workstation &workstation, const DatabaseName &name,
                                const std::string &role)
 {
     try {
-        return admin::Database::Open(name.file, user);
+        return admin::Database::Open(workstation, name.server, name.path);
     } catch (LNSTATUS status) {
-        throw TargetFailure(role + name.Label() + ": " + StatusText(status));
+        throw TargetFailure(role + name.Label() + ": " + tools::StatusText(status));
     }
 }
 
@@ -103,8 +103,8 @@ const char *ActionName(ScriptPlan::Action action)
 TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &templateDb,
                     const DatabaseName &target, const RunOptions &options)
 {
-    const auto source = OpenForReading(templateDb, workstation.userName, "template ");
-    auto db = OpenForReading(target, workstation.userName, "");
+    const auto source = OpenForReading(workstation, templateDb, "template ");
+    auto db = OpenForReading(workstation, target, "");
     TargetPlan plan;
     try {
         plan.target = target;
@@ -153,7 +153,7 @@ TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &t
         if (const NOTEID profile = db.ProfileDocument(kSettingsProfile).Id())
             plan.existingProfile = profile;
     } catch (LNSTATUS status) {
-        throw TargetFailure(target.Label() + ": " + StatusText(status));
+        throw TargetFailure(target.Label() + ": " + tools::StatusText(status));
     }
     return plan;
 }

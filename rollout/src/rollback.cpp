@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "rollout/plan.h"
-#include "rollout/status_text.h"
 #include "rollout/touched_notes.h"
+#include "tools/status_text.h"
 
 namespace rollout {
 
@@ -82,7 +82,11 @@ std::string Rollback(const admin::Workstation &workstation, const std::filesyste
     if (backup.state == RunState::RolledBack)
         throw TargetFailure(label + ": this backup was rolled back already");
     try {
-        auto db = admin::Database::Open(backup.targetFile, workstation.userName);
+        // A server's database is reached through the server, so that a link in its data root
+        // cannot lead the rollback's writes outside it; a local one is at the file the run used.
+        auto db = backup.targetServer.empty()
+                      ? admin::Database::Open(backup.targetFile, workstation.userName)
+                      : admin::Database::Open(workstation, backup.targetServer, backup.targetPath);
         if (db.ReplicaId() != backup.replicaId)
             throw TargetFailure(label + ": the database there is another one (replica ID " +
                                 db.ReplicaId() + ", the backup's is " + backup.replicaId +
@@ -93,7 +97,7 @@ std::string Rollback(const admin::Workstation &workstation, const std::filesyste
             RestoreEntry(db, entry);
         transaction.Commit();
     } catch (LNSTATUS status) {
-        throw TargetFailure(label + ": " + StatusText(status) + "; nothing was rolled back");
+        throw TargetFailure(label + ": " + tools::StatusText(status) + "; nothing was rolled back");
     }
     backup.state = RunState::RolledBack;
     WriteBackup(backupFile, backup);

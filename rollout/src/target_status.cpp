@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "rollout/plan.h"
-#include "rollout/status_text.h"
 #include "rollout/tavo_design.h"
 #include "script_patch.h"
+#include "tools/status_text.h"
 
 namespace rollout {
 
@@ -59,7 +59,7 @@ TargetStatus ReadStatus(const admin::Workstation &workstation, const DatabaseNam
     TargetStatus status;
     status.target = target;
     try {
-        auto db = admin::Database::Open(target.file, workstation.userName);
+        auto db = admin::Database::Open(workstation, target.server, target.path);
         for (const auto &element : TavoElements()) {
             const auto found = db.FindDesignNote(element.kind, element.name);
             if (!found) continue;
@@ -78,7 +78,7 @@ TargetStatus ReadStatus(const admin::Workstation &workstation, const DatabaseNam
                 status.formsWithSubform.push_back(admin::DecodeTitle(summary.title).name);
         }
     } catch (LNSTATUS code) {
-        throw TargetFailure(target.Label() + ": " + StatusText(code));
+        throw TargetFailure(target.Label() + ": " + tools::StatusText(code));
     }
     FindBackup(backupFolder, target.file, status);
     return status;

@@ -1,11 +1,10 @@
 #include "rollout/targets.h"
 
-#include <algorithm>
 #include <fstream>
 #include <set>
 #include <system_error>
 
-#include "rollout/status_text.h"
+#include "tools/status_text.h"
 #include "win/case_folding.h"
 
 namespace rollout {
@@ -17,46 +16,21 @@ namespace {
 
 constexpr std::string_view kServerSeparator = "!!";
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// The Notes client's own test: a file is a database when it opens as one. Every opening
-// connection is closed again before the caller goes on.
-bool IsDatabase(const fs::path &file, const std::string &user)
-{
-    try {
-        admin::Database::Open(file, user);
-        return true;
-    } catch (LNSTATUS) {
-        return false;
-    }
-}
-
+// Listed by the Notes client's own rule (that of LNNotesSession::GetDatabases), so a folder
+// on a server never yields a file that a link leads to outside the server's data root.
 void AddFolder(const admin::Workstation &workstation, const DatabaseName &folder,
                bool includeTemplates, std::vector<DatabaseName> &names)
 {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder.file, error), end; !error && it != end;
-         it.increment(error)) {
-        if (!it->is_regular_file(error)) continue;
-        const std::string extension = Lower(it->path().extension().string());
-        if (extension == ".ntf" && !includeTemplates) continue;
-        files.push_back(it->path());
+    std::vector<admin::ListedDatabase> listed;
+    try {
+        listed = admin::ListDatabases(workstation, folder.server, folder.path, includeTemplates);
+    } catch (LNSTATUS status) {
+        throw TargetError(folder.Label() +
+                          ": the folder cannot be read: " + tools::StatusText(status));
     }
-    if (error)
-        throw TargetError(folder.Label() + ": the folder cannot be read: " + error.message());
-    std::sort(files.begin(), files.end());
-    for (const auto &file : files) {
-        if (!IsDatabase(file, workstation.userName)) continue;
-        const std::string relative =
-            (fs::path(folder.path) / fs::relative(file, folder.file)).generic_string();
-        names.push_back({folder.server, relative, file});
-    }
+    for (auto &database : listed)
+        names.push_back({folder.server, (fs::path(folder.path) / database.path).generic_string(),
+                         std::move(database.file)});
 }
 
 void AddWord(const admin::Workstation &workstation, const std::string &word, bool includeTemplates,
@@ -106,7 +80,7 @@ DatabaseName NameDatabase(const admin::Workstation &workstation, const std::stri
     try {
         name.file = admin::ResolveDatabasePath(workstation, name.server, name.path);
     } catch (LNSTATUS status) {
-        throw TargetError(name.Label() + ": " + StatusText(status));
+        throw TargetError(name.Label() + ": " + tools::StatusText(status));
     }
     return name;
 }

@@ -28,7 +28,8 @@ Backup BackupBefore(const ApplyRequest &request, const TargetPlan &plan)
     backup.replicaId = plan.replicaId;
     backup.user = request.workstation.userName;
     backup.time = UtcNow();
-    const auto db = admin::Database::Open(request.target.file, request.workstation.userName);
+    const auto db =
+        admin::Database::Open(request.workstation, request.target.server, request.target.path);
     using Role = BackupEntry::Role;
     for (const auto &step : plan.elements) {
         if (step.action == ElementPlan::Action::Keep) continue;
@@ -89,7 +90,8 @@ std::vector<AfterNote> NotesNow(admin::Database &database, const std::vector<Bac
 std::vector<AfterNote> NotesAfter(const ApplyRequest &request,
                                   const std::vector<BackupEntry> &entries)
 {
-    auto db = admin::Database::Open(request.target.file, request.workstation.userName);
+    auto db =
+        admin::Database::Open(request.workstation, request.target.server, request.target.path);
     return NotesNow(db, entries);
 }
 

@@ -58,7 +58,11 @@ TEST_P(VanishingTargetTest, FailsNamingTheTargetAndLeavesEverythingAsItWas)
     const auto request = Request();
 
     std::string movedTo;
-    seams::PathChange change(c.step, [&] { movedTo = c.takeAway(data_); });
+    // Rollout's own opens go through the server too: the change waits for the backup, so the
+    // plan and the backup see the target and the engine's open is the one it meets.
+    seams::PathChange change(
+        c.step, [&] { movedTo = c.takeAway(data_); },
+        [&] { return fs::exists(request.backupFile); });
     const rollout::ApplyOutcome outcome = rollout::ApplyTarget(request);
     ASSERT_TRUE(change.Ran()) << "the engine never opened the target through its server";
 

@@ -9,6 +9,7 @@
 #include "note_labels.h"
 #include "note_printer.h"
 #include "tool_errors.h"
+#include "tools/status_text.h"
 
 #include "notes/admin.h"
 
@@ -83,7 +84,7 @@ std::string currentUser()
     try {
         return admin::LoadWorkstation().userName;
     } catch (LNSTATUS status) {
-        throw ToolError("the workstation (NOTES_INI) cannot be used: " + statusText(status));
+        throw ToolError("the workstation (NOTES_INI) cannot be used: " + tools::StatusText(status));
     }
 }
 
@@ -385,7 +386,7 @@ int runNsfadmin(const std::vector<std::string> &words, std::ostream &out, std::o
             << "; see nsfadmin --help\n";
         return 2;
     } catch (LNSTATUS status) {
-        err << "nsfadmin: " << subject << oneLine(statusText(status)) << '\n';
+        err << "nsfadmin: " << subject << oneLine(tools::StatusText(status)) << '\n';
     } catch (const std::exception &error) {
         err << "nsfadmin: " << oneLine(error.what()) << '\n';
     }

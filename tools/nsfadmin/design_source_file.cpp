@@ -4,13 +4,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
-#include <cerrno>
+#include "notes/confined_file.h"
+
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace nsfadmin {
 
@@ -27,28 +24,6 @@ namespace {
                    " bytes, the limit for a design source");
 }
 
-// At most one byte more than the limit is read, so a file that grows while it is read, or a
-// device that never ends, costs no more memory than the largest source allowed.
-QByteArray readBounded(QFile &file, const QString &path)
-{
-    QByteArray content;
-    while (content.size() <= kMaxDesignSourceBytes) {
-        const QByteArray chunk = file.read(kMaxDesignSourceBytes + 1 - content.size());
-        if (file.error() != QFileDevice::NoError)
-            fail(path, "cannot be read: " + file.errorString().toStdString());
-        if (chunk.isEmpty()) break;
-        content += chunk;
-    }
-    if (content.size() > kMaxDesignSourceBytes) failTooLarge(path);
-    return content;
-}
-
-bool isInside(const QString &resolvedFile, const QString &resolvedFolder)
-{
-    const QString relative = QDir(resolvedFolder).relativeFilePath(resolvedFile);
-    return relative != QLatin1String("..") && !relative.startsWith(QLatin1String("../"));
-}
-
 }  // namespace
 
 std::optional<QByteArray> readDesignSourceFile(const QString &folder, const QString &fileName)
@@ -58,37 +33,24 @@ std::optional<QByteArray> readDesignSourceFile(const QString &folder, const QStr
         // A source built into the program: no links, devices or other writers to fear.
         QFile resource(path);
         if (!resource.open(QIODevice::ReadOnly)) return std::nullopt;
-        return readBounded(resource, path);
+        if (resource.size() > kMaxDesignSourceBytes) failTooLarge(path);
+        return resource.readAll();
     }
 
-    const QFileInfo entry(path);
-    const QString resolved = entry.canonicalFilePath();
-    if (resolved.isEmpty()) return std::nullopt;  // a dangling link
-    if (entry.isSymLink() && !isInside(resolved, QDir(folder).canonicalPath()))
-        fail(path, "is a link that leaves the source folder (to " + resolved.toStdString() + ")");
-
-    // What is opened is what was resolved; O_NOFOLLOW refuses a link swapped in since, and
-    // O_NONBLOCK keeps a pipe swapped in from blocking the open. fstat then tells what it is.
-    const int descriptor = ::open(QFile::encodeName(resolved).constData(),
-                                  O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (descriptor < 0) fail(path, std::string("cannot be read: ") + std::strerror(errno));
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        const int error = errno;
-        ::close(descriptor);
-        fail(path, std::string("cannot be read: ") + std::strerror(error));
+    const notes::ConfinedRead read =
+        notes::ReadConfinedFile(QFile::encodeName(folder).toStdString(),
+                                QFile::encodeName(path).toStdString(), kMaxDesignSourceBytes);
+    using Outcome = notes::ConfinedRead::Outcome;
+    switch (read.outcome) {
+    case Outcome::Read: return QByteArray::fromStdString(read.bytes);
+    case Outcome::Missing:  // a dangling link
+    case Outcome::NotRegularFile: return std::nullopt;
+    case Outcome::LeavesFolder:
+        fail(path, "is a link that leaves the source folder (to " + read.leadsTo.string() + ")");
+    case Outcome::TooLarge: failTooLarge(path);
+    case Outcome::Unreadable: break;
     }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        fail(path, "cannot be read: " + file.errorString().toStdString());
-    }
-    if (status.st_size > kMaxDesignSourceBytes) failTooLarge(path);
-    return readBounded(file, path);
+    fail(path, std::string("cannot be read: ") + std::strerror(read.error));
 }
 
 }  // namespace nsfadmin

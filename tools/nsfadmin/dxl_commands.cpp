@@ -2,6 +2,7 @@
 
 #include "note_labels.h"
 #include "tool_errors.h"
+#include "tools/status_text.h"
 
 #include "dxl/dxl.h"
 
@@ -20,7 +21,7 @@ int importDxlCommand(const tools::CommandLine &line, std::ostream &out, const st
     try {
         report = dxl::ImportDxl(fs::absolute(database), line.arguments[0], userName);
     } catch (LNSTATUS status) {
-        throw ToolError(database + ": " + statusText(status));
+        throw ToolError(database + ": " + tools::StatusText(status));
     }
     if (report.created) out << "created " << database << '\n';
     for (const dxl::ImportedNote &note : report.notes) {

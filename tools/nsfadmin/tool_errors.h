@@ -2,7 +2,6 @@
 // command line (exit 2).
 #pragma once
 
-#include "notesapi/lncpp.h"
 #include "tools/command_line.h"
 
 #include <stdexcept>
@@ -16,8 +15,5 @@ public:
 };
 
 using tools::UsageError;
-
-// The Notes client's own text for a status.
-std::string statusText(LNSTATUS status);
 
 }  // namespace nsfadmin

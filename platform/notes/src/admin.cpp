@@ -6,6 +6,7 @@
 #include "codec.h"
 #include "impl.h"
 #include "text.h"
+#include "workstation.h"
 
 namespace notes::admin {
 
@@ -141,6 +142,18 @@ Database Database::Open(const std::filesystem::path &file, const std::string &us
 {
     auto impl = std::make_shared<Impl>();
     impl->connection = Connection::Open(file, lnimpl::text::FromAnsiOrUtf8(userName));
+    return Database(impl);
+}
+
+Database Database::Open(const Workstation &workstation, const std::string &server,
+                        const std::string &path)
+{
+    const auto file = ResolveDatabasePath(workstation, server, path);
+    const auto root =
+        server.empty() ? std::filesystem::path() : lnimpl::RootOf(workstation, server);
+    auto impl = std::make_shared<Impl>();
+    impl->connection =
+        Connection::Open(file, lnimpl::text::FromAnsiOrUtf8(workstation.userName), root);
     return Database(impl);
 }
 

@@ -15,6 +15,7 @@
 #include "connection.h"
 #include "notesapi/lncpp.h"
 #include "text.h"
+#include "workstation.h"
 
 namespace lnimpl {
 namespace {
@@ -166,8 +167,7 @@ std::vector<ListedDatabase> ListDatabases(const std::filesystem::path &root,
                                           bool confine)
 {
     Walker walker(root, options, confine);
-    const auto relative = folder.lexically_relative(root).generic_string();
-    walker.Walk(folder.string(), relative == "." ? std::string() : relative);
+    walker.Walk(folder.string(), std::string());
     auto found = walker.Take();
     std::sort(found.begin(), found.end(),
               [](const auto &a, const auto &b) { return a.relativePath < b.relativePath; });
@@ -175,3 +175,21 @@ std::vector<ListedDatabase> ListDatabases(const std::filesystem::path &root,
 }
 
 }  // namespace lnimpl
+
+namespace notes::admin {
+
+std::vector<ListedDatabase> ListDatabases(const Workstation &workstation, const std::string &server,
+                                          const std::string &folder, bool includeTemplates)
+{
+    const auto root = lnimpl::RootOf(workstation, server);
+    const auto listed = lnimpl::FolderToList(workstation, server, folder);
+    const int options =
+        LNDBLIST_DATABASES | LNDBLIST_SUBDIRECTORIES | (includeTemplates ? LNDBLIST_TEMPLATES : 0);
+    std::vector<ListedDatabase> databases;
+    for (auto &found : lnimpl::ListDatabases(root, listed, options, !server.empty()))
+        databases.push_back(
+            {found.relativePath, listed / found.relativePath, std::move(found.title)});
+    return databases;
+}
+
+}  // namespace notes::admin

@@ -10,13 +10,14 @@
 namespace lnimpl {
 
 struct ListedDatabase {
-    std::string relativePath;  // folders separated by '/'
+    std::string relativePath;  // relative to the folder listed, folders separated by '/'
     std::string title;
 };
 
 // Every database file in folder (under root), by the options bits of GetDatabases; sorted by
 // path. Files that are not databases are skipped; with confine (a server's data root) so are
-// links that lead out of root.
+// links that lead out of root. LNNotesSession::GetDatabases and notes::admin::ListDatabases
+// both list through here, so they agree on what a folder holds.
 std::vector<ListedDatabase> ListDatabases(const std::filesystem::path &root,
                                           const std::filesystem::path &folder, int options,
                                           bool confine);

@@ -93,6 +93,7 @@ bool Matches(const WriteFailure &failure, WriteKind kind, std::string_view noteT
 struct ArmedPathChange {
     notes::testing::OpeningStep step;
     std::function<void()> change;
+    std::function<bool()> when;
     bool ran = false;
 };
 
@@ -110,7 +111,9 @@ void WhileOpening(notes::testing::OpeningStep step)
     std::function<void()> change;
     {
         std::lock_guard lock(pathChangeMutex);
-        if (!pathChangeArmed.load() || armedPathChange.ran || armedPathChange.step != step) return;
+        if (!pathChangeArmed.load() || armedPathChange.ran || armedPathChange.step != step ||
+            (armedPathChange.when && !armedPathChange.when()))
+            return;
         armedPathChange.ran = true;
         change = armedPathChange.change;
     }
@@ -201,10 +204,10 @@ HeldLock::~HeldLock()
 
 // ---- a server path that changes while it is opened ----
 
-PathChange::PathChange(OpeningStep step, std::function<void()> change)
+PathChange::PathChange(OpeningStep step, std::function<void()> change, std::function<bool()> when)
 {
     std::lock_guard lock(lnimpl::pathChangeMutex);
-    lnimpl::armedPathChange = {step, std::move(change)};
+    lnimpl::armedPathChange = {step, std::move(change), std::move(when)};
     lnimpl::pathChangeArmed.store(true, std::memory_order_release);
 }
 

@@ -1,20 +1,26 @@
 // Confined opens go through SQLite's own open of the file: the unix VFS lets its system calls
 // be replaced, so the descriptor SQLite gets is checked before SQLite uses it. Checking the
-// path first and opening it later would let a link swapped in between lead anywhere.
+// path first and opening it later would let a link swapped in between lead anywhere. Plain
+// files of an untrusted folder are read through the same check of the opened descriptor.
 #include "file_confinement.h"
+
+#include <fcntl.h>
 
 #include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
 
 #include "fault_points.h"
 #include "impl.h"
+#include "notes/confined_file.h"
 
 namespace lnimpl {
 namespace {
@@ -42,6 +48,12 @@ bool Inside(const fs::path &real, const fs::path &realRoot)
     return !rel.empty() && *rel.begin() != ".." && rel != ".";
 }
 
+// What the kernel actually opened as fd, whatever the links said a moment ago.
+fs::path OpenedPath(int fd, std::error_code &ec)
+{
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+}
+
 bool IsConfined(const char *path) { return opening && std::strcmp(path, opening->path) == 0; }
 
 int OpenChecked(const char *path, int flags, int mode)
@@ -55,9 +67,8 @@ int OpenChecked(const char *path, int flags, int mode)
         return fd;
     }
     opening->opened = true;
-    // What the kernel actually opened, whatever the links said a moment ago.
     std::error_code ec;
-    const fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    const fs::path opened = OpenedPath(fd, ec);
     if (!ec && Inside(opened, opening->realRoot)) return fd;
     ::close(fd);
     opening->refused = true;
@@ -122,3 +133,86 @@ int OpenHandle(const fs::path &file, int flags, const fs::path &root, sqlite3 **
 }
 
 }  // namespace lnimpl
+
+namespace notes {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ConfinedRead Refused(ConfinedRead::Outcome outcome, int error = 0)
+{
+    ConfinedRead read;
+    read.outcome = outcome;
+    read.error = error;
+    return read;
+}
+
+ConfinedRead LeadsOutTo(fs::path place)
+{
+    ConfinedRead read = Refused(ConfinedRead::Outcome::LeavesFolder);
+    read.leadsTo = std::move(place);
+    return read;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { ::close(fd_); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+ConfinedRead ReadConfinedFile(const fs::path &folder, const fs::path &file, std::size_t limit)
+{
+    using Outcome = ConfinedRead::Outcome;
+    std::error_code ec;
+    const fs::path real = fs::canonical(file, ec);
+    if (ec)
+        return Refused(ec == std::errc::no_such_file_or_directory ? Outcome::Missing
+                                                                  : Outcome::Unreadable,
+                       ec.value());
+    fs::path realFolder;
+    if (!folder.empty()) {
+        realFolder = fs::canonical(folder, ec);
+        if (ec) return Refused(Outcome::Unreadable, ec.value());
+        if (!lnimpl::Inside(real, realFolder)) return LeadsOutTo(real);
+    }
+    lnimpl::faults::WhileOpening(testing::OpeningStep::Checked);
+    // Opened by the resolved name: O_NOFOLLOW refuses a link swapped in since, and O_NONBLOCK
+    // keeps a pipe swapped in from blocking the open.
+    lnimpl::faults::WhileOpening(testing::OpeningStep::Descriptor);
+    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return Refused(Outcome::Unreadable, errno);
+    const Descriptor descriptor(fd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return Refused(Outcome::Unreadable, errno);
+    if (!S_ISREG(status.st_mode)) return Refused(Outcome::NotRegularFile);
+    if (!folder.empty()) {
+        // A folder on the way may have become a link since the path was resolved.
+        const fs::path opened = lnimpl::OpenedPath(fd, ec);
+        if (ec || !lnimpl::Inside(opened, realFolder)) return LeadsOutTo(ec ? real : opened);
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > limit) return Refused(Outcome::TooLarge);
+
+    ConfinedRead read;
+    char piece[1 << 16];
+    while (read.bytes.size() <= limit) {
+        const std::size_t wanted = std::min(sizeof piece, limit + 1 - read.bytes.size());
+        const ssize_t got = ::read(fd, piece, wanted);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Refused(Outcome::Unreadable, errno);
+        if (got == 0) break;
+        read.bytes.append(piece, static_cast<std::size_t>(got));
+    }
+    if (read.bytes.size() > limit) return Refused(Outcome::TooLarge);
+    return read;
+}
+
+}  // namespace notes

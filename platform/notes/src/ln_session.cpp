@@ -22,17 +22,6 @@ std::string CanonicalServer(const notes::admin::Workstation &ws, const std::stri
     return entry ? entry->canonicalName : server;
 }
 
-// The folder to list: the root itself, or a sub-folder that may not leave it.
-std::filesystem::path FolderToList(const notes::admin::Workstation &ws, const std::string &server,
-                                   const std::string &directory)
-{
-    const auto root = RootOf(ws, server);
-    if (directory.empty()) return root;
-    const auto probe = notes::admin::ResolveDatabasePath(ws, server, directory);
-    if (!IsReadableFolder(probe)) Throw(LNERR_FILE_NOT_FOUND);
-    return probe;
-}
-
 }  // namespace
 
 LNNotesSession::LNNotesSession() : state_(std::make_unique<SessionState>()) {}
@@ -95,12 +84,14 @@ LNSTATUS LNNotesSession::GetDatabases(LNDatabaseArray *databases, const LNString
         const auto folder = FolderToList(ws, server.Utf8(), directory.Utf8());
         const std::string canonical = CanonicalServer(ws, server.Utf8());
         const bool confine = !server.IsNull();
+        const auto inRoot = folder.lexically_relative(root).generic_string();
+        const std::string prefix = inRoot == "." ? std::string() : inRoot + "/";
         for (auto &listed : ListDatabases(root, folder, options, confine)) {
             auto binding = std::make_shared<DatabaseBinding>();
             binding->workstation = state_->workstation;
             binding->server = canonical;
-            binding->displayPath = WithBackslashes(listed.relativePath);
-            binding->file = root / listed.relativePath;
+            binding->displayPath = WithBackslashes(prefix + listed.relativePath);
+            binding->file = folder / listed.relativePath;
             if (confine) binding->root = root;
             binding->title = std::move(listed.title);
             LNDatabase db;

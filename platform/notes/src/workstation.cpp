@@ -198,6 +198,16 @@ std::filesystem::path RootOf(const notes::admin::Workstation &ws, const std::str
     return entry->dataRoot;
 }
 
+std::filesystem::path FolderToList(const notes::admin::Workstation &ws, const std::string &server,
+                                   const std::string &directory)
+{
+    const auto root = RootOf(ws, server);
+    if (directory.empty()) return root;
+    const auto folder = notes::admin::ResolveDatabasePath(ws, server, directory);
+    if (!IsReadableFolder(folder)) Throw(LNERR_FILE_NOT_FOUND);
+    return folder;
+}
+
 std::string WithBackslashes(std::string path)
 {
     for (auto &c : path)

@@ -30,9 +30,10 @@ struct DatabaseName {
 // server is the local data directory. Throws TargetError.
 DatabaseName NameDatabase(const notes::admin::Workstation &workstation, const std::string &word);
 
-// Expands every word; folders are searched recursively in name order, templates (.ntf)
-// included only when asked; a file that is no Notes database is left out, as the pickers
-// leave it out. Duplicates are listed once. Throws TargetError.
+// Expands every word; folders are listed by notes::admin::ListDatabases (recursively in name
+// order, templates (.ntf) included only when asked, a file that is no Notes database left out,
+// and on a server no link that leads out of its data root). Duplicates are listed once.
+// Throws TargetError.
 std::vector<DatabaseName> ExpandTargets(const notes::admin::Workstation &workstation,
                                         const std::vector<std::string> &words,
                                         bool includeTemplates);

@@ -77,6 +77,24 @@ NOTES_EXPORT std::filesystem::path ResolveDatabasePath(const Workstation &workst
                                                        const std::string &server,
                                                        const std::string &path);
 
+// A database file under a folder, as ListDatabases finds it.
+struct ListedDatabase {
+    std::string path;  // relative to the folder listed, folders separated by '/'
+    std::filesystem::path file;
+    std::string title;
+};
+
+// Every database under `folder` ("" the data directory or the server's data root; named as
+// ResolveDatabasePath takes it), recursively, by the rule of LNNotesSession::GetDatabases:
+// files that are no database left out, each folder listed once however many links lead to
+// it, sorted by path; templates (.ntf) only with includeTemplates. On a server, links that
+// lead out of its data root are left out. Throws as ResolveDatabasePath, and
+// LNERR_FILE_NOT_FOUND for a folder that is not there or cannot be read.
+NOTES_EXPORT std::vector<ListedDatabase> ListDatabases(const Workstation &workstation,
+                                                       const std::string &server,
+                                                       const std::string &folder,
+                                                       bool includeTemplates);
+
 // ---- items ----
 
 enum class ItemType : uint16_t {
@@ -218,6 +236,12 @@ public:
     static Database Create(const std::filesystem::path &file, const CreateOptions &options,
                            const std::string &userName);
     static Database Open(const std::filesystem::path &file, const std::string &userName);
+    // The database at `path` on `server` ("" local), as the workstation's user, opened as
+    // LNNotesSession::GetDatabase and LNDatabase::Open open it: a server's file must lie
+    // under its data root (ResolveDatabasePath), and the file actually opened is checked
+    // again, so a link swapped in meanwhile is refused too (LNERR_PATH_OUTSIDE_ROOT).
+    static Database Open(const Workstation &workstation, const std::string &server,
+                         const std::string &path);
 
     std::filesystem::path File() const;
     NOTES_EXPORT std::string FileName() const;  // the file's last path component

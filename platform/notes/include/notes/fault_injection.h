@@ -107,11 +107,14 @@ enum class OpeningStep {
 };
 
 // While it lives, `change` runs once, at `step` of the next open of a database confined to a
-// server's data root (in any thread of this process): where a link that another process
-// swaps would take effect. One may live at a time.
+// server's data root or of a file read confined to its folder (notes/confined_file.h), in any
+// thread of this process: where a link that another process swaps would take effect. With `when`, at the first such open at which `when` holds (asked
+// at each), so that the opens of earlier stages of a run pass unchanged. One may live at a
+// time.
 class NOTES_EXPORT PathChange {
 public:
-    PathChange(OpeningStep step, std::function<void()> change);
+    PathChange(OpeningStep step, std::function<void()> change,
+               std::function<bool()> when = nullptr);
     ~PathChange();
     PathChange(const PathChange &) = delete;
     PathChange &operator=(const PathChange &) = delete;
