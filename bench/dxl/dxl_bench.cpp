@@ -4,7 +4,8 @@
 //  - import into a new database (the file is removed after each iteration);
 //  - export of the imported database, unchanged (each element read back from its kept text);
 //  - export after the client subform was appended to every form (each form patched).
-// Goal: at most 3x the floor.
+// Goal: at most 3x the floor. For scale, the store alone writing the same notes with their items
+// already built, in one unit as the import does, shows the share no reader can save.
 #include <benchmark/benchmark.h>
 
 #include "bench_support/ratio_reporter.h"
@@ -32,6 +33,12 @@ struct Bench {
     std::string text;
     fs::path imported;  // imported once, exported by the export benchmarks
     fs::path patched;   // the same with the client subform in every form
+    struct StoredNote {
+        uint16_t noteClass;
+        std::string flags;
+        std::vector<admin::Item> items;
+    };
+    std::vector<StoredNote> notes;  // every note of the import, as the store got them
 };
 
 Bench &State()
@@ -86,6 +93,10 @@ void Build()
 
     bench.imported = data / "imported.nsf";
     dxl::ImportDxl(bench.imported, bench.source, kUser);
+    for (const admin::NoteSummary &summary : admin::Database::Open(bench.imported, kUser).Notes()) {
+        const admin::Note note = admin::Database::Open(bench.imported, kUser).OpenNote(summary.id);
+        bench.notes.push_back({summary.noteClass, summary.flags, note.Items()});
+    }
     bench.patched = data / "patched.nsf";
     dxl::ImportDxl(bench.patched, bench.source, kUser);
     admin::Database patched = admin::Database::Open(bench.patched, kUser);
@@ -117,6 +128,25 @@ void BM_Import(benchmark::State &state)
     }
 }
 
+void BM_StoreAlone(benchmark::State &state)
+{
+    const fs::path target = State().root / "data" / "stored.nsf";
+    for (auto _ : state) {
+        admin::Database database = admin::Database::Create(target, {"Bench", {}, {}}, kUser);
+        admin::Database::Transaction unit(database, admin::Database::Transaction::Undo::WholeUnit);
+        for (const Bench::StoredNote &stored : State().notes) {
+            admin::Note note = database.NewNote(stored.noteClass, stored.flags);
+            for (const admin::Item &item : stored.items)
+                note.SetItem(item);
+            note.Save();
+        }
+        unit.Commit();
+        state.PauseTiming();
+        fs::remove(target);
+        state.ResumeTiming();
+    }
+}
+
 void BM_ExportUnchanged(benchmark::State &state)
 {
     const admin::Database database = admin::Database::Open(State().imported, kUser);
@@ -133,6 +163,7 @@ void BM_ExportPatched(benchmark::State &state)
 
 BENCHMARK(BM_FloorParse)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StoreAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExportUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ExportPatched)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -157,6 +188,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     PrintRatio(reporter, "Import           ", "BM_Import/iterations:5");
+    if (const auto store =
+            reporter.Ratio("BM_StoreAlone/iterations:5", "BM_FloorParse/iterations:20"))
+        std::printf("  of which the store alone writing its notes: %.2f ms, %.2fx the reader\n",
+                    *reporter.Seconds("BM_StoreAlone/iterations:5") * 1e3, *store);
     PrintRatio(reporter, "Export, unchanged", "BM_ExportUnchanged/iterations:10");
     PrintRatio(reporter, "Export, patched  ", "BM_ExportPatched/iterations:10");
     std::error_code ignored;
