@@ -141,6 +141,15 @@ void Finish(Worker &worker)
     worker.toWorker = -1;
 }
 
+// The result of a target no worker finished: a failure naming the target, and its report line.
+WorkerResult NotDone(std::size_t index, const DatabaseName &target, const std::string &reason)
+{
+    const std::string error = target.Label() + ": " + reason;
+    return {index, false, error,
+            "{\"target\":" + JsonQuote(target.Label()) +
+                ",\"result\":\"failed\",\"error\":" + JsonQuote(error) + "}"};
+}
+
 }  // namespace
 
 void RunWorkers(const std::filesystem::path &program, const std::vector<std::string> &arguments,
@@ -191,11 +200,8 @@ void RunWorkers(const std::filesystem::path &program, const std::vector<std::str
             if (!more && worker.busyWith) {
                 // The worker died with a target in hand.
                 const std::size_t index = *worker.busyWith;
-                const std::string error =
-                    targets[index].Label() + ": the worker ended before the target was done";
-                onResult({index, false, error,
-                          "{\"target\":" + JsonQuote(targets[index].Label()) +
-                              ",\"result\":\"failed\",\"error\":" + JsonQuote(error) + "}"});
+                onResult(
+                    NotDone(index, targets[index], "the worker ended before the target was done"));
                 worker.busyWith.reset();
                 Finish(worker);
             }
@@ -209,12 +215,8 @@ void RunWorkers(const std::filesystem::path &program, const std::vector<std::str
         }
     }
     // Targets no worker could take (every worker died) fail too.
-    for (; next < targets.size(); ++next) {
-        const std::string error = targets[next].Label() + ": no worker was left to run it";
-        onResult({next, false, error,
-                  "{\"target\":" + JsonQuote(targets[next].Label()) +
-                      ",\"result\":\"failed\",\"error\":" + JsonQuote(error) + "}"});
-    }
+    for (; next < targets.size(); ++next)
+        onResult(NotDone(next, targets[next], "no worker was left to run it"));
 }
 
 void ServeTargets(int in, int out,
