@@ -17,6 +17,7 @@
 #include "rollout/target_status.h"
 #include "rollout/text_formats.h"
 #include "rollout/worker_pool.h"
+#include "tools/command_dispatch.h"
 #include "tools/command_line.h"
 #include "tools/status_text.h"
 
@@ -65,12 +66,6 @@ const char *const kUsage =
 const std::vector<std::string> kRunOptions{"--forms", "--settings"};
 const std::vector<std::string> kRunSwitches{"--keep-existing", "--skip-script", "--templates"};
 
-std::string OneLine(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
 struct Context {
     std::ostream &out;
     std::ostream &err;
@@ -79,7 +74,7 @@ struct Context {
 
     void Fail(const std::string &message)
     {
-        err << "dboutfitter-cli: " << OneLine(message) << '\n';
+        err << "dboutfitter-cli: " << tools::OneLine(message) << '\n';
         failed = true;
     }
 };
@@ -347,34 +342,18 @@ std::vector<Command> Commands()
 int RunCli(const std::vector<std::string> &words, std::ostream &out, std::ostream &err,
            const fs::path &program)
 {
-    if (words.empty()) {
-        err << "dboutfitter-cli: no command given; see dboutfitter-cli --help\n";
-        return 2;
-    }
-    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-        out << kUsage;
-        return 0;
-    }
-    const auto commands = Commands();
-    const auto command = std::find_if(commands.begin(), commands.end(),
-                                      [&](const Command &c) { return words[0] == c.name; });
-    if (command == commands.end()) {
-        err << "dboutfitter-cli: unknown command \"" << words[0]
-            << "\"; see dboutfitter-cli --help\n";
-        return 2;
-    }
     Context context{out, err, program};
-    try {
-        return command->run(
-            tools::ParseCommandLine({words.begin() + 1, words.end()}, command->syntax), context);
-    } catch (const UsageError &error) {
-        err << "dboutfitter-cli " << command->name << ": " << OneLine(error.what())
-            << "; see dboutfitter-cli --help\n";
-        return 2;
-    } catch (const std::exception &error) {
-        context.Fail(error.what());
-    }
-    return 1;
+    return tools::DispatchCommand("dboutfitter-cli", kUsage, Commands(), words, out, err,
+                                  [&](const Command &command, const CommandLine &line) {
+                                      try {
+                                          return command.run(line, context);
+                                      } catch (const UsageError &) {
+                                          throw;
+                                      } catch (const std::exception &error) {
+                                          context.Fail(error.what());
+                                      }
+                                      return 1;
+                                  });
 }
 
 }  // namespace rollout

@@ -9,6 +9,7 @@
 #include "note_labels.h"
 #include "note_printer.h"
 #include "tool_errors.h"
+#include "tools/command_dispatch.h"
 #include "tools/status_text.h"
 
 #include "notes/admin.h"
@@ -349,48 +350,25 @@ const std::vector<Command> &commands()
     return table;
 }
 
-// Error texts are one line: a line break inside a message would split it.
-std::string oneLine(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
 }  // namespace
 
 int runNsfadmin(const std::vector<std::string> &words, std::ostream &out, std::ostream &err)
 {
-    if (words.empty()) {
-        err << "nsfadmin: no command given; see nsfadmin --help\n";
-        return 2;
-    }
-    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-        out << kUsage;
-        return 0;
-    }
-    const auto command = std::find_if(commands().begin(), commands().end(),
-                                      [&](const Command &c) { return words[0] == c.name; });
-    if (command == commands().end()) {
-        err << "nsfadmin: unknown command \"" << words[0] << "\"; see nsfadmin --help\n";
-        return 2;
-    }
-
-    std::string subject;
-    try {
-        const CommandLine line =
-            tools::ParseCommandLine({words.begin() + 1, words.end()}, command->syntax);
-        if (command->onFile) subject = line.arguments[0] + ": ";
-        return command->run(line, out);
-    } catch (const UsageError &error) {
-        err << "nsfadmin " << command->name << ": " << oneLine(error.what())
-            << "; see nsfadmin --help\n";
-        return 2;
-    } catch (LNSTATUS status) {
-        err << "nsfadmin: " << subject << oneLine(tools::StatusText(status)) << '\n';
-    } catch (const std::exception &error) {
-        err << "nsfadmin: " << oneLine(error.what()) << '\n';
-    }
-    return 1;
+    return tools::DispatchCommand(
+        "nsfadmin", kUsage, commands(), words, out, err,
+        [&](const Command &command, const CommandLine &line) {
+            const std::string subject = command.onFile ? line.arguments[0] + ": " : "";
+            try {
+                return command.run(line, out);
+            } catch (const UsageError &) {
+                throw;
+            } catch (LNSTATUS status) {
+                err << "nsfadmin: " << subject << tools::OneLine(tools::StatusText(status)) << '\n';
+            } catch (const std::exception &error) {
+                err << "nsfadmin: " << tools::OneLine(error.what()) << '\n';
+            }
+            return 1;
+        });
 }
 
 }  // namespace nsfadmin
