@@ -69,11 +69,11 @@ void Connection::Begin(bool wholeUnit)
 
 void Connection::Commit()
 {
-    if (depth_ > wholeUnitDepth_ && wholeUnitDepth_ != 0) {
+    if (wholeUnitDepth_ != 0 && depth_ > wholeUnitDepth_) {
         --depth_;
         return;
     }
-    if (depth_ == wholeUnitDepth_) {
+    if (wholeUnitDepth_ != 0 && depth_ == wholeUnitDepth_) {
         if (wholeUnitSpoiled_) Throw(LNERR_UNIT_SPOILED);
         wholeUnitDepth_ = 0;
     }
@@ -87,12 +87,12 @@ void Connection::Commit()
 
 void Connection::Rollback()
 {
-    if (depth_ > wholeUnitDepth_ && wholeUnitDepth_ != 0) {
+    if (wholeUnitDepth_ != 0 && depth_ > wholeUnitDepth_) {
         --depth_;
         wholeUnitSpoiled_ = true;
         return;
     }
-    if (depth_ == wholeUnitDepth_) {
+    if (wholeUnitDepth_ != 0 && depth_ == wholeUnitDepth_) {
         wholeUnitDepth_ = 0;
         wholeUnitSpoiled_ = false;
     }
