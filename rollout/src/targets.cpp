@@ -29,8 +29,10 @@ void AddFolder(const admin::Workstation &workstation, const DatabaseName &folder
                           ": the folder cannot be read: " + tools::StatusText(status));
     }
     for (auto &database : listed)
-        names.push_back({folder.server, (fs::path(folder.path) / database.path).generic_string(),
-                         std::move(database.file)});
+        names.push_back(
+            {folder.server,
+             (fs::path(folder.path) / database.path).lexically_normal().generic_string(),
+             std::move(database.file)});
 }
 
 void AddWord(const admin::Workstation &workstation, const std::string &word, bool includeTemplates,

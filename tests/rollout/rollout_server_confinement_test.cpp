@@ -75,6 +75,20 @@ TEST_F(ServerConfinementTest, AFolderTargetLeavesOutLinksThatLeaveTheServersRoot
     ExpectOutsideUntouched();
 }
 
+// The whole root, named ".", lists every database under it by its path from the root; the
+// file two names lead to is run once, under the first.
+TEST_F(ServerConfinementTest, TheServersRootListsItsDatabasesByTheirPaths)
+{
+    const auto plan = Cli({"plan", kTemplatePath, OnServer("."), "--json"});
+    ASSERT_EQ(plan.exitCode, 0) << plan.err;
+    std::vector<std::string> planned;
+    for (const auto &line : JsonLines(plan.out))
+        planned.push_back(line.value("target").toString().toStdString());
+    EXPECT_EQ(planned,
+              (std::vector<std::string>{OnServer("apps/inside.nsf"), OnServer("apps/kept-link.nsf"),
+                                        OnServer("apps/sub/deeper.nsf")}));
+}
+
 TEST_F(ServerConfinementTest, ADatabaseNamedThroughALinkOutOfTheRootIsRefused)
 {
     const std::string inside = Snapshot("srv/apps/inside.nsf");
