@@ -1,6 +1,5 @@
 #include "type_library.h"
 
-#include "com/oleauto.h"
 #include "com/typelib_resource.h"
 
 // The library's help string holds ")\"", hence the raw string's own delimiter.
@@ -76,25 +75,11 @@ namespace comlayer {
 
 namespace {
 
-// Loaded when the module is loaded and kept until it is unloaded.
-struct LoadedTypeLib {
-    LoadedTypeLib() { result = LoadTypeLibFromText(kComLayerTypeLib, &library); }
-    ~LoadedTypeLib()
-    {
-        if (library) library->Release();
-    }
-    LoadedTypeLib(const LoadedTypeLib &) = delete;
-    LoadedTypeLib &operator=(const LoadedTypeLib &) = delete;
-
-    ITypeLib *library = nullptr;
-    HRESULT result = E_FAIL;
-};
-
-LoadedTypeLib loaded;
+const com::ModuleTypeLib loaded(kComLayerTypeLib);
 
 }  // namespace
 
-ITypeLib *ComLayerTypeLib() { return loaded.library; }
-HRESULT ComLayerTypeLibResult() { return loaded.result; }
+ITypeLib *ComLayerTypeLib() { return loaded.library(); }
+HRESULT ComLayerTypeLibResult() { return loaded.result(); }
 
 }  // namespace comlayer

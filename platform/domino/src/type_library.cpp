@@ -101,29 +101,14 @@ com::ModuleUsage &moduleUsage()
 
 namespace {
 
-// Read once when the module is loaded and kept until it is unloaded, rather than parsed again
-// for every object the module hands out.
-struct LoadedTypeLib {
-    LoadedTypeLib() { result = LoadTypeLibFromText(kDominoObjectsTypeLib, &library); }
-    ~LoadedTypeLib()
-    {
-        if (library) library->Release();
-    }
-    LoadedTypeLib(const LoadedTypeLib &) = delete;
-    LoadedTypeLib &operator=(const LoadedTypeLib &) = delete;
-
-    ITypeLib *library = nullptr;
-    HRESULT result = E_FAIL;
-};
-
-LoadedTypeLib loaded;
+const com::ModuleTypeLib loaded(kDominoObjectsTypeLib);
 
 }  // namespace
 
 HRESULT typeInfoOf(REFIID iid, ITypeInfo **info)
 {
-    if (!loaded.library) return loaded.result;
-    return loaded.library->GetTypeInfoOfGuid(iid, info);
+    if (!loaded.library()) return loaded.result();
+    return loaded.library()->GetTypeInfoOfGuid(iid, info);
 }
 
 }  // namespace domino
