@@ -8,13 +8,8 @@ nsfadmin=$1
 graft_run=$2
 expected=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$nsfadmin" workstation "$work/ws" > /dev/null
-export NOTES_INI=$work/ws/notes.ini
+source "$(dirname "$0")/../../support/fresh_workstation.sh" "$nsfadmin"
 cd "$work/ws/data"
-
-fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # The note IDs of the chosen forms, in decimal as DbOutfitter passes them.
 note_id() {

@@ -10,13 +10,8 @@ nsfadmin=$1
 cli=$2
 dxl=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$nsfadmin" workstation "$work/ws" > /dev/null
-export NOTES_INI=$work/ws/notes.ini
+source "$(dirname "$0")/../../support/fresh_workstation.sh" "$nsfadmin"
 cd "$work/ws/data"
-
-fail() { echo "FAILED: $*" >&2; exit 1; }
 
 "$nsfadmin" import-dxl "$dxl" apps/imported.nsf
 

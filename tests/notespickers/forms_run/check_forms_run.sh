@@ -7,12 +7,7 @@ set -euo pipefail
 nsfadmin=$1
 forms_run=$2
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$nsfadmin" workstation "$work/ws" > /dev/null
-export NOTES_INI=$work/ws/notes.ini
-
-fail() { echo "FAILED: $*" >&2; exit 1; }
+source "$(dirname "$0")/../../support/fresh_workstation.sh" "$nsfadmin"
 
 target=apps/orders.nsf
 listed=$("$nsfadmin" list "$work/ws/data/$target" | grep '^form ' || true)
