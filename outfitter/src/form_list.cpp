@@ -14,20 +14,14 @@ TFormListDlg::TFormListDlg()
     SetPosition(poScreenCenter);
     SetClientSize(kClientWidth, kClientHeight);
 
-    FormListBox = new TCheckListBox(this);
-    FormListBox->SetName("FormListBox");
-    FormListBox->SetBounds(4, 4, 485, 237);
+    FormListBox = PlaceNew<TCheckListBox>(this, "FormListBox", 4, 4, 485, 237);
     FormListBox->SetItemHeight(13);
 
-    OkBtn = new TButton(this);
-    OkBtn->SetName("OkBtn");
-    OkBtn->SetBounds(498, 4, 75, 25);
+    OkBtn = PlaceNew<TButton>(this, "OkBtn", 498, 4, 75, 25);
     OkBtn->SetCaption("&OK");
     OkBtn->SetModalResult(mrOk);
 
-    CancelBtn = new TButton(this);
-    CancelBtn->SetName("CancelBtn");
-    CancelBtn->SetBounds(498, 32, 75, 25);
+    CancelBtn = PlaceNew<TButton>(this, "CancelBtn", 498, 32, 75, 25);
     CancelBtn->SetCaption("&Cancel");
     CancelBtn->SetModalResult(mrCancel);
 }

@@ -10,25 +10,16 @@ namespace outfitter {
 
 namespace {
 
-template <class T>
-T *Place(TWinControl *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *control = new T(parent);
-    control->SetName(name);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 TLabel *PlaceLabel(TWinControl *parent, const char *name, int left, int top, const char *text)
 {
-    auto *label = Place<TLabel>(parent, name, left, top, 0, 0);
+    auto *label = PlaceNew<TLabel>(parent, name, left, top, 0, 0);
     label->SetCaption(text);
     return label;
 }
 
 TPanel *Heading(TWinControl *parent, const char *name, int left, int top, const char *text)
 {
-    auto *panel = Place<TPanel>(parent, name, left, top, 177, 15);
+    auto *panel = PlaceNew<TPanel>(parent, name, left, top, 177, 15);
     panel->SetBevelOuter(bvNone);
     panel->SetAlignment(taLeftJustify);
     panel->SetCaption(text);
@@ -40,7 +31,7 @@ TPanel *Heading(TWinControl *parent, const char *name, int left, int top, const 
 
 void SeparatorLine(TWinControl *parent, const char *name, int left, int top, int width)
 {
-    Place<TPanel>(parent, name, left, top, width, 2)->SetBevelOuter(bvLowered);
+    PlaceNew<TPanel>(parent, name, left, top, width, 2)->SetBevelOuter(bvLowered);
 }
 
 struct DatabaseLabels {
@@ -69,7 +60,7 @@ DatabaseLabels DatabaseRows(TWinControl *parent, const char *prefix, int firstTo
 
 TCheckBox *Option(TWinControl *parent, const char *name, int top, const char *text, bool checked)
 {
-    auto *box = Place<TCheckBox>(parent, name, 194, top, 229, 17);
+    auto *box = PlaceNew<TCheckBox>(parent, name, 194, top, 229, 17);
     box->SetCaption(text);
     box->SetChecked(checked);
     return box;
@@ -101,7 +92,7 @@ TMainForm::TMainForm()
     SeparatorLine(this, "Bevel5", 13, 279, 476);
 
     Panel3 = Heading(this, "Panel3", 29, 15, "Design template information");
-    SelectTmplBtn = Place<TButton>(this, "SelectTmplBtn", 18, 37, 156, 21);
+    SelectTmplBtn = PlaceNew<TButton>(this, "SelectTmplBtn", 18, 37, 156, 21);
     SelectTmplBtn->SetCaption("Select Tavo Design template >>");
     const DatabaseLabels tmpl = DatabaseRows(this, "Tmpl", 38);
     TmplServer = tmpl.server;
@@ -110,7 +101,7 @@ TMainForm::TMainForm()
     TmplACL = tmpl.acl;
 
     Panel5 = Heading(this, "Panel5", 30, 126, "Target database information");
-    SelectTargBtn = Place<TButton>(this, "SelectTargBtn", 18, 147, 156, 21);
+    SelectTargBtn = PlaceNew<TButton>(this, "SelectTargBtn", 18, 147, 156, 21);
     SelectTargBtn->SetCaption("Select target database   >>");
     const DatabaseLabels targ = DatabaseRows(this, "Targ", 151);
     TargServer = targ.server;
@@ -123,11 +114,11 @@ TMainForm::TMainForm()
     SkipDBScript =
         Option(this, "SkipDBScript", 240, "Skip modifications to DATABASE SCRIPT", false);
     RunPostInstall = Option(this, "RunPostInstall", 258, "Run post installation procedures", true);
-    EnableDbBtn = Place<TButton>(this, "EnableDbBtn", 540, 260, 121, 21);
+    EnableDbBtn = PlaceNew<TButton>(this, "EnableDbBtn", 540, 260, 121, 21);
     EnableDbBtn->SetCaption("Enable database");
 
     Label17 = PlaceLabel(this, "Label17", 7, 288, "Progress log:");
-    ProgressLog = Place<TMemo>(this, "ProgressLog", 6, 303, 666, 221);
+    ProgressLog = PlaceNew<TMemo>(this, "ProgressLog", 6, 303, 666, 221);
     ProgressLog->SetColor(clBlack);
     TFont lime = ProgressLog->Font();
     lime.SetColor(clLime);

@@ -39,16 +39,12 @@ TStep1Dlg::TStep1Dlg(TForm *owner, StepButtons buttons, ISession *session,
     labelDbTitle = values[2];
     labelDbReplicaID = values[3];
 
-    SelectDbBtn = new TButton(this);
-    SelectDbBtn->SetName("SelectDbBtn");
-    SelectDbBtn->SetBounds(168, 106, 113, 25);
+    SelectDbBtn = PlaceNew<TButton>(this, "SelectDbBtn", 168, 106, 113, 25);
     SelectDbBtn->SetCaption("Select database...");
     SelectDbBtn->SetDefault(true);
 
     AddCaption("labelSrvAddress", 168, 146, "Server hostname or IP:");
-    SrvAddress = new TEdit(this);
-    SrvAddress->SetName("SrvAddress");
-    SrvAddress->SetBounds(286, 142, 181, 21);
+    SrvAddress = PlaceNew<TEdit>(this, "SrvAddress", 286, 142, 181, 21);
 
     OnCreate = [this](TObject *sender) { FormCreate(sender); };
     OnPaint = [this](TObject *sender) { FormPaint(sender); };

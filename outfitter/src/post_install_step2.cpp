@@ -10,21 +10,15 @@ TStep2Dlg::TStep2Dlg(TForm *owner)
                      StepButtons{})
 {
     AddCaption("labelLanguage", 168, 40, "Choose language:");
-    langEnglish = new TRadioButton(this);
-    langEnglish->SetName("langEnglish");
-    langEnglish->SetBounds(260, 38, 113, 17);
+    langEnglish = PlaceNew<TRadioButton>(this, "langEnglish", 260, 38, 113, 17);
     langEnglish->SetCaption("&English");
     langEnglish->SetChecked(true);
-    langLocal = new TRadioButton(this);
-    langLocal->SetName("langLocal");
-    langLocal->SetBounds(260, 56, 113, 17);
+    langLocal = PlaceNew<TRadioButton>(this, "langLocal", 260, 56, 113, 17);
     langLocal->SetCaption("&Local");
 
     AddCaption("labelDescriptions1", 168, 84, "Predefined object");
     AddCaption("labelDescriptions2", 168, 97, "descriptions:");
-    Descriptions = new TMemo(this);
-    Descriptions->SetName("Descriptions");
-    Descriptions->SetBounds(260, 82, 238, 92);
+    Descriptions = PlaceNew<TMemo>(this, "Descriptions", 260, 82, 238, 92);
     Descriptions->SetScrollBars(ssVertical);
 }
 

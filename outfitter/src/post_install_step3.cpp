@@ -8,25 +8,17 @@ TStep3Dlg::TStep3Dlg(TForm *owner)
     : TWizardStepDlg(owner, "Step3Dlg", "Step 3:  Tavo/OCR Server option...", 483, 211,
                      StepButtons{})
 {
-    checkEnable = new TCheckBox(this);
-    checkEnable->SetName("checkEnable");
-    checkEnable->SetBounds(168, 38, 200, 17);
+    checkEnable = PlaceNew<TCheckBox>(this, "checkEnable", 168, 38, 200, 17);
     checkEnable->SetCaption("Enable Tavo/OCR Server");
 
     labelIdentity = AddCaption("labelIdentity", 184, 64, "Tavo/OCR Server Notes/Domino identity");
-    editIdentity = new TEdit(this);
-    editIdentity->SetName("editIdentity");
-    editIdentity->SetBounds(184, 80, 290, 21);
+    editIdentity = PlaceNew<TEdit>(this, "editIdentity", 184, 80, 290, 21);
 
     labelSendAs = AddCaption("labelSendAs", 184, 110, "Send OCR requests as:");
-    radioImages = new TRadioButton(this);
-    radioImages->SetName("radioImages");
-    radioImages->SetBounds(196, 126, 120, 17);
+    radioImages = PlaceNew<TRadioButton>(this, "radioImages", 196, 126, 120, 17);
     radioImages->SetCaption("Images");
     radioImages->SetChecked(true);
-    radioTavoObjects = new TRadioButton(this);
-    radioTavoObjects->SetName("radioTavoObjects");
-    radioTavoObjects->SetBounds(196, 144, 120, 17);
+    radioTavoObjects = PlaceNew<TRadioButton>(this, "radioTavoObjects", 196, 144, 120, 17);
     radioTavoObjects->SetCaption("Tavo objects");
 
     checkEnable->OnClick = [this](TObject *sender) { ChangeCheck(sender); };

@@ -11,15 +11,11 @@ TStep4Dlg::TStep4Dlg(TForm *owner)
     NextBtn->SetCaption("&Finish");
     NextBtn->SetModalResult(kStepFinish);
 
-    checkEnable = new TCheckBox(this);
-    checkEnable->SetName("checkEnable");
-    checkEnable->SetBounds(168, 38, 200, 17);
+    checkEnable = PlaceNew<TCheckBox>(this, "checkEnable", 168, 38, 200, 17);
     checkEnable->SetCaption("Enable Tavo Remote delivery");
 
     labelMailInDB = AddCaption("labelMailInDB", 184, 64, "Tavo Remote delivery MAILIN database");
-    editMailInDB = new TEdit(this);
-    editMailInDB->SetName("editMailInDB");
-    editMailInDB->SetBounds(184, 80, 290, 21);
+    editMailInDB = PlaceNew<TEdit>(this, "editMailInDB", 184, 80, 290, 21);
 
     checkEnable->OnClick = [this](TObject *sender) { ChangeCheck(sender); };
     OnPaint = [this](TObject *) { CollectSettings(); };

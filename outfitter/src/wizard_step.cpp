@@ -11,9 +11,7 @@ constexpr int kContentLeft = 168;
 TButton *StepButton(TForm *form, const char *name, int left, int top, const char *caption,
                     TModalResult outcome, bool enabled)
 {
-    auto *button = new TButton(form);
-    button->SetName(name);
-    button->SetBounds(left, top, 75, 25);
+    auto *button = PlaceNew<TButton>(form, name, left, top, 75, 25);
     button->SetCaption(caption);
     button->SetModalResult(outcome);
     button->SetEnabled(enabled);
@@ -34,30 +32,21 @@ TWizardStepDlg::TWizardStepDlg(TForm *owner, const std::string &name, const std:
     SetFont(TFont("MS Sans Serif", 8));
     SetClientSize(clientWidth, clientHeight);
 
-    PicturePanel = new TPanel(this);
-    PicturePanel->SetName("PicturePanel");
-    PicturePanel->SetBounds(6, 5, 151, 201);
+    PicturePanel = PlaceNew<TPanel>(this, "PicturePanel", 6, 5, 151, 201);
     PicturePanel->SetBevelOuter(bvLowered);
-    Picture = new TImage(PicturePanel);
-    Picture->SetName("Picture");
-    Picture->SetBounds(1, 1, 149, 199);
+    Picture = PlaceNew<TImage>(PicturePanel, "Picture", 1, 1, 149, 199);
     Picture->SetCenter(true);
     Picture->SetPicture(art::WizardPicture);
 
-    HeadingShadow = new TLabel(this);
-    HeadingShadow->SetName("HeadingShadow");
-    HeadingShadow->SetBounds(kContentLeft + 1, 9, 0, 0);
+    HeadingShadow = PlaceNew<TLabel>(this, "HeadingShadow", kContentLeft + 1, 9, 0, 0);
     HeadingShadow->SetFont(TFont("Tahoma", 8, fsBold, clBlack));
     HeadingShadow->SetCaption("Tavo Administration database");
-    Heading = new TLabel(this);
-    Heading->SetName("Heading");
-    Heading->SetBounds(kContentLeft, 8, 0, 0);
+    Heading = PlaceNew<TLabel>(this, "Heading", kContentLeft, 8, 0, 0);
     Heading->SetTransparent(true);
     Heading->SetFont(TFont("Tahoma", 8, fsBold, clYellow));
     Heading->SetCaption("Tavo Administration database");
-    HeadingSeparator = new TPanel(this);
-    HeadingSeparator->SetName("HeadingSeparator");
-    HeadingSeparator->SetBounds(kContentLeft - 2, 26, clientWidth - kContentLeft - 4, 2);
+    HeadingSeparator = PlaceNew<TPanel>(this, "HeadingSeparator", kContentLeft - 2, 26,
+                                        clientWidth - kContentLeft - 4, 2);
     HeadingSeparator->SetBevelOuter(bvLowered);
 
     const int top = clientHeight - 31;
@@ -71,9 +60,7 @@ TWizardStepDlg::TWizardStepDlg(TForm *owner, const std::string &name, const std:
 TLabel *TWizardStepDlg::AddCaption(const std::string &name, int left, int top,
                                    const std::string &text)
 {
-    auto *label = new TLabel(this);
-    label->SetName(name);
-    label->SetBounds(left, top, 0, 0);
+    auto *label = PlaceNew<TLabel>(this, name, left, top, 0, 0);
     label->SetCaption(text);
     return label;
 }

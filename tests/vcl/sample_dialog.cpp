@@ -2,19 +2,6 @@
 
 using namespace vcl;
 
-namespace {
-
-template <class T>
-T *Place(TWinControl *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *control = new T(parent);
-    control->SetName(name);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-}  // namespace
-
 const std::vector<DesignedBounds> &TSampleDlg::Design()
 {
     static const std::vector<DesignedBounds> design = {
@@ -50,35 +37,29 @@ TSampleDlg::TSampleDlg()
     SetPosition(poScreenCenter);
     SetClientSize(kClientWidth, kClientHeight);
 
-    HeadingPanel = Place<TPanel>(this, "HeadingPanel", 8, 4, 177, 15);
+    HeadingPanel = PlaceNew<TPanel>(this, "HeadingPanel", 8, 4, 177, 15);
     HeadingPanel->SetBevelOuter(bvNone);
     HeadingPanel->SetAlignment(taLeftJustify);
     HeadingPanel->SetCaption("Design template information");
     TFont bold = HeadingPanel->Font();
     bold.SetStyle(fsBold);
     HeadingPanel->SetFont(bold);
-    Separator = Place<TPanel>(this, "Separator", 8, 22, 300, 2);
+    Separator = PlaceNew<TPanel>(this, "Separator", 8, 22, 300, 2);
     Separator->SetBevelOuter(bvLowered);
 
-    ShadowLabel = new TLabel(this);
-    ShadowLabel->SetName("ShadowLabel");
-    ShadowLabel->SetBounds(196, 6, 0, 0);
+    ShadowLabel = PlaceNew<TLabel>(this, "ShadowLabel", 196, 6, 0, 0);
     ShadowLabel->SetFont(TFont("Tahoma", 8, fsBold, clBlack));
     ShadowLabel->SetCaption("Tavo/Administration toolkit");
-    NameLabel = new TLabel(this);
-    NameLabel->SetName("NameLabel");
-    NameLabel->SetBounds(195, 5, 0, 0);
+    NameLabel = PlaceNew<TLabel>(this, "NameLabel", 195, 5, 0, 0);
     NameLabel->SetTransparent(true);
     NameLabel->SetFont(TFont("Tahoma", 8, fsBold, clYellow));
     NameLabel->SetCaption("Tavo/Administration toolkit");
 
-    auto *serverLabel = new TLabel(this);
-    serverLabel->SetName("Label1");
-    serverLabel->SetBounds(4, 28, 63, 13);
+    auto *serverLabel = PlaceNew<TLabel>(this, "Label1", 4, 28, 63, 13);
     serverLabel->SetCaption("Server name:");
-    comboSrvNames = Place<TComboBox>(this, "comboSrvNames", 8, 44, 277, 21);
+    comboSrvNames = PlaceNew<TComboBox>(this, "comboSrvNames", 8, 44, 277, 21);
     comboSrvNames->SetStyle(csDropDownList);
-    NewSrvBtn = Place<TSpeedButton>(this, "NewSrvBtn", 288, 43, 24, 24);
+    NewSrvBtn = PlaceNew<TSpeedButton>(this, "NewSrvBtn", 288, 43, 24, 24);
     NewSrvBtn->SetGlyph(art::ComputerGlyph);
     NewSrvBtn->SetMargin(0);
 
@@ -88,34 +69,34 @@ TSampleDlg::TSampleDlg()
                              art::TreeDatabase, art::TreeOther}) {
         IconLibrary->Add(icon);
     }
-    DBTreeCtrl = Place<TTreeView>(this, "DBTreeCtrl", 8, 72, 305, 200);
+    DBTreeCtrl = PlaceNew<TTreeView>(this, "DBTreeCtrl", 8, 72, 305, 200);
     DBTreeCtrl->SetImages(IconLibrary);
     DBTreeCtrl->SetIndent(19);
     DBTreeCtrl->SetReadOnly(true);
     DBTreeCtrl->SetShowRoot(false);
     DBTreeCtrl->SetRightClickSelect(true);
 
-    editFilename = Place<TEdit>(this, "editFilename", 8, 278, 281, 21);
+    editFilename = PlaceNew<TEdit>(this, "editFilename", 8, 278, 281, 21);
     editFilename->SetReadOnly(true);
-    BitBtn1 = Place<TBitBtn>(this, "BitBtn1", 292, 278, 22, 22);
+    BitBtn1 = PlaceNew<TBitBtn>(this, "BitBtn1", 292, 278, 22, 22);
     BitBtn1->SetGlyph(art::OpenFolderGlyph);
 
-    OkBtn = Place<TButton>(this, "OkBtn", 330, 8, 75, 25);
+    OkBtn = PlaceNew<TButton>(this, "OkBtn", 330, 8, 75, 25);
     OkBtn->SetCaption("&OK");
     OkBtn->SetModalResult(mrOk);
     OkBtn->SetDefault(true);
-    CancelBtn = Place<TButton>(this, "CancelBtn", 330, 36, 75, 25);
+    CancelBtn = PlaceNew<TButton>(this, "CancelBtn", 330, 36, 75, 25);
     CancelBtn->SetCaption("&Cancel");
     CancelBtn->SetModalResult(mrCancel);
-    AddNewBtn = Place<TBitBtn>(this, "AddNewBtn", 412, 8, 75, 25);
+    AddNewBtn = PlaceNew<TBitBtn>(this, "AddNewBtn", 412, 8, 75, 25);
     AddNewBtn->SetCaption("&Add new");
     AddNewBtn->SetGlyph(art::ComputerGlyph);
     AddNewBtn->SetMargin(1);
 
-    FormListBox = Place<TCheckListBox>(this, "FormListBox", 330, 68, 182, 80);
-    SrvListBox = Place<TListBox>(this, "SrvListBox", 330, 154, 182, 60);
+    FormListBox = PlaceNew<TCheckListBox>(this, "FormListBox", 330, 68, 182, 80);
+    SrvListBox = PlaceNew<TListBox>(this, "SrvListBox", 330, 154, 182, 60);
 
-    stringgridFormList = Place<TStringGrid>(this, "stringgridFormList", 8, 306, 305, 88);
+    stringgridFormList = PlaceNew<TStringGrid>(this, "stringgridFormList", 8, 306, 305, 88);
     stringgridFormList->SetColCount(2);
     stringgridFormList->SetFixedRows(1);
     stringgridFormList->SetDefaultRowHeight(16);
@@ -124,20 +105,20 @@ TSampleDlg::TSampleDlg()
     stringgridFormList->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
                                    goRangeSelect | goColSizing | goRowSelect);
 
-    checkEnable = Place<TCheckBox>(this, "checkEnable", 330, 222, 182, 17);
+    checkEnable = PlaceNew<TCheckBox>(this, "checkEnable", 330, 222, 182, 17);
     checkEnable->SetCaption("Enable Tavo/OCR Server");
-    radioImages = Place<TRadioButton>(this, "radioImages", 330, 242, 90, 17);
+    radioImages = PlaceNew<TRadioButton>(this, "radioImages", 330, 242, 90, 17);
     radioImages->SetCaption("Images");
     radioImages->SetChecked(true);
-    radioTavoObjects = Place<TRadioButton>(this, "radioTavoObjects", 420, 242, 90, 17);
+    radioTavoObjects = PlaceNew<TRadioButton>(this, "radioTavoObjects", 420, 242, 90, 17);
     radioTavoObjects->SetCaption("Tavo objects");
-    Descriptions = Place<TMemo>(this, "Descriptions", 330, 264, 182, 80);
+    Descriptions = PlaceNew<TMemo>(this, "Descriptions", 330, 264, 182, 80);
     Descriptions->SetScrollBars(ssVertical);
 
-    Shadow = Place<TShape>(this, "Shadow", 334, 356, 32, 32);
+    Shadow = PlaceNew<TShape>(this, "Shadow", 334, 356, 32, 32);
     Shadow->SetBrushColor(clBtnShadow);
     Shadow->SetPenStyle(psClear);
-    Icon = Place<TImage>(this, "Icon", 330, 352, 0, 0);
+    Icon = PlaceNew<TImage>(this, "Icon", 330, 352, 0, 0);
     Icon->SetAutoSize(true);
     Icon->SetPicture(art::Step1Icon);
 

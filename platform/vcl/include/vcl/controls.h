@@ -4,6 +4,7 @@
 #define OUTFITTER_VCL_CONTROLS_H
 
 #include <memory>
+#include <string>
 
 #include "vcl/classes.h"
 #include "vcl/export.h"
@@ -171,6 +172,17 @@ private:
     int tabOrder_ = 0;
     bool tabStop_;
 };
+
+// A new control owned by `parent`, named and placed as a form's design gives it.
+template <class Control>
+Control *PlaceNew(TWinControl *parent, const std::string &name, int left, int top, int width,
+                  int height)
+{
+    auto *control = new Control(parent);
+    control->SetName(name);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
 
 }  // namespace vcl
 
