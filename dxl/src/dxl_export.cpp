@@ -73,12 +73,12 @@ std::optional<ExportedNote> ExportNote(const admin::Database &database, NOTEID i
         return exported;
     }
     const std::string &text = source->texts.front();
-    XmlNode element = ParseXml(text, NoteLabel(database, id)).root;
+    const std::string label = NoteLabel(database, id);
+    XmlNode element = ParseXml(text, label).root;
     exported.tag = element.name;
     exported.databaseHeader =
         exported.summary.noteClass == detail::kKeptNoteClass && element.name == "database";
-    const std::optional<detail::NoteContent> stored =
-        detail::ReadContent(element, NoteLabel(database, id));
+    const std::optional<detail::NoteContent> stored = detail::ReadContent(element, label);
     if (!stored) {
         exported.xml = text;
         return exported;
@@ -114,18 +114,6 @@ std::vector<NOTEID> SelectedNotes(const admin::Database &database,
     return ids;
 }
 
-// The notes selected, the database's properties (its kept <database> start tag) left out.
-std::vector<ExportedNote> ExportNotes(const admin::Database &database,
-                                      const std::vector<std::string> &elements)
-{
-    std::vector<ExportedNote> notes;
-    for (const NOTEID id : SelectedNotes(database, elements)) {
-        std::optional<ExportedNote> note = ExportNote(database, id);
-        if (note && !note->databaseHeader) notes.push_back(std::move(*note));
-    }
-    return notes;
-}
-
 std::optional<ExportedNote> DatabaseHeader(const admin::Database &database)
 {
     for (const admin::NoteSummary &summary : database.Notes(detail::kKeptNoteClass)) {
@@ -138,6 +126,27 @@ std::optional<ExportedNote> DatabaseHeader(const admin::Database &database)
         if (header && header->databaseHeader) return header;
     }
     return std::nullopt;
+}
+
+struct ExportedNotes {
+    std::vector<ExportedNote> elements;  // the notes selected, the database's properties left out
+    std::optional<ExportedNote> header;  // the database's properties: its kept <database> tag
+};
+
+ExportedNotes ExportNotes(const admin::Database &database, const std::vector<std::string> &elements)
+{
+    ExportedNotes exported;
+    for (const NOTEID id : SelectedNotes(database, elements)) {
+        std::optional<ExportedNote> note = ExportNote(database, id);
+        if (!note) continue;
+        if (!note->databaseHeader)
+            exported.elements.push_back(std::move(*note));
+        else if (!exported.header)
+            exported.header = std::move(note);
+    }
+    // Elements named alone leave the header out of the pass: it is looked up by itself.
+    if (!elements.empty()) exported.header = DatabaseHeader(database);
+    return exported;
 }
 
 // The <database> start tag: the kept one with the database's present title, else a new one.
@@ -153,9 +162,10 @@ XmlNode DatabaseElement(const admin::Database &database, const std::optional<Exp
 
 // A <database> document of the notes given: the start tag, one element a line.
 std::string DatabaseDocument(const admin::Database &database,
+                             const std::optional<ExportedNote> &header,
                              const std::vector<const ExportedNote *> &notes)
 {
-    std::string tag = WriteXml(DatabaseElement(database, DatabaseHeader(database)));
+    std::string tag = WriteXml(DatabaseElement(database, header));
     tag.erase(tag.size() - 2);  // "/>"
     std::string out = kDeclaration + tag + ">\n";
     for (const ExportedNote *note : notes) {
@@ -191,19 +201,20 @@ std::vector<std::pair<fs::path, std::string>> FolderFiles(const admin::Database 
                                                           const std::vector<std::string> &elements)
 {
     const Snapshot snapshot(database);
-    const std::vector<ExportedNote> notes = ExportNotes(database, elements);
+    const ExportedNotes exported = ExportNotes(database, elements);
     std::vector<std::pair<fs::path, std::string>> files;
     std::vector<const ExportedNote *> unfiled;
     detail::FileNames names;
-    for (const ExportedNote &note : notes) {
+    for (const ExportedNote &note : exported.elements) {
         if (std::optional<fs::path> file = names.FileFor(note))
             files.emplace_back(*file, ElementDocument(note));
         else
             unfiled.push_back(&note);
     }
     // The database's properties come along when the whole database is written.
-    if (!unfiled.empty() || (elements.empty() && DatabaseHeader(database)))
-        files.emplace_back(detail::kDatabasePropertiesFile, DatabaseDocument(database, unfiled));
+    if (!unfiled.empty() || (elements.empty() && exported.header))
+        files.emplace_back(detail::kDatabasePropertiesFile,
+                           DatabaseDocument(database, exported.header, unfiled));
     return files;
 }
 
@@ -213,11 +224,11 @@ std::string ExportDxlDocument(const admin::Database &database,
                               const std::vector<std::string> &elements)
 {
     const Snapshot snapshot(database);
-    const std::vector<ExportedNote> notes = ExportNotes(database, elements);
+    const ExportedNotes exported = ExportNotes(database, elements);
     std::vector<const ExportedNote *> all;
-    for (const ExportedNote &note : notes)
+    for (const ExportedNote &note : exported.elements)
         all.push_back(&note);
-    return DatabaseDocument(database, all);
+    return DatabaseDocument(database, exported.header, all);
 }
 
 std::vector<fs::path> ExportDxlFolder(const admin::Database &database, const fs::path &folder,
