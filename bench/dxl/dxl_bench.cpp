@@ -93,8 +93,9 @@ void Build()
 
     bench.imported = data / "imported.nsf";
     dxl::ImportDxl(bench.imported, bench.source, kUser);
-    for (const admin::NoteSummary &summary : admin::Database::Open(bench.imported, kUser).Notes()) {
-        const admin::Note note = admin::Database::Open(bench.imported, kUser).OpenNote(summary.id);
+    const admin::Database imported = admin::Database::Open(bench.imported, kUser);
+    for (const admin::NoteSummary &summary : imported.Notes()) {
+        const admin::Note note = imported.OpenNote(summary.id);
         bench.notes.push_back({summary.noteClass, summary.flags, note.Items()});
     }
     bench.patched = data / "patched.nsf";
