@@ -64,8 +64,13 @@ HRESULT Database::GetProfileDocument(BSTR ProfileName, BSTR UniqueKey, IDocument
 {
     if (!Document) return E_POINTER;
     *Document = nullptr;
-    const std::string name = textOf(ProfileName);
-    const std::string key = textOf(UniqueKey);
+    const auto nameText = textOf(ProfileName), keyText = textOf(UniqueKey);
+    if (!nameText || !keyText)
+        return fail(attempt("Cannot get a profile document of", IID_IDatabase),
+                    std::string("the ") + (nameText ? "unique key" : "profile name") +
+                        " holds a NUL character",
+                    E_INVALIDARG);
+    const std::string &name = *nameText, &key = *keyText;
     const Attempt failure =
         attempt("Cannot get the profile document \"" + name + "\" of", IID_IDatabase);
     if (name.empty()) return fail(failure, "the profile name is empty", E_INVALIDARG);

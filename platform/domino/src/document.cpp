@@ -46,15 +46,20 @@ public:
     {
         if (!Item) return E_POINTER;
         *Item = nullptr;
-        const std::string name = textOf(ItemName);
+        const auto nameText = textOf(ItemName);
+        if (!nameText)
+            return fail(attemptOn("Cannot set an item of "), "the item name holds a NUL character",
+                        E_INVALIDARG);
+        const std::string &name = *nameText;
         if (name.empty())
             return fail(attemptOn("Cannot set an item of "), "the item name is empty",
                         E_INVALIDARG);
         const Attempt failure = attemptOn("Cannot set the item \"" + name + "\" of ");
-        const auto value = itemValueOf(Value);
+        ValueProblem problem = ValueProblem::None;
+        const auto value = itemValueOf(Value, problem);
         if (!value) {
-            return fail(failure, "the value must be a text or a one-dimensional array of texts",
-                        DISP_E_TYPEMISMATCH);
+            return fail(failure, problemText(problem),
+                        problem == ValueProblem::NotText ? DISP_E_TYPEMISMATCH : E_INVALIDARG);
         }
         return guarded(failure, [&] {
             note_.SetItem(value->isList ? notes::admin::Item::TextList(name, value->texts)
@@ -67,7 +72,12 @@ public:
     {
         if (!Values) return E_POINTER;
         VariantInit(Values);
-        const std::string name = textOf(ItemName);
+        const auto nameText = textOf(ItemName);
+        if (!nameText) {
+            return fail(attemptOn("Cannot read an item of "), "the item name holds a NUL character",
+                        E_INVALIDARG);
+        }
+        const std::string &name = *nameText;
         if (name.empty()) {
             return fail(attemptOn("Cannot read an item of "), "the item name is empty",
                         E_INVALIDARG);
@@ -83,7 +93,13 @@ public:
     HRESULT STDMETHODCALLTYPE HasItem(BSTR ItemName, VARIANT_BOOL *Result) override
     {
         if (!Result) return E_POINTER;
-        *Result = note_.FindItem(textOf(ItemName)) ? VARIANT_TRUE : VARIANT_FALSE;
+        *Result = VARIANT_FALSE;
+        const auto name = textOf(ItemName);
+        if (!name) {
+            return fail(attemptOn("Cannot look for an item of "),
+                        "the item name holds a NUL character", E_INVALIDARG);
+        }
+        *Result = note_.FindItem(*name) ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
 

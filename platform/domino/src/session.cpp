@@ -27,7 +27,15 @@ public:
     {
         if (!Database) return E_POINTER;
         *Database = nullptr;
-        const std::string server = textOf(Server), path = textOf(Path);
+        const auto serverText = textOf(Server), pathText = textOf(Path);
+        if (!serverText || !pathText) {
+            return fail(Attempt{"Cannot open", serverText.value_or(""), pathText.value_or(""),
+                                IID_ISession},
+                        std::string("the ") + (serverText ? "path" : "server name") +
+                            " holds a NUL character",
+                        E_INVALIDARG);
+        }
+        const std::string &server = *serverText, &path = *pathText;
         if (!workstation_) {
             return fail(Attempt{"Cannot open", server, path, IID_ISession},
                         "the Notes session is not initialized (call Initialize first)",
