@@ -4,6 +4,9 @@
 //  - plan over every target: at most 0.5x the floor's time per target;
 //  - apply with its backups, --jobs 1: at most 1.3x the floor;
 //  - apply --jobs 2: at least 1.6x the throughput of --jobs 1 (on two cores);
+//  - status over the 200 targets of a run, with the backups of every run (450) in the backup
+//    folder: at most 0.5x the floor's time per target (the folder is read once, not once per
+//    target);
 //  - the peak memory of the program and its workers, for 50 and for 200 targets: it must not
 //    grow with the number of targets.
 // Prints the figures and whether each goal is met; it is no test.
@@ -151,6 +154,10 @@ int main(int argc, char **argv)
                                           "2", "--backup-dir", (root / "b").string()});
     const double apply2 = Seconds(start) / kTargets;
 
+    start = std::chrono::steady_clock::now();
+    Run(program, {"status", "jobs1", "--backup-dir", (root / "b").string()});
+    const double status = Seconds(start) / kTargets;
+
     // A run with a failed target did less work than the floor: its figures say nothing.
     if (jobs1Status != 0 || jobs2Status != 0)
         std::printf("APPLY FAILED (exit status %d with --jobs 1, %d with --jobs 2)\n", jobs1Status,
@@ -163,6 +170,8 @@ int main(int argc, char **argv)
     std::printf("apply --jobs 2              %8.2f ms per target  %.2fx the throughput of --jobs 1 "
                 "(at least 1.6x)  %s\n",
                 apply2 * 1e3, apply1 / apply2, Verdict(apply1 / apply2 >= 1.6));
+    std::printf("status                      %8.2f ms per target  %.2fx floor (at most 0.5x)  %s\n",
+                status * 1e3, status / floor, Verdict(status <= 0.5 * floor));
     std::printf("peak memory                 %8ld KiB for %d targets, %ld KiB for %d  %s\n",
                 smallPeak, kSmallRun, largePeak, kTargets,
                 Verdict(largePeak <= smallPeak + smallPeak / 10));

@@ -1,10 +1,11 @@
 #include "rollout/apply_target.h"
 
-#include <fstream>
 #include <functional>
 
 #include "designgraft/engine_binding.h"
 #include "rollout/backup_file.h"
+#include "rollout/run_folder.h"
+#include "rollout/target_lock.h"
 #include "rollout/text_formats.h"
 #include "rollout/touched_notes.h"
 #include "tools/status_text.h"
@@ -26,13 +27,13 @@ void WINAPI WriteEngineLog(const char *text, int32_t kind)
 
 class RunLog {
 public:
-    explicit RunLog(const std::filesystem::path &file) : out_(file, std::ios::app) {}
+    explicit RunLog(const std::filesystem::path &file) : out_(file) {}
 
     void Line(const std::string &text, int32_t kind)
     {
-        out_ << UtcNow() << "   " << (kind == DESIGNGRAFT_LOG_ERROR ? "ERROR: " : "INFO: ") << text
-             << '\n';
-        out_.flush();
+        // A log line that cannot be written does not stop the run; the report says how it went.
+        out_.Write(UtcNow() + "   " + (kind == DESIGNGRAFT_LOG_ERROR ? "ERROR: " : "INFO: ") +
+                   text + "\n");
         if (kind == DESIGNGRAFT_LOG_ERROR && firstError_.empty()) firstError_ = text;
         last_ = text;
     }
@@ -40,7 +41,7 @@ public:
     const std::string &Last() const { return last_; }
 
 private:
-    std::ofstream out_;
+    NewFile out_;
     std::string firstError_;
     std::string last_;
 };
@@ -94,10 +95,12 @@ std::string RunEngine(const ApplyRequest &request, const TargetPlan &plan, RunLo
             }
         });
     log.Line("Ready", DESIGNGRAFT_LOG_INFO);
-    // The engine reports a failed element or script step in its log and goes on.
-    if (error.empty()) error = log.FirstError();
-    if (!error.empty() && error == log.FirstError() && error.rfind("DLL: ", 0) == 0)
-        error = error.substr(5);
+    // The engine reports a failed element or script step in its log and goes on; a later
+    // step may then fail of it, so the first error logged is the cause.
+    if (!log.FirstError().empty()) {
+        error = log.FirstError();
+        if (error.rfind("DLL: ", 0) == 0) error = error.substr(5);
+    }
     return error;
 }
 
@@ -108,22 +111,23 @@ ApplyOutcome ApplyTarget(const ApplyRequest &request)
     ApplyOutcome outcome;
     outcome.target = request.target.Label();
     try {
+        // Held until every handle of the target here is closed (it is declared first).
+        const TargetLock lock(request.target.file, outcome.target);
         const TargetPlan plan =
             MakePlan(request.workstation, request.templateDb, request.target, request.options);
         if (!plan.MayApply()) throw TargetFailure(outcome.target + ": " + plan.problems.front());
 
+        RunLog log(request.logFile);
+        outcome.logFile = request.logFile;
         Backup backup = BackupBefore(request, plan);
         WriteBackup(request.backupFile, backup);
         outcome.backupFile = request.backupFile;
-
-        RunLog log(request.logFile);
-        outcome.logFile = request.logFile;
         outcome.touched = true;
         const std::string error = RunEngine(request, plan, log);
 
         backup.state = error.empty() ? RunState::Complete : RunState::Failed;
         try {
-            backup.after = NotesAfter(request, backup.entries);
+            backup.after = NotesAfter(request, backup);
         } catch (LNSTATUS status) {
             backup.state = RunState::Failed;
             if (error.empty())

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 
+#include "rollout/bounded_read.h"
+#include "rollout/run_folder.h"
 #include "rollout/tavo_design.h"
 
 namespace rollout {
@@ -15,8 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMagic = "DbOutfitter backup 1\n";
+constexpr std::string_view kMagic = "DbOutfitter backup 2\n";
+// Backups of the first format do not tell the run's copies from notes that were there before.
+constexpr std::string_view kFirstFormat = "DbOutfitter backup 1\n";
 constexpr std::string_view kChecksumTag = "checksum ";
+// Far above the copies of a database's design; a file beyond it is no backup of ours.
+constexpr std::size_t kBackupSizeLimit = std::size_t{1} << 30;
 
 const char *RoleName(BackupEntry::Role role)
 {
@@ -57,6 +64,10 @@ std::string Encode(const Backup &backup)
         .Add(backup.replicaId)
         .EndLine(out);
     line.Add("run").Add(backup.user).Add(backup.time).Add(RunStateName(backup.state)).EndLine(out);
+    line.Add("design").Add(backup.designNotesBefore.size());
+    for (const NOTEID id : backup.designNotesBefore)
+        line.Add(id);
+    line.EndLine(out);
     line.Add("entries").Add(backup.entries.size()).EndLine(out);
     for (const auto &entry : backup.entries) {
         line.Add("entry")
@@ -109,6 +120,11 @@ Backup Decode(std::string_view body)
     backup.user = run[1];
     backup.time = run[2];
     backup.state = StateFromName(run[3]);
+    const auto design = reader.NextLine();
+    if (design.size() < 2 || design[0] != "design" || design.size() != 2 + ParseNumber(design[1]))
+        throw FieldFormatError("a \"design\" line was expected");
+    for (std::size_t i = 2; i < design.size(); ++i)
+        backup.designNotesBefore.push_back(static_cast<NOTEID>(ParseNumber(design[i])));
     const std::size_t entries = ParseNumber(Line(reader, "entries", 2)[1]);
     for (std::size_t i = 0; i < entries; ++i) {
         auto line = reader.NextLine();
@@ -169,31 +185,37 @@ void WriteBackup(const fs::path &file, const Backup &backup)
 {
     const std::string bytes = Encode(backup);
     const fs::path temporary = file.string() + ".new";
-    const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0) throw BackupError("cannot write the backup " + file.string());
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
+    // What a write that died left behind is removed (the name itself, never what a link there
+    // leads to), and the new file is made new.
+    ::unlink(temporary.c_str());
+    std::string reason;
+    try {
+        NewFile out(temporary);
+        if (!out.Write(bytes) || !out.Sync()) reason = std::strerror(errno);
+    } catch (const std::system_error &error) {
+        reason = error.code().message();
     }
-    const bool synced = written == bytes.size() && ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    if (!synced || ::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (reason.empty() && ::rename(temporary.c_str(), file.c_str()) != 0)
+        reason = std::strerror(errno);
+    if (!reason.empty()) {
         ::unlink(temporary.c_str());
-        throw BackupError("cannot write the backup " + file.string());
+        throw BackupError("cannot write the backup " + file.string() + ": " + reason);
     }
 }
 
 Backup ReadBackup(const fs::path &file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw BackupError("cannot read the backup " + file.string());
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::string text = content.str();
+    std::string text;
+    try {
+        text = ReadBoundedFile(file, kBackupSizeLimit);
+    } catch (const FileReadError &error) {
+        throw BackupError(error.what());
+    }
     const std::string damaged = file.string() + " is damaged or truncated";
+    if (text.compare(0, kFirstFormat.size(), kFirstFormat) == 0)
+        throw BackupError(file.string() +
+                          " was written by an earlier version that did not record which notes "
+                          "the run made; roll it back with that version");
     if (text.compare(0, kMagic.size(), kMagic) != 0)
         throw BackupError(file.string() + " is not a DbOutfitter backup");
     const auto tail = text.rfind(kChecksumTag);

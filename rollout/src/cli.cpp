@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <functional>
 #include <map>
 
 #include "rollout/apply_target.h"
 #include "rollout/plan_report.h"
 #include "rollout/rollback.h"
+#include "rollout/run_folder.h"
 #include "rollout/settings_file.h"
 #include "rollout/target_status.h"
 #include "rollout/text_formats.h"
@@ -45,8 +47,10 @@ const char *const kUsage =
     "      Each target is backed up first, into a run folder under DIR (default\n"
     "      ./dboutfitter-backups) that also holds the run report (report.jsonl, one JSON line\n"
     "      per target) and each target's engine log. N workers (default 1) run at once.\n"
-    "  rollback BACKUP\n"
-    "      Puts the target of a backup back as it was before the run.\n"
+    "  rollback BACKUP [--discard-later-changes]\n"
+    "      Puts the target of a backup back as it was before the run. It refuses, naming them,\n"
+    "      when the run's notes changed since the run (since it began, for a run that did not\n"
+    "      finish), unless --discard-later-changes.\n"
     "  status TARGET... [--backup-dir DIR]\n"
     "      Whether a target carries the Tavo design and which template build, whether its\n"
     "      database script is patched, which forms hold the client subform, its newest backup.\n"
@@ -74,7 +78,7 @@ struct Context {
 
     void Fail(const std::string &message)
     {
-        err << "dboutfitter-cli: " << tools::OneLine(message) << '\n';
+        err << "dboutfitter-cli: " << EscapedLine(message, false) << '\n';
         failed = true;
     }
 };
@@ -110,14 +114,18 @@ FormChoice ParseForms(const std::optional<std::string> &value)
     return choice;
 }
 
-RunOptions ParseRunOptions(const CommandLine &command)
+// settingsText, when given, receives the settings file's text as it was checked.
+RunOptions ParseRunOptions(const CommandLine &command, std::string *settingsText = nullptr)
 {
     RunOptions options;
     options.forms = ParseForms(command.Value("--forms"));
     options.keepExisting = command.Has("--keep-existing");
     options.skipScript = command.Has("--skip-script");
-    if (const auto settings = command.Value("--settings"))
-        options.settings = ReadSettingsFile(*settings);
+    if (const auto settings = command.Value("--settings")) {
+        const std::string text = ReadSettingsText(*settings);
+        options.settings = ParseSettingsFile(*settings, text);
+        if (settingsText) *settingsText = text;
+    }
     return options;
 }
 
@@ -216,8 +224,9 @@ int Apply(const CommandLine &command, Context &context)
 {
     const auto workstation = Workstation();
     // Everything that can be checked is checked before the first target is touched: the
-    // settings file is read here once, and the workers read the run's copy of it.
-    ParseRunOptions(command);
+    // settings file is read here once, and the workers read the run's copy of what was checked.
+    std::string settingsText;
+    ParseRunOptions(command, &settingsText);
     const unsigned jobs = ParseJobs(command.Value("--jobs"));
     const auto templateDb = NameDatabase(workstation, command.arguments[0]);
     const auto targets =
@@ -225,25 +234,16 @@ int Apply(const CommandLine &command, Context &context)
                       command.Has("--templates"));
     if (targets.empty()) throw TargetFailure("no database found among the targets given");
 
-    std::string stamp = UtcNow();
-    stamp.erase(
-        std::remove_if(stamp.begin(), stamp.end(), [](char c) { return c == '-' || c == ':'; }),
-        stamp.end());
-    const fs::path runFolder =
-        fs::absolute(BackupFolder(command)) / ("run-" + stamp + "-" + std::to_string(::getpid()));
-    std::error_code error;
-    fs::create_directories(runFolder, error);
-    if (error)
-        throw TargetFailure("cannot make the run folder " + runFolder.string() + ": " +
-                            error.message());
+    const fs::path runFolder = MakeRunFolder(BackupFolder(command));
     const fs::path settingsCopy = runFolder / "settings.txt";
-    if (const auto settings = command.Value("--settings")) {
-        fs::copy_file(*settings, settingsCopy, error);
-        if (error) throw TargetFailure("cannot copy the settings file into " + runFolder.string());
+    if (command.Has("--settings")) {
+        NewFile copy(settingsCopy);
+        if (!copy.Write(settingsText) || !copy.Sync())
+            throw TargetFailure("cannot write " + settingsCopy.string() + ": " +
+                                std::strerror(errno));
     }
     const fs::path reportFile = runFolder / "report.jsonl";
-    std::ofstream report(reportFile);
-    if (!report) throw TargetFailure("cannot write the run report " + reportFile.string());
+    NewFile report(reportFile);
 
     std::vector<std::string> workerWords{"apply-worker", runFolder.string(), command.arguments[0]};
     const auto optionWords = RunOptionWords(command, settingsCopy);
@@ -252,14 +252,21 @@ int Apply(const CommandLine &command, Context &context)
     Progress progress(targets.size(), context.err);
     std::size_t succeeded = 0;
     RunWorkers(context.program, workerWords, targets, jobs, [&](const WorkerResult &result) {
-        report << result.reportLine << '\n' << std::flush;
+        const bool reported = report.Write(result.reportLine + '\n');
+        const int reportError = errno;
         progress.ClearBar();
         if (result.ok) {
             ++succeeded;
-            context.out << "ok " << targets[result.index].Label() << '\n' << std::flush;
+            // A name may hold line breaks and other controls: one line per target all the same.
+            context.out << "ok " << EscapedLine(targets[result.index].Label()) << '\n'
+                        << std::flush;
         } else {
             context.Fail(result.error);
         }
+        if (!reported)
+            context.Fail(targets[result.index].Label() + ": its line of the run report " +
+                         reportFile.string() + " could not be written (" +
+                         std::strerror(reportError) + ")");
         progress.Step();
     });
     context.out << succeeded << " of " << targets.size() << " targets outfitted; report "
@@ -287,7 +294,8 @@ int ApplyWorker(const CommandLine &command, Context &)
 
 int RollbackCommand(const CommandLine &command, Context &context)
 {
-    const std::string label = Rollback(Workstation(), command.arguments[0]);
+    const std::string label =
+        Rollback(Workstation(), command.arguments[0], command.Has("--discard-later-changes"));
     context.out << "rolled back " << label << '\n';
     return 0;
 }
@@ -297,15 +305,25 @@ int Status(const CommandLine &command, Context &context)
     const auto workstation = Workstation();
     const auto targets = ExpandTargets(workstation, command.arguments, command.Has("--templates"));
     if (targets.empty()) throw TargetFailure("no database found among the targets given");
-    const fs::path folder = BackupFolder(command);
+    // Read once for all targets: every backup under the folder, by the file it is of.
+    const BackupIndex backups(BackupFolder(command));
     for (const auto &target : targets) {
         try {
-            context.out << StatusReport(ReadStatus(workstation, target, folder));
+            context.out << StatusReport(ReadStatus(workstation, target, backups));
         } catch (const TargetFailure &failure) {
             context.Fail(failure.what());
         }
     }
     return context.failed ? 1 : 0;
+}
+
+// "--forms all ... --forms none" is a slip, not a choice: neither value is taken.
+void RefuseRepeatedOptions(const CommandSyntax &syntax, const CommandLine &line)
+{
+    for (const auto *names : {&syntax.valueOptions, &syntax.switches})
+        for (const auto &name : *names)
+            if (line.Values(name).size() > 1)
+                throw UsageError("option " + name + " is given more than once");
 }
 
 struct Command {
@@ -330,7 +348,7 @@ std::vector<Command> Commands()
         {"apply",
          {2, SIZE_MAX, runOptions({"--jobs", "--backup-dir"}), runSwitches({}), {}},
          Apply},
-        {"rollback", {1, 1, {}, {}, {}}, RollbackCommand},
+        {"rollback", {1, 1, {}, {"--discard-later-changes"}, {}}, RollbackCommand},
         {"status", {1, SIZE_MAX, {"--backup-dir"}, {"--templates"}, {}}, Status},
         // Started by apply: RUN_FOLDER TEMPLATE and the run options; targets on stdin.
         {"apply-worker", {2, 2, runOptions({}), runSwitches({}), {}}, ApplyWorker},
@@ -346,6 +364,7 @@ int RunCli(const std::vector<std::string> &words, std::ostream &out, std::ostrea
     return tools::DispatchCommand("dboutfitter-cli", kUsage, Commands(), words, out, err,
                                   [&](const Command &command, const CommandLine &line) {
                                       try {
+                                          RefuseRepeatedOptions(command.syntax, line);
                                           return command.run(line, context);
                                       } catch (const UsageError &) {
                                           throw;

@@ -1,7 +1,13 @@
 #include "rollout/plan.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "rollout/file_identity.h"
 #include "rollout/line_diff.h"
 #include "script_patch.h"
 #include "tools/status_text.h"
@@ -74,6 +80,32 @@ std::vector<FormPlan> ChosenForms(const admin::Database &target, const FormChoic
     return forms;
 }
 
+// The engine replaces the first note the name answers to, and a rollback could not tell the
+// run's copy from a note of the user's: a name two notes answer to is the user's to settle.
+void CheckUnambiguous(const admin::Database &target, admin::NoteKind kind, const std::string &name,
+                      std::vector<std::string> &problems)
+{
+    const auto namesakes = NamesakesOfKind(target, kind, name);
+    if (namesakes.size() < 2) return;
+    std::string list;
+    for (const auto &summary : namesakes)
+        list += (list.empty() ? "'" : ", '") + summary.title + "' " + NoteIdText(summary.id);
+    problems.push_back(std::string("the name of the ") + KindLabel(kind) + " '" + name +
+                       "' is ambiguous in the target (" + list + ")");
+}
+
+// The store writes the database file and journals beside it in its folder; a run that could
+// write neither would fail part way, after its backup.
+std::optional<std::string> WhyNotWritable(const std::filesystem::path &file)
+{
+    for (const auto &path : {file, file.parent_path()})
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+            return (path == file ? "the database file cannot be written ("
+                                 : "the folder of the database cannot be written (") +
+                   std::string(std::strerror(errno)) + ")";
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char *ActionName(ElementPlan::Action action)
@@ -103,6 +135,11 @@ const char *ActionName(ScriptPlan::Action action)
 TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &templateDb,
                     const DatabaseName &target, const RunOptions &options)
 {
+    try {
+        CheckNotesNameReachesFile(workstation, target);
+    } catch (const TargetError &error) {
+        throw TargetFailure(error.what());
+    }
     const auto source = OpenForReading(workstation, templateDb, "template ");
     auto db = OpenForReading(workstation, target, "");
     TargetPlan plan;
@@ -116,6 +153,9 @@ TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &t
             plan.problems.push_back("you are not Manager of the template");
         if (plan.targetAccess < LNACCESSLEVEL_MANAGER)
             plan.problems.push_back("you are not Manager of the target");
+        if (SameFile(templateDb.file, target.file))
+            plan.problems.push_back("the target is the template itself");
+        if (const auto reason = WhyNotWritable(target.file)) plan.problems.push_back(*reason);
 
         for (const auto &element : TavoElements()) {
             ElementPlan step{element, ElementPlan::Action::Add, std::nullopt};
@@ -125,8 +165,9 @@ TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &t
                 plan.problems.push_back(std::string("the template lacks the ") +
                                         KindLabel(element.kind) + " '" + element.name + "'");
             } else {
-                step.existing =
-                    db.FindDesignNote(element.kind, admin::DecodeTitle(original->title).name);
+                const std::string name = admin::DecodeTitle(original->title).name;
+                step.existing = db.FindDesignNote(element.kind, name);
+                if (!options.keepExisting) CheckUnambiguous(db, element.kind, name, plan.problems);
                 step.action = !step.existing         ? ElementPlan::Action::Add
                               : options.keepExisting ? ElementPlan::Action::Keep
                                                      : ElementPlan::Action::Replace;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 
+#include "rollout/bounded_read.h"
+#include "rollout/text_formats.h"
 #include "win/case_folding.h"
 #include "win/text_codecs.h"
 
@@ -15,6 +16,9 @@ namespace rollout {
 namespace admin = notes::admin;
 
 namespace {
+
+// Ten items fit in a few hundred bytes; the descriptions may be many, but not megabytes.
+constexpr std::size_t kSettingsSizeLimit = std::size_t{1} << 20;
 
 enum class ValueRule {
     AnyText,     // may be empty
@@ -66,8 +70,7 @@ std::string Trim(std::string_view text)
 void CheckValue(std::size_t line, const ItemRule &item, const std::string &value)
 {
     if (!win::text::IsValidUtf8(value)) Fail(line, std::string(item.name) + " is not UTF-8 text");
-    if (std::any_of(value.begin(), value.end(),
-                    [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+    if (HoldsInvisibleControl(value))
         Fail(line, std::string(item.name) + " holds a control character");
     if (item.rule == ValueRule::Flag && value != "0" && value != "1")
         Fail(line, std::string(item.name) + " must be 0 or 1, not \"" + value + "\"");
@@ -80,6 +83,10 @@ void CheckValue(std::size_t line, const ItemRule &item, const std::string &value
 std::vector<admin::Item> ParseSettings(std::string_view text)
 {
     std::array<std::optional<std::vector<std::string>>, kItems.size()> values;
+    // Editors on Windows begin UTF-8 files with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     std::istringstream lines{std::string(text)};
     std::string raw;
     for (std::size_t number = 1; std::getline(lines, raw); ++number) {
@@ -87,10 +94,11 @@ std::vector<admin::Item> ParseSettings(std::string_view text)
         const std::string line = Trim(raw);
         if (line.empty() || line.front() == '#' || line.front() == ';') continue;
         const auto equals = line.find('=');
-        if (equals == std::string::npos) Fail(number, "\"" + line + "\" is not Item=Value");
+        if (equals == std::string::npos)
+            Fail(number, "\"" + EscapedLine(line) + "\" is not Item=Value");
         const std::string name = Trim(std::string_view(line).substr(0, equals));
         const auto index = ItemIndex(name);
-        if (!index) Fail(number, "unknown item \"" + name + "\"");
+        if (!index) Fail(number, "unknown item \"" + EscapedLine(name) + "\"");
         const ItemRule &item = kItems[*index];
         const std::string value = Trim(std::string_view(line).substr(equals + 1));
         CheckValue(number, item, value);
@@ -123,17 +131,27 @@ std::vector<admin::Item> ParseSettings(std::string_view text)
     return items;
 }
 
-std::vector<admin::Item> ReadSettingsFile(const std::filesystem::path &file)
+std::string ReadSettingsText(const std::filesystem::path &file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SettingsError("cannot read the settings file " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        return ParseSettings(text.str());
+        return ReadBoundedFile(file, kSettingsSizeLimit);
+    } catch (const FileReadError &error) {
+        throw SettingsError(std::string("the settings file: ") + error.what());
+    }
+}
+
+std::vector<admin::Item> ParseSettingsFile(const std::filesystem::path &file, std::string_view text)
+{
+    try {
+        return ParseSettings(text);
     } catch (const SettingsError &error) {
         throw SettingsError(file.string() + ": " + error.what());
     }
+}
+
+std::vector<admin::Item> ReadSettingsFile(const std::filesystem::path &file)
+{
+    return ParseSettingsFile(file, ReadSettingsText(file));
 }
 
 }  // namespace rollout

@@ -1,7 +1,6 @@
 #include "rollout/target_status.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "rollout/plan.h"
 #include "rollout/tavo_design.h"
@@ -11,7 +10,6 @@
 namespace rollout {
 
 namespace admin = notes::admin;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,36 +26,18 @@ std::string ScriptState(const std::optional<std::string> &script)
     return "cannot be patched";
 }
 
-// The newest backup of the file (backups are named so that names sort by time).
-void FindBackup(const fs::path &folder, const fs::path &file, TargetStatus &status)
-{
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) return;
-    std::vector<fs::path> candidates;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error))
-        if (it->path().extension() == ".backup") candidates.push_back(it->path());
-    std::sort(candidates.begin(), candidates.end());
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        try {
-            const Backup backup = ReadBackup(*it);
-            if (fs::path(backup.targetFile) != file) continue;
-            status.backupFile = *it;
-            status.backupState = backup.state;
-            return;
-        } catch (const BackupError &) {
-            continue;  // a damaged file says nothing about this target
-        }
-    }
-}
-
 }  // namespace
 
 TargetStatus ReadStatus(const admin::Workstation &workstation, const DatabaseName &target,
-                        const fs::path &backupFolder)
+                        const BackupIndex &backups)
 {
     TargetStatus status;
     status.target = target;
+    try {
+        CheckNotesNameReachesFile(workstation, target);
+    } catch (const TargetError &error) {
+        throw TargetFailure(error.what());
+    }
     try {
         auto db = admin::Database::Open(workstation, target.server, target.path);
         for (const auto &element : TavoElements()) {
@@ -80,7 +60,10 @@ TargetStatus ReadStatus(const admin::Workstation &workstation, const DatabaseNam
     } catch (LNSTATUS code) {
         throw TargetFailure(target.Label() + ": " + tools::StatusText(code));
     }
-    FindBackup(backupFolder, target.file, status);
+    if (const auto backup = backups.NewestOf(target.file)) {
+        status.backupFile = backup->file;
+        status.backupState = backup->state;
+    }
     return status;
 }
 

@@ -60,6 +60,16 @@ std::string NoteIdText(NOTEID id)
     return text;
 }
 
+std::vector<admin::NoteSummary> NamesakesOfKind(const admin::Database &database,
+                                                admin::NoteKind kind, const std::string &name)
+{
+    std::vector<admin::NoteSummary> found;
+    for (auto &summary : database.DesignNotesNamed(name))
+        if (admin::KindOf(summary.noteClass, summary.flags) == kind)
+            found.push_back(std::move(summary));
+    return found;
+}
+
 bool HoldsClientSubform(const admin::Note &form)
 {
     const auto *body = form.FindItem("$Body");

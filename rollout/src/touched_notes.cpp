@@ -1,5 +1,7 @@
 #include "rollout/touched_notes.h"
 
+#include <algorithm>
+
 #include "rollout/text_formats.h"
 
 namespace rollout {
@@ -30,6 +32,9 @@ Backup BackupBefore(const ApplyRequest &request, const TargetPlan &plan)
     backup.time = UtcNow();
     const auto db =
         admin::Database::Open(request.workstation, request.target.server, request.target.path);
+    for (const auto &summary : db.Notes())
+        if (summary.noteClass != NOTE_CLASS_DOCUMENT)
+            backup.designNotesBefore.push_back(summary.id);
     using Role = BackupEntry::Role;
     for (const auto &step : plan.elements) {
         if (step.action == ElementPlan::Action::Keep) continue;
@@ -53,46 +58,50 @@ Backup BackupBefore(const ApplyRequest &request, const TargetPlan &plan)
     return backup;
 }
 
-std::optional<NOTEID> LocateEntry(admin::Database &database, const BackupEntry &entry)
+std::vector<NOTEID> LocateEntry(admin::Database &database, const Backup &backup,
+                                const BackupEntry &entry)
 {
+    const NOTEID beforeId = entry.before ? entry.before->id : 0;
+    std::vector<NOTEID> found;
     switch (entry.role) {
     case BackupEntry::Role::Element: {
-        const auto found = database.FindDesignNote(entry.kind, entry.name);
-        return found ? std::optional(found->id) : std::nullopt;
+        // The note backed up, and notes of that name made since the backup's start; a note
+        // that was there before under another name is the user's, never the run's copy.
+        const auto &before = backup.designNotesBefore;
+        for (const auto &summary : NamesakesOfKind(database, entry.kind, entry.name))
+            if (summary.id == beforeId ||
+                std::find(before.begin(), before.end(), summary.id) == before.end())
+                found.push_back(summary.id);
+        break;
     }
-    case BackupEntry::Role::DatabaseScript: {
-        const auto found = database.DatabaseScriptNote();
-        return found ? std::optional(found->id) : std::nullopt;
-    }
-    case BackupEntry::Role::Form: {
-        const NOTEID id = entry.before ? entry.before->id : 0;
+    case BackupEntry::Role::DatabaseScript:
+        if (const auto script = database.DatabaseScriptNote()) found.push_back(script->id);
+        break;
+    case BackupEntry::Role::Form:
         for (const auto &summary : database.Notes(NOTE_CLASS_FORM))
-            if (summary.id == id) return id;
-        return std::nullopt;
+            if (summary.id == beforeId) found.push_back(beforeId);
+        break;
+    case BackupEntry::Role::Profile:
+        if (const NOTEID id = database.ProfileDocument(entry.name).Id()) found.push_back(id);
+        break;
     }
-    case BackupEntry::Role::Profile: {
-        const NOTEID id = database.ProfileDocument(entry.name).Id();
-        return id ? std::optional(id) : std::nullopt;
-    }
-    }
-    return std::nullopt;
+    return found;
 }
 
-std::vector<AfterNote> NotesNow(admin::Database &database, const std::vector<BackupEntry> &entries)
+std::vector<AfterNote> NotesNow(admin::Database &database, const Backup &backup)
 {
     std::vector<AfterNote> notes;
-    for (const auto &entry : entries)
-        if (const auto id = LocateEntry(database, entry))
-            notes.push_back({entry.Label(), *id, ItemsChecksum(database.OpenNote(*id).Items())});
+    for (const auto &entry : backup.entries)
+        for (const NOTEID id : LocateEntry(database, backup, entry))
+            notes.push_back({entry.Label(), id, ItemsChecksum(database.OpenNote(id).Items())});
     return notes;
 }
 
-std::vector<AfterNote> NotesAfter(const ApplyRequest &request,
-                                  const std::vector<BackupEntry> &entries)
+std::vector<AfterNote> NotesAfter(const ApplyRequest &request, const Backup &backup)
 {
     auto db =
         admin::Database::Open(request.workstation, request.target.server, request.target.path);
-    return NotesNow(db, entries);
+    return NotesNow(db, backup);
 }
 
 }  // namespace rollout

@@ -161,6 +161,50 @@ INSTANTIATE_TEST_SUITE_P(
                      return ApplyWithSettings(t, std::string(kSettings) + "RDName=other\n");
                  },
                  kTarget, "RDName is given twice"},
+        BadInput{"TemplateAsItsOwnTarget",
+                 [](RolloutTest &t) {
+                     t.CreateTemplate();
+                     return Apply(t, kTemplatePath);
+                 },
+                 kTemplatePath, "tavo.ntf: the target is the template itself"},
+        BadInput{"SettingsFromADevice",
+                 [](RolloutTest &t) {
+                     t.CreateTemplate();
+                     t.CreateFreshTarget(kTarget);
+                     return std::vector<std::string>{
+                         "apply",        kTemplatePath,      kTarget, "--settings", "/dev/zero",
+                         "--backup-dir", t.backups_.string()};
+                 },
+                 kTarget, "/dev/zero is not a regular file"},
+        BadInput{"ListFileFromADevice",
+                 [](RolloutTest &t) {
+                     t.CreateTemplate();
+                     t.CreateFreshTarget(kTarget);
+                     return Apply(t, "@/dev/zero");
+                 },
+                 kTarget,
+                 "@/dev/zero: the list file cannot be read: /dev/zero is not a regular file"},
+        BadInput{"ListFilesThatExpandWithoutEnd",
+                 [](RolloutTest &t) {
+                     t.CreateTemplate();
+                     t.CreateFreshTarget(kTarget);
+                     const fs::path inner = t.root_ / "inner.lst", outer = t.root_ / "outer.lst";
+                     std::string names, lists;
+                     for (int n = 0; n < 1000; ++n)
+                         names += std::string(kTarget) + "\n";
+                     for (int n = 0; n < 2000; ++n)
+                         lists += "@" + inner.string() + "\n";
+                     test_support::WriteFile(inner, names);
+                     test_support::WriteFile(outer, lists);
+                     return Apply(t, "@" + outer.string());
+                 },
+                 kTarget, "more than 1000 list files are read"},
+        BadInput{"SettingsWithANulInAName",
+                 [](RolloutTest &t) {
+                     return ApplyWithSettings(t, std::string(kSettings) +
+                                                     std::string("Colo\0ur=blue\n", 13));
+                 },
+                 kTarget, "line 13: unknown item \"Colo\\x00ur\""},
         BadInput{"BackupOfAnotherDatabase",
                  [](RolloutTest &t) {
                      const std::string backup = Outfitted(t);
@@ -222,6 +266,8 @@ TEST_F(RolloutTest, UsageErrorsExitWithTwo)
         {"apply", "tavo.ntf", "apps", "--jobs"},
         {"rollback"},
         {"status", "apps", "--colour"},
+        {"apply", "tavo.ntf", "apps", "--forms", "all", "--forms", "none"},
+        {"status", "apps", "--backup-dir", "a", "--backup-dir", "b"},
     };
     for (const auto &arguments : cases) {
         const auto run = Cli(arguments);

@@ -44,6 +44,16 @@ TEST(SettingsFileTest, ReadsTheTenItemsInTheWizardsOrderAsTexts)
     EXPECT_EQ(Texts(items, "OCRServerName"), std::vector<std::string>{""});
 }
 
+// Editors on Windows begin UTF-8 files with a byte-order mark.
+TEST(SettingsFileTest, ReadsAFileThatBeginsWithAByteOrderMark)
+{
+    const auto items = rollout::ParseSettings("\xEF\xBB\xBF" + std::string(kSettings));
+    EXPECT_EQ(Texts(items, "MSSInfoDatabase"), std::vector<std::string>{"tavoadmin.nsf"});
+    // Only at the start: elsewhere it is part of the text, and no item name holds it.
+    EXPECT_THROW(rollout::ParseSettings(std::string(kSettings) + "\xEF\xBB\xBFRDName=x\n"),
+                 rollout::SettingsError);
+}
+
 TEST(SettingsFileTest, KeepsAServerNameAndReadsAnEmptyDescriptionListAsNoElements)
 {
     std::string text = kSettings;
@@ -63,6 +73,17 @@ TEST(SettingsFileTest, RefusesValuesThatWouldNotReadBack)
          "control character"},
         {"MSSInfoDatabase=\xC3(", "is not UTF-8 text"},
         {"OCRServerMode=images", "OCRServerMode must be 0 or 1"},
+        // C1 controls, the line separator and the right-to-left override change how a value
+        // shows instead of showing.
+        {"MSSInfoDatabase=a\xC2\x85"
+         "b",
+         "control character"},
+        {"MSSInfoDatabase=a\xE2\x80\xA8"
+         "b",
+         "control character"},
+        {"MSSInfoDatabase=evil\xE2\x80\xAE"
+         "fsn.exe",
+         "control character"},
         {"just a line", "is not Item=Value"},
     };
     for (const auto &[line, message] : cases) {

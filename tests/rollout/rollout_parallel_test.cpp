@@ -122,7 +122,15 @@ TEST_F(RolloutTest, AKilledApplyLeavesEachTargetUntouchedCompleteOrRestorable)
                 EXPECT_NE(report.out.find("the run did not finish"), std::string::npos)
                     << report.out;
             }
-            const auto rollback = Cli({"rollback", file});
+            auto rollback = Cli({"rollback", file});
+            if (!complete && rollback.exitCode != 0) {
+                // A run that did not finish: its own changes cannot be told from later ones,
+                // so the rollback names them and changes nothing until told to go ahead.
+                EXPECT_NE(rollback.err.find("the run did not finish, and these notes changed"),
+                          std::string::npos)
+                    << rollback.err;
+                rollback = Cli({"rollback", file, "--discard-later-changes"});
+            }
             ASSERT_EQ(rollback.exitCode, 0) << rollback.err;
             EXPECT_EQ(Snapshot(target), originals[n]);
         }

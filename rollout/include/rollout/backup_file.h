@@ -42,7 +42,8 @@ struct BackupEntry {
     std::string Label() const;  // "form 'Tavo Admin'", "database script", ...
 };
 
-// A note as the run left it, to tell at rollback whether the target changed since.
+// A note as the run left it, to tell at rollback whether the target changed since. An entry
+// may have several (a copy the run made and one made after it) or none (the run removed it).
 struct AfterNote {
     std::string label;
     NOTEID id = 0;
@@ -58,6 +59,10 @@ struct Backup {
     std::string user;
     std::string time;  // UTC, ISO 8601
     RunState state = RunState::Started;
+    // Every design note the target held when the backup was made: a note named like an element
+    // that is not among them was made after the backup's start (by the run, or later), and a
+    // note among them is never taken for the run's copy.
+    std::vector<NOTEID> designNotesBefore;
     std::vector<BackupEntry> entries;
     std::vector<AfterNote> after;  // filled when the run ends
 };

@@ -10,9 +10,10 @@
 namespace rollout {
 
 // Returns the target's label. Throws TargetFailure (the target unchanged) for a backup that
-// cannot be read, a backup of another database, and a target that changed since the run in
-// a way the backup does not cover (the message says what changed).
+// cannot be read, a backup of another database, and a target whose notes changed since the
+// run (or, for a run that did not finish, since it began: the run's own changes cannot be told
+// from later ones); the message names them. discardLaterChanges rolls back over such changes.
 std::string Rollback(const notes::admin::Workstation &workstation,
-                     const std::filesystem::path &backupFile);
+                     const std::filesystem::path &backupFile, bool discardLaterChanges);
 
 }  // namespace rollout

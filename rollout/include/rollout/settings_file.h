@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,12 @@ public:
 // Throws SettingsError naming the line and the item for an unknown, repeated or missing item
 // and for a bad value.
 std::vector<notes::admin::Item> ParseSettings(std::string_view text);
+// The file's text: a regular file of at most 1 MiB. Throws SettingsError.
+std::string ReadSettingsText(const std::filesystem::path &file);
+// ParseSettings, its errors naming the file.
+std::vector<notes::admin::Item> ParseSettingsFile(const std::filesystem::path &file,
+                                                  std::string_view text);
+// Both in one.
 std::vector<notes::admin::Item> ReadSettingsFile(const std::filesystem::path &file);
 
 }  // namespace rollout

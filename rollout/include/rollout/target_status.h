@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rollout/backup_file.h"
+#include "rollout/backup_index.h"
 #include "rollout/targets.h"
 
 namespace rollout {
@@ -24,7 +25,7 @@ struct TargetStatus {
 
 // Throws TargetFailure when the target cannot be read.
 TargetStatus ReadStatus(const notes::admin::Workstation &workstation, const DatabaseName &target,
-                        const std::filesystem::path &backupFolder);
+                        const BackupIndex &backups);
 
 std::string StatusReport(const TargetStatus &status);
 

@@ -30,6 +30,12 @@ struct DatabaseName {
 // server is the local data directory. Throws TargetError.
 DatabaseName NameDatabase(const notes::admin::Workstation &workstation, const std::string &word);
 
+// Throws TargetError when the target's Notes name leads to another file than the one it was
+// listed as: Notes reads a '\' in a file's name as a folder separator, so such a file cannot be
+// reached by any Notes name (and might name another database).
+void CheckNotesNameReachesFile(const notes::admin::Workstation &workstation,
+                               const DatabaseName &target);
+
 // Expands every word; folders are listed by notes::admin::ListDatabases (recursively in name
 // order, templates (.ntf) included only when asked, a file that is no Notes database left out,
 // and on a server no link that leads out of its data root). Duplicates are listed once.

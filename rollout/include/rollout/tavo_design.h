@@ -34,6 +34,12 @@ std::string NoteIdText(NOTEID id);
 // Whether two Notes names are the same, compared as the Notes client compares them.
 bool SameName(const std::string &first, const std::string &second);
 
+// The design notes of that kind the name answers to (name or alias), by note ID: the engine
+// takes the first, so more than one makes the name ambiguous.
+std::vector<notes::admin::NoteSummary> NamesakesOfKind(const notes::admin::Database &database,
+                                                       notes::admin::NoteKind kind,
+                                                       const std::string &name);
+
 // Whether a form's $Body already holds the client subform.
 bool HoldsClientSubform(const notes::admin::Note &form);
 

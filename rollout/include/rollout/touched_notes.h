@@ -14,13 +14,13 @@ namespace rollout {
 // from the target now (state Started).
 Backup BackupBefore(const ApplyRequest &request, const TargetPlan &plan);
 
-// Where the note of an entry is in the target now; nullopt when the target has none.
-std::optional<NOTEID> LocateEntry(notes::admin::Database &database, const BackupEntry &entry);
+// Where the notes of an entry are in the target now: the note backed up, and for an element
+// the notes of its kind and name made since the backup's start; empty when there are none.
+std::vector<NOTEID> LocateEntry(notes::admin::Database &database, const Backup &backup,
+                                const BackupEntry &entry);
 
 // The entries' notes as they are in the target now.
-std::vector<AfterNote> NotesAfter(const ApplyRequest &request,
-                                  const std::vector<BackupEntry> &entries);
-std::vector<AfterNote> NotesNow(notes::admin::Database &database,
-                                const std::vector<BackupEntry> &entries);
+std::vector<AfterNote> NotesAfter(const ApplyRequest &request, const Backup &backup);
+std::vector<AfterNote> NotesNow(notes::admin::Database &database, const Backup &backup);
 
 }  // namespace rollout
