@@ -99,10 +99,17 @@ TEST_F(KilledStepTest, ReplacingKeepsAnElementThatReadsAsTheTemplatesAndLogsAsBe
 
     ASSERT_EQ(0, Transfer(1));
 
+    // The database script is saved by every transfer; the elements only when they differ.
     const auto after = DesignNotes(OpenDatabase(kTargetPath));
-    for (const auto &note : before) {
-        const bool kept = std::find(after.begin(), after.end(), note) != after.end();
-        EXPECT_EQ(kept, note.id != edited) << note.title;
+    for (const auto &element : TavoElements()) {
+        const auto same = [&element](const DesignNote &note) {
+            return note.title.rfind(std::string(element.name) + "|", 0) == 0;
+        };
+        const auto was = std::find_if(before.begin(), before.end(), same);
+        const auto is = std::find_if(after.begin(), after.end(), same);
+        ASSERT_NE(was, before.end()) << element.name;
+        ASSERT_NE(is, after.end()) << element.name;
+        EXPECT_EQ(*was == *is, was->id != edited) << element.name;
     }
     // Every existing element logs the replacement line, kept or replaced.
     const auto lines = Log();

@@ -86,13 +86,18 @@ TEST_P(RolloutIdempotenceTest, ApplyRewritesExactlyTheElementsThatDiffer)
 
     const auto plan = OnlyLine(Cli({"plan", kTemplatePath, kTarget, "--json", "--forms", "all",
                                     "--settings", Settings().string()}));
-    std::set<std::string> added, replaced, same;
+    std::set<std::string> added, replaced;
     for (const auto &value : plan.value("elements").toArray()) {
         const auto element = value.toObject();
         const std::string name = element.value("name").toString().toStdString();
         const std::string action = element.value("action").toString().toStdString();
-        (action == "add" ? added : action == "replace" ? replaced : same).insert(name);
-        if (action != "add" && action != "replace") EXPECT_EQ(action, "same") << name;
+        if (action == "add") {
+            added.insert(name);
+        } else if (action == "replace") {
+            replaced.insert(name);
+        } else {
+            EXPECT_EQ(action, "same") << name;
+        }
     }
     EXPECT_EQ(added, c.added);
     EXPECT_EQ(replaced, c.replaced);
@@ -126,7 +131,7 @@ void OutfittedThenSettingChanged(OutfittingTest &t)
     t.Outfit();
     auto db = t.OpenDatabase(kTarget);
     auto profile = db.ProfileDocument(rollout::kSettingsProfile);
-    profile.SetItem(admin::Item::Text("RDActive", "1"));
+    profile.SetItem(admin::Item::Text("RDActive", "0"));
     profile.Save();
 }
 
