@@ -30,7 +30,8 @@ void WriteAsOneTransaction(const admin::Database &templateDb, const std::filesys
     for (const auto &summary : templateDb.Notes()) {
         if (!IsDesignElement(summary)) continue;
         auto copy = db.NewNote(summary.noteClass, summary.flags);
-        for (const auto &item : templateDb.OpenNote(summary.id).Items())
+        const auto original = templateDb.OpenNote(summary.id);
+        for (const auto &item : original.Items())
             copy.SetItem(item);
         copy.Save();
     }
