@@ -8,7 +8,12 @@
 //    folder: at most 0.5x the floor's time per target (the folder is read once, not once per
 //    target);
 //  - the peak memory of the program and its workers, for 50 and for 200 targets: it must not
-//    grow with the number of targets.
+//    grow with the number of targets;
+//  - apply against a second floor, one SQLite transaction per target writing the same notes
+//    straight through the store: at most 1.5x;
+//  - a second apply over the same, now up-to-date targets: at most 0.1x of the first;
+//  - the calls that force data to disk per target (under strace, untimed): at most 12
+//    fdatasync for a first apply with forms and settings, none for an up-to-date target.
 // Prints the figures and whether each goal is met; it is no test.
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,11 +24,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "designgraft/designgraft.h"
 #include "notes/admin.h"
+#include "store_floor.h"
+#include "sync_count.h"
 
 extern char **environ;
 
@@ -34,6 +42,11 @@ namespace admin = notes::admin;
 
 constexpr int kTargets = 200;
 constexpr int kSmallRun = 50;
+constexpr int kTracedTargets = 10;
+constexpr const char *kSettings = "MSSInfoServer=Local\nMSSInfoDatabase=tavoadmin.nsf\n"
+                                  "MSSInfoserverHost=tavo.acme.example\nTavoLang=1\n"
+                                  "TavoDescs=Invoice\nOCRServer=0\nOCRServerName=\n"
+                                  "OCRServerMode=1\nRDActive=0\nRDName=\n";
 // The built template makes this user its Manager.
 constexpr const char *kUser = "CN=Ana Admin/O=Acme";
 constexpr const char *kScript = "'++LotusScript Development Environment:2:5:(Options):0:74\n"
@@ -123,6 +136,10 @@ int main(int argc, char **argv)
     MakeTargets(data, "jobs1", kTargets);
     MakeTargets(data, "jobs2", kTargets);
     MakeTargets(data, "small", kSmallRun);
+    MakeTargets(data, "store", kTargets);
+    MakeTargets(data, "traced", kTracedTargets);
+    const fs::path settingsFile = root / "settings.txt";
+    std::ofstream(settingsFile) << kSettings;
 
     // The floor: the engine's bare run, target after target, in this process.
     auto start = std::chrono::steady_clock::now();
@@ -150,6 +167,25 @@ int main(int argc, char **argv)
     const long largePeak = PeakChildMemory();
 
     start = std::chrono::steady_clock::now();
+    const int againStatus = Run(program, {"apply", "tavo.ntf", "jobs1", "--forms", "all", "--jobs",
+                                          "1", "--backup-dir", (root / "b").string()});
+    const double applyAgain = Seconds(start) / kTargets;
+
+    // The second floor: the same notes written by the store alone, one transaction a target.
+    const auto templateDb = admin::Database::Open(data / "tavo.ntf", kUser);
+    start = std::chrono::steady_clock::now();
+    for (int n = 0; n < kTargets; ++n)
+        WriteAsOneTransaction(templateDb, data / "store" / ("t" + std::to_string(n) + ".nsf"),
+                              kUser, {});
+    const double storeFloor = Seconds(start) / kTargets;
+
+    const std::vector<std::string> traced{"apply",      "tavo.ntf",     "traced",
+                                          "--forms",    "all",          "--settings",
+                                          settingsFile, "--backup-dir", (root / "b").string()};
+    const auto firstSyncs = CountSyncs(program, traced, root);
+    const auto againSyncs = CountSyncs(program, traced, root);
+
+    start = std::chrono::steady_clock::now();
     const int jobs2Status = Run(program, {"apply", "tavo.ntf", "jobs2", "--forms", "all", "--jobs",
                                           "2", "--backup-dir", (root / "b").string()});
     const double apply2 = Seconds(start) / kTargets;
@@ -159,9 +195,9 @@ int main(int argc, char **argv)
     const double status = Seconds(start) / kTargets;
 
     // A run with a failed target did less work than the floor: its figures say nothing.
-    if (jobs1Status != 0 || jobs2Status != 0)
-        std::printf("APPLY FAILED (exit status %d with --jobs 1, %d with --jobs 2)\n", jobs1Status,
-                    jobs2Status);
+    if (jobs1Status != 0 || jobs2Status != 0 || againStatus != 0)
+        std::printf("APPLY FAILED (exit status %d with --jobs 1, %d with --jobs 2, %d again)\n",
+                    jobs1Status, jobs2Status, againStatus);
     std::printf("floor (engine's bare run)   %8.2f ms per target\n", floor * 1e3);
     std::printf("plan                        %8.2f ms per target  %.2fx floor (at most 0.5x)  %s\n",
                 plan * 1e3, plan / floor, Verdict(plan <= 0.5 * floor));
@@ -175,6 +211,26 @@ int main(int argc, char **argv)
     std::printf("peak memory                 %8ld KiB for %d targets, %ld KiB for %d  %s\n",
                 smallPeak, kSmallRun, largePeak, kTargets,
                 Verdict(largePeak <= smallPeak + smallPeak / 10));
+    std::printf("floor (one store transaction) %6.2f ms per target\n", storeFloor * 1e3);
+    std::printf("first apply --jobs 1        %8.2f ms per target  %.2fx that floor (at most 1.5x)  "
+                "%s\n",
+                apply1 * 1e3, apply1 / storeFloor, Verdict(apply1 <= 1.5 * storeFloor));
+    std::printf("second apply (up to date)   %8.2f ms per target  %.2fx the first (at most 0.1x)  "
+                "%s\n",
+                applyAgain * 1e3, applyAgain / apply1, Verdict(applyAgain <= 0.1 * apply1));
+    if (firstSyncs && againSyncs) {
+        const double first = static_cast<double>(firstSyncs->fdatasync) / kTracedTargets;
+        const double again = static_cast<double>(againSyncs->fdatasync) / kTracedTargets;
+        std::printf(
+            "fdatasync per target        %8.1f first apply (at most 12)  %s; %.1f up to date "
+            "(none)  %s; fsync %.1f and %.1f\n",
+            first, Verdict(first <= 12), again, Verdict(again == 0),
+            static_cast<double>(firstSyncs->fsync) / kTracedTargets,
+            static_cast<double>(againSyncs->fsync) / kTracedTargets);
+    } else {
+        std::printf(
+            "fdatasync per target        not measured (strace missing, or the run failed)\n");
+    }
     fs::remove_all(root);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "engine_state.h"
 #include "list_token.h"
+#include "step_unit.h"
 
 using namespace designgraft;
 
@@ -49,6 +50,7 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoInsertTavoClientSubform(const c
         std::vector<NOTEID> ids;
         if (!ReadChosenForms(formIdList, count, ids)) return -1;
         LNDatabase &target = TargetDb();
+        StepUnit step;
         LNSubform subform;
         if (target.GetSubform(LNString(kClientSubform), &subform) != LNNOERROR) return -1;
         ThrowOnFailure(subform.Open(0));
@@ -75,10 +77,11 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoInsertTavoClientSubform(const c
                 Log("DLL: 'Tavo Client' signature found in the body of the form. Skipping...");
             }
         }
+        step.Commit();
         Log("DLL: SUBFORM insertion finished.");
         return 0;
     } catch (...) {
-        // The caller reports the failure; forms saved before stay changed.
+        // The caller reports the failure; forms saved before are undone with the step.
         return -1;
     }
 }

@@ -6,6 +6,8 @@
 
 #include "database_script.h"
 #include "engine_state.h"
+#include "notes/same_items.h"
+#include "step_unit.h"
 
 using namespace designgraft;
 
@@ -118,13 +120,16 @@ struct ScriptLibraryKind : CopiesFetchedElement<ScriptLibraryKind> {
 };
 
 // Replaces the target's element by the template's. Delete and copy are one unit of work, so
-// a copy that fails brings the deleted element back.
+// a copy that fails brings the deleted element back. An element that already reads the same
+// as the template's is kept: rewriting it would change nothing but its note ID.
 template <class Kind>
 void Replace(LNDatabase &target, const typename Kind::Element &source, const LNString &elementName)
 {
     LNUnitOfWork unit(target);
     typename Kind::Element existing;
     ThrowOnFailure(Kind::Get(target, elementName, &existing));
+    ThrowOnFailure(existing.Open(0));
+    if (LNHaveSameItems(existing, source)) return;
     Kind::Delete(target, elementName);
     Kind::CopyReplacing(target, source, elementName);
     unit.Commit();
@@ -184,6 +189,7 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoTransferDesignElements(int32_t 
     const bool replace = static_cast<uint8_t>(overwrite) != 0;
     try {
         Log("DLL: Transfer of design elements initialized...");
+        StepUnit step;
         Log("DLL: AGENT transfer:");
         TransferKind<AgentKind>(replace);
         Log("DLL: FORM transfer:");
@@ -198,8 +204,13 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoTransferDesignElements(int32_t 
             Log("DLL: Modifying DATABASE SCRIPT...");
             UpdateDatabaseScript();
         }
+        step.Commit();
         Log("DLL: Transfer of design elements finished.");
         return 0;
+    } catch (LNSTATUS status) {
+        // The step's unit could not begin or end: nothing of it was kept.
+        LogNotesError(status);
+        return -1;
     } catch (...) {
         return -1;
     }

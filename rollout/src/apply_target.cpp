@@ -85,7 +85,8 @@ std::string RunEngine(const ApplyRequest &request, const TargetPlan &plan, RunLo
             for (const auto &form : plan.forms)
                 formIds.push_back(std::to_string(form.id));
             engine.InsertClientSubform(formIds);
-            if (options.settings) {
+            // A profile that holds the settings already is not saved again.
+            if (options.settings && (options.force || !plan.profileHoldsSettings)) {
                 log.Line("Writting settings to database...", DESIGNGRAFT_LOG_INFO);
                 try {
                     WriteSettings(request);
@@ -116,6 +117,10 @@ ApplyOutcome ApplyTarget(const ApplyRequest &request)
         const TargetPlan plan =
             MakePlan(request.workstation, request.templateDb, request.target, request.options);
         if (!plan.MayApply()) throw TargetFailure(outcome.target + ": " + plan.problems.front());
+        if (plan.UpToDate() && !request.options.force) {
+            outcome.ok = true;
+            return outcome;
+        }
 
         RunLog log(request.logFile);
         outcome.logFile = request.logFile;
@@ -123,6 +128,7 @@ ApplyOutcome ApplyTarget(const ApplyRequest &request)
         WriteBackup(request.backupFile, backup);
         outcome.backupFile = request.backupFile;
         outcome.touched = true;
+        outcome.changed = true;
         const std::string error = RunEngine(request, plan, log);
 
         backup.state = error.empty() ? RunState::Complete : RunState::Failed;
@@ -146,8 +152,11 @@ ApplyOutcome ApplyTarget(const ApplyRequest &request)
 
 std::string OutcomeJson(const ApplyOutcome &outcome)
 {
-    return "{\"target\":" + JsonQuote(outcome.target) +
-           ",\"result\":" + (outcome.ok ? "\"ok\"" : "\"failed\"") +
+    return "{\"target\":" + JsonQuote(outcome.target) + ",\"result\":" +
+           (!outcome.ok       ? "\"failed\""
+            : outcome.changed ? "\"ok\""
+                              : "\"unchanged\"") +
+           ",\"changed\":" + (outcome.changed ? "true" : "false") +
            ",\"touched\":" + (outcome.touched ? "true" : "false") +
            ",\"error\":" + (outcome.error.empty() ? "null" : JsonQuote(outcome.error)) +
            ",\"backup\":" + JsonQuote(outcome.backupFile.string()) +

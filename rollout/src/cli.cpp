@@ -16,6 +16,8 @@
 #include "rollout/rollback.h"
 #include "rollout/run_folder.h"
 #include "rollout/settings_file.h"
+#include "rollout/shard.h"
+#include "rollout/status_json.h"
 #include "rollout/target_status.h"
 #include "rollout/text_formats.h"
 #include "rollout/worker_pool.h"
@@ -42,16 +44,18 @@ const char *const kUsage =
     "  plan TEMPLATE TARGET... [--json] [RUN OPTIONS]\n"
     "      Prints what apply would do to each target; writes nothing. --json prints one\n"
     "      JSON document a line, one per target.\n"
-    "  apply TEMPLATE TARGET... [RUN OPTIONS] [--jobs N] [--backup-dir DIR]\n"
+    "  apply TEMPLATE TARGET... [RUN OPTIONS] [--jobs N] [--backup-dir DIR] [--json]\n"
     "      The enable run for each target through DesignGraft.dll, then the settings profile.\n"
     "      Each target is backed up first, into a run folder under DIR (default\n"
     "      ./dboutfitter-backups) that also holds the run report (report.jsonl, one JSON line\n"
-    "      per target) and each target's engine log. N workers (default 1) run at once.\n"
-    "  rollback BACKUP [--discard-later-changes]\n"
+    "      per target) and each target's engine log. N workers (default 1) run at once. A\n"
+    "      target that is up to date is left alone and reported unchanged. --json prints the\n"
+    "      report's lines.\n"
+    "  rollback BACKUP [--discard-later-changes] [--json]\n"
     "      Puts the target of a backup back as it was before the run. It refuses, naming them,\n"
     "      when the run's notes changed since the run (since it began, for a run that did not\n"
     "      finish), unless --discard-later-changes.\n"
-    "  status TARGET... [--backup-dir DIR]\n"
+    "  status TARGET... [--backup-dir DIR] [--shard K/N] [--json]\n"
     "      Whether a target carries the Tavo design and which template build, whether its\n"
     "      database script is patched, which forms hold the client subform, its newest backup.\n"
     "\n"
@@ -61,14 +65,17 @@ const char *const kUsage =
     "  --settings FILE            the ten items of the settings profile (docs/rollout.md)\n"
     "  --keep-existing            keep design elements the target holds already\n"
     "  --skip-script              leave the database script alone\n"
+    "  --force                    run every step even on a target that is up to date\n"
     "  --templates                folders include templates (.ntf)\n"
+    "  --shard K/N                only every N-th target of the sorted list, from the K-th\n"
     "\n"
     "TEMPLATE and TARGET: a path in the data directory (or an absolute one), SERVER!!PATH, a\n"
     "folder (every database under it), or @FILE naming such targets one a line.\n"
     "Exit status: 0 done, 1 failure (of any target), 2 usage error.\n";
 
 const std::vector<std::string> kRunOptions{"--forms", "--settings"};
-const std::vector<std::string> kRunSwitches{"--keep-existing", "--skip-script", "--templates"};
+const std::vector<std::string> kRunSwitches{"--keep-existing", "--skip-script", "--force",
+                                            "--templates"};
 
 struct Context {
     std::ostream &out;
@@ -121,6 +128,7 @@ RunOptions ParseRunOptions(const CommandLine &command, std::string *settingsText
     options.forms = ParseForms(command.Value("--forms"));
     options.keepExisting = command.Has("--keep-existing");
     options.skipScript = command.Has("--skip-script");
+    options.force = command.Has("--force");
     if (const auto settings = command.Value("--settings")) {
         const std::string text = ReadSettingsText(*settings);
         options.settings = ParseSettingsFile(*settings, text);
@@ -136,6 +144,7 @@ std::vector<std::string> RunOptionWords(const CommandLine &command, const fs::pa
     if (const auto forms = command.Value("--forms")) words.insert(words.end(), {"--forms", *forms});
     if (command.Has("--keep-existing")) words.push_back("--keep-existing");
     if (command.Has("--skip-script")) words.push_back("--skip-script");
+    if (command.Has("--force")) words.push_back("--force");
     if (command.Has("--settings")) words.insert(words.end(), {"--settings", settingsCopy.string()});
     return words;
 }
@@ -167,15 +176,26 @@ std::string TargetFileStem(std::size_t index, const DatabaseName &target)
     return number + name.substr(0, 100);
 }
 
+// The targets the words name, this machine's share of them with --shard.
+std::vector<DatabaseName> ChosenTargets(const admin::Workstation &workstation,
+                                        const CommandLine &command,
+                                        const std::vector<std::string> &words)
+{
+    const auto shard = command.Value("--shard");
+    const std::optional<Shard> share = shard ? std::optional(ParseShard(*shard)) : std::nullopt;
+    const auto targets = ExpandTargets(workstation, words, command.Has("--templates"));
+    if (targets.empty()) throw TargetFailure("no database found among the targets given");
+    // A share may be empty: a list shorter than the number of shards.
+    return share ? PickShard(targets, *share) : targets;
+}
+
 int Plan(const CommandLine &command, Context &context)
 {
     const auto workstation = Workstation();
     const RunOptions options = ParseRunOptions(command);
     const auto templateDb = NameDatabase(workstation, command.arguments[0]);
-    const auto targets =
-        ExpandTargets(workstation, {command.arguments.begin() + 1, command.arguments.end()},
-                      command.Has("--templates"));
-    if (targets.empty()) throw TargetFailure("no database found among the targets given");
+    const auto targets = ChosenTargets(workstation, command,
+                                       {command.arguments.begin() + 1, command.arguments.end()});
     const bool json = command.Has("--json");
     bool first = true;
     for (const auto &target : targets) {
@@ -229,10 +249,9 @@ int Apply(const CommandLine &command, Context &context)
     ParseRunOptions(command, &settingsText);
     const unsigned jobs = ParseJobs(command.Value("--jobs"));
     const auto templateDb = NameDatabase(workstation, command.arguments[0]);
-    const auto targets =
-        ExpandTargets(workstation, {command.arguments.begin() + 1, command.arguments.end()},
-                      command.Has("--templates"));
-    if (targets.empty()) throw TargetFailure("no database found among the targets given");
+    const auto targets = ChosenTargets(workstation, command,
+                                       {command.arguments.begin() + 1, command.arguments.end()});
+    const bool json = command.Has("--json");
 
     const fs::path runFolder = MakeRunFolder(BackupFolder(command));
     const fs::path settingsCopy = runFolder / "settings.txt";
@@ -251,15 +270,19 @@ int Apply(const CommandLine &command, Context &context)
 
     Progress progress(targets.size(), context.err);
     std::size_t succeeded = 0;
+    std::size_t unchanged = 0;
     RunWorkers(context.program, workerWords, targets, jobs, [&](const WorkerResult &result) {
         const bool reported = report.Write(result.reportLine + '\n');
         const int reportError = errno;
         progress.ClearBar();
         if (result.ok) {
             ++succeeded;
+            if (!result.changed) ++unchanged;
             // A name may hold line breaks and other controls: one line per target all the same.
-            context.out << "ok " << EscapedLine(targets[result.index].Label()) << '\n'
-                        << std::flush;
+            if (!json)
+                context.out << (result.changed ? "ok " : "unchanged ")
+                            << EscapedLine(targets[result.index].Label()) << '\n'
+                            << std::flush;
         } else {
             context.Fail(result.error);
         }
@@ -267,10 +290,12 @@ int Apply(const CommandLine &command, Context &context)
             context.Fail(targets[result.index].Label() + ": its line of the run report " +
                          reportFile.string() + " could not be written (" +
                          std::strerror(reportError) + ")");
+        if (json) context.out << result.reportLine << '\n' << std::flush;
         progress.Step();
     });
-    context.out << succeeded << " of " << targets.size() << " targets outfitted; report "
-                << reportFile.string() << '\n';
+    if (!json)
+        context.out << succeeded << " of " << targets.size() << " targets outfitted, " << unchanged
+                    << " of them up to date already; report " << reportFile.string() << '\n';
     return context.failed ? 1 : 0;
 }
 
@@ -287,7 +312,8 @@ int ApplyWorker(const CommandLine &command, Context &)
         request.backupFile = runFolder / (stem + ".backup");
         request.logFile = runFolder / (stem + ".log");
         const ApplyOutcome outcome = ApplyTarget(request);
-        return WorkerResult{index, outcome.ok, outcome.error, OutcomeJson(outcome)};
+        return WorkerResult{index, outcome.ok, outcome.changed, outcome.error,
+                            OutcomeJson(outcome)};
     });
     return 0;
 }
@@ -296,20 +322,26 @@ int RollbackCommand(const CommandLine &command, Context &context)
 {
     const std::string label =
         Rollback(Workstation(), command.arguments[0], command.Has("--discard-later-changes"));
-    context.out << "rolled back " << label << '\n';
+    if (command.Has("--json"))
+        context.out << "{\"target\":" << JsonQuote(label)
+                    << ",\"result\":\"rolled-back\",\"backup\":" << JsonQuote(command.arguments[0])
+                    << "}\n";
+    else
+        context.out << "rolled back " << EscapedLine(label) << '\n';
     return 0;
 }
 
 int Status(const CommandLine &command, Context &context)
 {
     const auto workstation = Workstation();
-    const auto targets = ExpandTargets(workstation, command.arguments, command.Has("--templates"));
-    if (targets.empty()) throw TargetFailure("no database found among the targets given");
+    const auto targets = ChosenTargets(workstation, command, command.arguments);
     // Read once for all targets: every backup under the folder, by the file it is of.
     const BackupIndex backups(BackupFolder(command));
     for (const auto &target : targets) {
         try {
-            context.out << StatusReport(ReadStatus(workstation, target, backups));
+            const auto status = ReadStatus(workstation, target, backups);
+            context.out << (command.Has("--json") ? StatusJson(status) + "\n"
+                                                  : StatusReport(status));
         } catch (const TargetFailure &failure) {
             context.Fail(failure.what());
         }
@@ -344,12 +376,18 @@ std::vector<Command> Commands()
     };
     // No option takes an empty value.
     return {
-        {"plan", {2, SIZE_MAX, runOptions({}), runSwitches({"--json"}), {}}, Plan},
+        {"plan", {2, SIZE_MAX, runOptions({"--shard"}), runSwitches({"--json"}), {}}, Plan},
         {"apply",
-         {2, SIZE_MAX, runOptions({"--jobs", "--backup-dir"}), runSwitches({}), {}},
+         {2,
+          SIZE_MAX,
+          runOptions({"--jobs", "--backup-dir", "--shard"}),
+          runSwitches({"--json"}),
+          {}},
          Apply},
-        {"rollback", {1, 1, {}, {"--discard-later-changes"}, {}}, RollbackCommand},
-        {"status", {1, SIZE_MAX, {"--backup-dir"}, {"--templates"}, {}}, Status},
+        {"rollback", {1, 1, {}, {"--discard-later-changes", "--json"}, {}}, RollbackCommand},
+        {"status",
+         {1, SIZE_MAX, {"--backup-dir", "--shard"}, {"--templates", "--json"}, {}},
+         Status},
         // Started by apply: RUN_FOLDER TEMPLATE and the run options; targets on stdin.
         {"apply-worker", {2, 2, runOptions({}), runSwitches({}), {}}, ApplyWorker},
     };

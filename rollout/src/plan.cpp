@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "notes/same_items.h"
 #include "rollout/file_identity.h"
 #include "rollout/line_diff.h"
 #include "script_patch.h"
@@ -104,9 +105,31 @@ std::optional<std::string> WhyNotWritable(const std::filesystem::path &file)
                                  : "the folder of the database cannot be written (") +
                    std::string(std::strerror(errno)) + ")";
     return std::nullopt;
-}
+
+    bool HoldsItems(const admin::Note &note, const std::vector<admin::Item> &items)
+    {
+        return std::all_of(items.begin(), items.end(), [&note](const admin::Item &item) {
+            const admin::Item *held = note.FindItem(item.name);
+            return held && *held == item;
+        });
+    }
 
 }  // namespace
+
+bool TargetPlan::UpToDate() const
+{
+    using Element = ElementPlan::Action;
+    using Script = ScriptPlan::Action;
+    const bool elementsHeld = std::all_of(elements.begin(), elements.end(), [](const auto &step) {
+        return step.action == Element::Same || step.action == Element::Keep;
+    });
+    const bool scriptHeld = script.action == Script::AlreadyPatched ||
+                            script.action == Script::Skipped ||
+                            script.action == Script::NoneAnywhere;
+    const bool formsHeld = std::all_of(forms.begin(), forms.end(),
+                                       [](const FormPlan &form) { return form.holdsSubform; });
+    return elementsHeld && scriptHeld && formsHeld && (!settings || profileHoldsSettings);
+}
 
 const char *ActionName(ElementPlan::Action action)
 {
@@ -114,6 +137,7 @@ const char *ActionName(ElementPlan::Action action)
     case ElementPlan::Action::Add: return "add";
     case ElementPlan::Action::Replace: return "replace";
     case ElementPlan::Action::Keep: return "keep";
+    case ElementPlan::Action::Same: return "same";
     case ElementPlan::Action::MissingFromTemplate: return "missing from the template";
     }
     return "";
@@ -168,7 +192,10 @@ TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &t
                 const std::string name = admin::DecodeTitle(original->title).name;
                 step.existing = db.FindDesignNote(element.kind, name);
                 if (!options.keepExisting) CheckUnambiguous(db, element.kind, name, plan.problems);
-                step.action = !step.existing         ? ElementPlan::Action::Add
+                step.action = !step.existing ? ElementPlan::Action::Add
+                              : admin::SameItems(source.OpenNote(original->id).Items(),
+                                                 db.OpenNote(step.existing->id).Items())
+                                  ? ElementPlan::Action::Same
                               : options.keepExisting ? ElementPlan::Action::Keep
                                                      : ElementPlan::Action::Replace;
             }
@@ -191,8 +218,10 @@ TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &t
 
         plan.forms = ChosenForms(db, options.forms, plan.problems);
         plan.settings = options.settings;
-        if (const NOTEID profile = db.ProfileDocument(kSettingsProfile).Id())
-            plan.existingProfile = profile;
+        const auto profile = db.ProfileDocument(kSettingsProfile);
+        if (profile.Id()) plan.existingProfile = profile.Id();
+        plan.profileHoldsSettings =
+            options.settings && plan.existingProfile && HoldsItems(profile, *options.settings);
     } catch (LNSTATUS status) {
         throw TargetFailure(target.Label() + ": " + tools::StatusText(status));
     }

@@ -76,12 +76,14 @@ std::string PlanText(const TargetPlan &plan)
     if (!plan.settings) {
         out += "not written (no settings file)\n";
     } else {
-        out += plan.existingProfile ? "replaces items of " + NoteIdText(*plan.existingProfile)
-                                    : std::string("created");
+        out += plan.profileHoldsSettings ? "holds these settings already"
+               : plan.existingProfile    ? "replaces items of " + NoteIdText(*plan.existingProfile)
+                                         : std::string("created");
         out += "\n";
         for (const auto &item : *plan.settings)
             out += "    " + item.name + " = " + ItemValueText(item) + "\n";
     }
+    out += std::string("  changes: ") + (plan.UpToDate() ? "none, up to date" : "yes") + "\n";
     if (plan.MayApply()) {
         out += "  may apply: yes\n";
     } else {
@@ -100,7 +102,8 @@ std::string PlanJson(const TargetPlan &plan)
                        ",\"title\":" + JsonQuote(plan.title) +
                        ",\"templateAccess\":" + std::to_string(plan.templateAccess) +
                        ",\"targetAccess\":" + std::to_string(plan.targetAccess) +
-                       ",\"mayApply\":" + (plan.MayApply() ? "true" : "false") + ",\"elements\":[";
+                       ",\"mayApply\":" + (plan.MayApply() ? "true" : "false") +
+                       ",\"changes\":" + (plan.UpToDate() ? "false" : "true") + ",\"elements\":[";
     bool first = true;
     for (const auto &step : plan.elements) {
         json += std::string(first ? "" : ",") +
@@ -128,7 +131,9 @@ std::string PlanJson(const TargetPlan &plan)
     if (!plan.settings) {
         json += "null";
     } else {
-        json += "{\"name\":" + JsonQuote(kSettingsProfile) + ",\"items\":{";
+        json += "{\"name\":" + JsonQuote(kSettingsProfile) +
+                ",\"action\":" + (plan.profileHoldsSettings ? "\"same\"" : "\"write\"") +
+                ",\"items\":{";
         first = true;
         for (const auto &item : *plan.settings) {
             json +=

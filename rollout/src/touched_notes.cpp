@@ -37,7 +37,8 @@ Backup BackupBefore(const ApplyRequest &request, const TargetPlan &plan)
             backup.designNotesBefore.push_back(summary.id);
     using Role = BackupEntry::Role;
     for (const auto &step : plan.elements) {
-        if (step.action == ElementPlan::Action::Keep) continue;
+        if (step.action == ElementPlan::Action::Keep || step.action == ElementPlan::Action::Same)
+            continue;
         backup.entries.push_back(
             Entry(Role::Element, step.element.kind, step.element.name, db,
                   step.existing ? std::optional(step.existing->id) : std::nullopt));

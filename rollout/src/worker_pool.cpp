@@ -145,9 +145,10 @@ void Finish(Worker &worker)
 WorkerResult NotDone(std::size_t index, const DatabaseName &target, const std::string &reason)
 {
     const std::string error = target.Label() + ": " + reason;
-    return {index, false, error,
+    // The worker may have changed the target before it died.
+    return {index, false, true, error,
             "{\"target\":" + JsonQuote(target.Label()) +
-                ",\"result\":\"failed\",\"error\":" + JsonQuote(error) + "}"};
+                ",\"result\":\"failed\",\"changed\":true,\"error\":" + JsonQuote(error) + "}"};
 }
 
 }  // namespace
@@ -193,7 +194,8 @@ void RunWorkers(const std::filesystem::path &program, const std::vector<std::str
             const bool more = worker.channel->ReadMore();
             while (const auto line = worker.channel->Complete()) {
                 if (line->size() != 4) continue;
-                onResult({ParseNumber((*line)[0]), (*line)[1] == "ok", (*line)[2], (*line)[3]});
+                onResult({ParseNumber((*line)[0]), (*line)[1] != "failed",
+                          (*line)[1] != "unchanged", (*line)[2], (*line)[3]});
                 worker.busyWith.reset();
                 feed(worker);
             }
@@ -230,7 +232,9 @@ void ServeTargets(int in, int out,
         std::string reply;
         FieldLineWriter()
             .Add(result.index)
-            .Add(result.ok ? "ok" : "failed")
+            .Add(!result.ok       ? "failed"
+                 : result.changed ? "ok"
+                                  : "unchanged")
             .Add(result.error)
             .Add(result.reportLine)
             .EndLine(reply);

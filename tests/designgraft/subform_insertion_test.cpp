@@ -191,12 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
                                -1,
                                {false, false, false},
                                kTooFewIds},
-                      // Notes failures end the call; what was saved before stays.
+                      // Notes failures end the call, and the forms saved before are undone
+                      // with it: the step is whole or absent.
                       ListCase{"FieldWithoutDigitsNamesNoNote",
                                [](auto &ids) { return Id(ids[0]) + ":x" + Id(ids[1]); },
                                2,
                                -1,
-                               {true, false, false},
+                               {false, false, false},
                                std::nullopt},
                       ListCase{"IdOfNoNote",
                                [](auto &) { return std::string("99999"); },

@@ -79,8 +79,9 @@ TEST_P(RolloutCycleTest, PlanApplyPlanAgainAndRollBackToTheOriginal)
 
     const auto again = PlanOf(
         Cli({"plan", kTemplatePath, kTarget, "--json", "--forms", "all", "--keep-existing"}));
+    // The elements now read as the template's.
     for (const auto &[name, action] : Actions(again.value("elements").toArray(), "name"))
-        EXPECT_EQ(action, "keep") << name;
+        EXPECT_EQ(action, "same") << name;
     EXPECT_EQ(again.value("script").toObject().value("action").toString(), "already patched");
     for (const auto &[name, action] : Actions(again.value("forms").toArray(), "name"))
         EXPECT_EQ(action, "holds") << name;
@@ -96,8 +97,10 @@ void AlreadyOutfitted(RolloutTest &test)
 {
     auto &t = test;
     t.CreateFreshTarget(kTarget);
-    const auto run = t.Cli({"apply", kTemplatePath, kTarget, "--forms", "all", "--settings",
-                            t.Settings().string(), "--backup-dir", "earlier-run"});
+    // Without settings: the profile is what is left to do (an up-to-date target is left
+    // alone, with nothing to roll back).
+    const auto run =
+        t.Cli({"apply", kTemplatePath, kTarget, "--forms", "all", "--backup-dir", "earlier-run"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -149,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(States, RolloutCycleTest,
                                                        "+Use \"TavoGlobSprem\""},
                                            TargetState{"AlreadyOutfitted",
                                                        AlreadyOutfitted,
-                                                       "replace",
+                                                       "same",
                                                        "already patched",
                                                        {{"Order", "holds"}, {"Invoice", "holds"}},
                                                        ""},

@@ -1,5 +1,6 @@
 // LNDatabase and LNUnitOfWork.
 #include "impl.h"
+#include "notes/same_items.h"
 #include "notesapi/lncpp.h"
 
 using namespace lnimpl;
@@ -94,9 +95,22 @@ struct DesignAccess {
         out->state_ = Bind(binding, *found);
         return LNNOERROR;
     }
+
+    // The items of an open note, for comparing notes.
+    static const std::vector<notes::admin::Item> &OpenItems(const LNNote &note)
+    {
+        if (!note.state_) Throw(LNERR_NOTE_NOT_BOUND);
+        note.state_->RequireOpen();
+        return note.state_->items;
+    }
 };
 
 }  // namespace lnimpl
+
+LNBOOL LNHaveSameItems(const LNNote &first, const LNNote &second)
+{
+    return notes::admin::SameItems(DesignAccess::OpenItems(first), DesignAccess::OpenItems(second));
+}
 
 LNDatabase::LNDatabase() = default;
 LNDatabase::LNDatabase(const LNDatabase &other) = default;

@@ -1,5 +1,6 @@
 // One target's enable run: plan, backup, the engine's run through DesignGraft.dll, the
-// settings profile, and the backup's closing manifest.
+// settings profile, and the backup's closing manifest. A target the plan finds up to date is
+// left alone: no backup, no run, reported unchanged (unless the run is forced).
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,7 @@ struct ApplyOutcome {
     std::string target;  // the label
     bool ok = false;
     bool touched = false;              // false: the target was left exactly as it was
+    bool changed = false;              // the run wrote to the target (or may have)
     std::string error;                 // one line, naming the target
     std::filesystem::path backupFile;  // empty when no backup was written
     std::filesystem::path logFile;

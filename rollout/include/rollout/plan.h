@@ -32,6 +32,7 @@ struct RunOptions {
     FormChoice forms;
     bool keepExisting = false;  // keep elements the target holds already
     bool skipScript = false;    // leave the database script alone
+    bool force = false;         // run every step even on a target that is up to date
     std::optional<std::vector<notes::admin::Item>> settings;  // the profile items to write
 };
 
@@ -40,6 +41,7 @@ struct ElementPlan {
         Add,
         Replace,
         Keep,
+        Same,  // the target's element reads the same as the template's: kept as it is
         MissingFromTemplate,
     };
     DesignElement element;
@@ -81,10 +83,15 @@ struct TargetPlan {
     std::vector<FormPlan> forms;  // the chosen forms
     std::optional<std::vector<notes::admin::Item>> settings;
     std::optional<NOTEID> existingProfile;
+    bool profileHoldsSettings = false;  // the profile holds every settings item already
     // Why an apply would refuse to touch this target; empty when it may go ahead.
     std::vector<std::string> problems;
 
     bool MayApply() const { return problems.empty(); }
+    // Whether an enable run would change nothing: every element the same (or kept), the
+    // script patched (or left alone), the chosen forms holding the subform, the profile
+    // holding the settings.
+    bool UpToDate() const;
 };
 
 // Opens both databases read-only. Throws TargetFailure when the target cannot be read, and

@@ -15,6 +15,7 @@ namespace rollout {
 struct WorkerResult {
     std::size_t index = 0;  // of the target in the list handed to RunWorkers
     bool ok = false;
+    bool changed = true;     // false: the target was up to date and left alone
     std::string error;       // one line naming the target
     std::string reportLine;  // the run report's JSON line
 };
