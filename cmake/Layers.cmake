@@ -33,7 +33,7 @@ set(OUTFITTER_LAYER_vcl platform_vcl)
 # The Notes declarations include the COM headers (domino.h declares the Domino objects'
 # interfaces), so they sit above COM.
 set(OUTFITTER_LAYER_notesapi notesapi)
-set(OUTFITTER_LAYER_notes platform_notes)
+set(OUTFITTER_LAYER_notes platform_notes platform_notes_store platform_notes_faults)
 set(OUTFITTER_LAYER_domino platform_domino)
 # The suite's own contract (the design elements, the profile, the log format): no target yet.
 set(OUTFITTER_LAYER_contract)

@@ -1,4 +1,4 @@
-# outfitter_add_library(NAME SHARED|MODULE|STATIC|INTERFACE
+# outfitter_add_library(NAME SHARED|MODULE|STATIC|OBJECT|INTERFACE
 #                       [WINDOWS_NAME file]
 #                       [SOURCES src...]
 #                       [INCLUDE_PUBLIC dir...] [INCLUDE_PRIVATE dir...]
@@ -35,8 +35,8 @@ function(outfitter_add_library name kind)
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "outfitter_add_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
-  if(NOT kind MATCHES "^(SHARED|MODULE|STATIC|INTERFACE)$")
-    message(FATAL_ERROR "outfitter_add_library(${name}): kind must be SHARED, MODULE, STATIC or INTERFACE, not '${kind}'")
+  if(NOT kind MATCHES "^(SHARED|MODULE|STATIC|OBJECT|INTERFACE)$")
+    message(FATAL_ERROR "outfitter_add_library(${name}): kind must be SHARED, MODULE, STATIC, OBJECT or INTERFACE, not '${kind}'")
   endif()
 
   if(kind STREQUAL "INTERFACE")
