@@ -7,6 +7,7 @@
 
 #include "test_support.h"
 #include "test_support/environment_variable.h"
+#include "test_support/forked_writers.h"
 
 using namespace comtest;
 using ::testing::HasSubstr;
@@ -456,6 +457,44 @@ TEST_F(RegistryTest, ConcurrentWritersFromSeveralProcessesLoseNothing)
         EXPECT_EQ(count, static_cast<DWORD>(kWrites)) << "process " << p;
         RegCloseKey(key);
     }
+}
+
+// A reader keeps the parsed registry between calls; a value another process changed in the
+// meantime (to one of the same size, twice, so the file keeps its length) is still seen.
+TEST_F(RegistryTest, ChangesByAnotherProcessAreSeenBetweenCalls)
+{
+    HKEY key = create(HKEY_CURRENT_USER, "Shared");
+    ASSERT_EQ(setDword(key, u"Round", 1), ERROR_SUCCESS);
+    const auto read = [&] {
+        DWORD value = 0, size = sizeof value;
+        EXPECT_EQ(RegQueryValueExW(key, u"Round", nullptr, nullptr,
+                                   reinterpret_cast<BYTE *>(&value), &size),
+                  ERROR_SUCCESS);
+        return value;
+    };
+    ASSERT_EQ(read(), 1u);
+    for (DWORD round = 2; round <= 5; ++round) {
+        test_support::RunForkedTogether(1, [&](int) {
+            const bool written = setDword(key, u"Round", 99) == ERROR_SUCCESS &&
+                                 setDword(key, u"Round", round) == ERROR_SUCCESS;
+            return written ? 0 : 1;
+        });
+        EXPECT_EQ(read(), round);
+        WCHAR name[16];
+        DWORD length = 16, type = 0;
+        ASSERT_EQ(RegEnumValueW(key, 0, name, &length, nullptr, &type, nullptr, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    }
+    // And a key another process deleted is gone for this one's handle.
+    test_support::RunForkedTogether(1, [&](int) {
+        return RegDeleteKeyW(HKEY_CURRENT_USER, u"Shared") == ERROR_SUCCESS ? 0 : 1;
+    });
+    DWORD value = 0, size = sizeof value;
+    EXPECT_EQ(
+        RegQueryValueExW(key, u"Round", nullptr, nullptr, reinterpret_cast<BYTE *>(&value), &size),
+        ERROR_KEY_DELETED);
+    RegCloseKey(key);
 }
 
 TEST_F(RegistryTest, DefaultLocationFollowsXdgConfigHome)
