@@ -1,7 +1,6 @@
 // The registry file: what callers see through the Reg* functions, what lands in the file,
 // and the failure paths (damaged file, deleted keys, bad handles, concurrent writers).
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gmock/gmock.h>
 
@@ -418,31 +417,19 @@ TEST_F(RegistryTest, ConcurrentWritersFromSeveralProcessesLoseNothing)
 {
     constexpr int kProcesses = 4;
     constexpr int kWrites = 25;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int failures = 0;
-            for (int i = 0; i < kWrites; ++i) {
-                HKEY key = nullptr;
-                const auto path = wide("Writers\\P" + std::to_string(p));
-                failures +=
-                    RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                    nullptr, &key, nullptr) != ERROR_SUCCESS;
-                const auto name = wide("V" + std::to_string(i));
-                failures += setDword(key, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS;
-                RegCloseKey(key);
-            }
-            ::_exit(failures ? 1 : 0);
+    test_support::RunForkedTogether(kProcesses, [&](int p) {
+        int failures = 0;
+        for (int i = 0; i < kWrites; ++i) {
+            HKEY key = nullptr;
+            const auto path = wide("Writers\\P" + std::to_string(p));
+            failures += RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
+                                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS;
+            const auto name = wide("V" + std::to_string(i));
+            failures += setDword(key, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS;
+            RegCloseKey(key);
         }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return failures ? 1 : 0;
+    });
     for (int p = 0; p < kProcesses; ++p) {
         HKEY key = nullptr;
         ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, wide("Writers\\P" + std::to_string(p)).c_str(),
