@@ -171,6 +171,40 @@ TEST_F(RegistryTest, AnsiFunctionsConvertWindows1252Texts)
     EXPECT_STREQ(ansi, text);
     EXPECT_EQ(size, sizeof text);
     RegCloseKey(key);
+
+    // Opened and deleted by their ANSI names too.
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Caf\xE9", 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Cafe", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key, nullptr);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "CAF\xC9"), ERROR_SUCCESS);  // case folded
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "Caf\xC3\xA9"));
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Caf\xE9"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryTest, DeleteValueRemovesOneValueOfTheKey)
+{
+    HKEY key = create(HKEY_CURRENT_USER, "Values");
+    ASSERT_EQ(setString(key, u"Kept", u"k"), ERROR_SUCCESS);
+    ASSERT_EQ(setString(key, u"Gone", u"g"), ERROR_SUCCESS);
+    ASSERT_EQ(setString(key, nullptr, u"default"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueW(key, u"gone"), ERROR_SUCCESS);  // names ignore case
+    EXPECT_EQ(RegDeleteValueW(key, u"Gone"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteValueW(key, nullptr), ERROR_SUCCESS);  // the default value
+    EXPECT_EQ(RegQueryValueExW(key, u"Gone", nullptr, nullptr, nullptr, nullptr),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(stringValue(HKEY_CURRENT_USER, "Values", u"Kept"), "k");
+    DWORD count = 0;
+    WCHAR name[16];
+    DWORD length = 16;
+    while ((length = 16, RegEnumValueW(key, count, name, &length, nullptr, nullptr, nullptr,
+                                       nullptr)) == ERROR_SUCCESS)
+        ++count;
+    EXPECT_EQ(count, 1u);
+    RegDeleteKeyW(HKEY_CURRENT_USER, u"Values");
+    EXPECT_EQ(RegDeleteValueW(key, u"Kept"), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteValueW(reinterpret_cast<HKEY>(0x1234), u"Kept"), ERROR_INVALID_HANDLE);
+    RegCloseKey(key);
 }
 
 TEST_F(RegistryTest, EnumerationListsSubkeysInNameOrderAndValuesInSetOrder)

@@ -12,11 +12,9 @@
 
 #include "suite_version.h"
 #include "tools/command_line.h"
+#include "tools/one_line.h"
 
 namespace tools {
-
-// Error texts are one line: a line break inside a message would split it.
-std::string OneLine(std::string text);
 
 // Runs `run(command, line)` for the command (with `name` and `syntax`) the first word names,
 // and returns its exit status. A UsageError from the parser or from `run` is reported here;
