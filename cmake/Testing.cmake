@@ -26,9 +26,16 @@ set(OUTFITTER_TEST_TIMEOUT 300)
 # one links the shared test support (tests/support).
 function(outfitter_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  # A suite with workstations runs on the Notes client's test build: it goes first on the link
+  # line, as the linker takes only the first library of a name.
+  set(libs ${ARG_LIBS})
+  if("test_support_notes" IN_LIST libs)
+    list(REMOVE_ITEM libs platform_notes)
+    list(PREPEND libs platform_notes_faults)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE
-    ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    ${libs} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # The run path is given outright: CMake's own would have to choose between two folders
   # holding a library of the same name.
   set_target_properties(${name} PROPERTIES
