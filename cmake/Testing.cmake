@@ -2,6 +2,9 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 set(OUTFITTER_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+# Test builds of libraries (the Notes client with its fault seams) under their shipped names:
+# test programs look here before their own folder, so every module they load shares them.
+set(OUTFITTER_TESTING_BIN_DIR ${OUTFITTER_BIN_DIR}/testing)
 file(MAKE_DIRECTORY ${OUTFITTER_TEST_HOME})
 
 # Every test process starts in a private home, so nothing depends on (or writes into) the
@@ -23,10 +26,22 @@ set(OUTFITTER_TEST_TIMEOUT 300)
 # one links the shared test support (tests/support).
 function(outfitter_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  # A suite with workstations runs on the Notes client's test build: it goes first on the link
+  # line, as the linker takes only the first library of a name.
+  set(libs ${ARG_LIBS})
+  if("test_support_notes" IN_LIST libs)
+    list(REMOVE_ITEM libs platform_notes)
+    list(PREPEND libs platform_notes_faults)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE
-    ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${OUTFITTER_TEST_LAUNCHER}")
+    ${libs} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # The run path is given outright: CMake's own would have to choose between two folders
+  # holding a library of the same name.
+  set_target_properties(${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${OUTFITTER_TEST_LAUNCHER}"
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN/testing;$ORIGIN")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

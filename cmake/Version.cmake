@@ -2,5 +2,4 @@
 # and the `--version` answer every program gives.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/suite_version.h.in
   ${CMAKE_BINARY_DIR}/generated/suite_version.h @ONLY)
-add_library(suite_version INTERFACE)
-target_include_directories(suite_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
+outfitter_add_library(suite_version INTERFACE INCLUDE_PUBLIC ${CMAKE_BINARY_DIR}/generated)

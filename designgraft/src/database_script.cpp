@@ -17,7 +17,8 @@ constexpr const char *kDatabaseScriptName = "Database Script";
 constexpr const char *kScriptItem = "$DbScript";
 constexpr const char *kValueSeparator = ";";
 
-// A patch stage failed in a way that is no Notes failure (a missing section, say).
+// A patch stage failed in a way that is no Notes failure (a missing section, say); a Notes
+// failure is thrown as its status, so the log keeps its text.
 struct PatchFailed {};
 
 // Stores the text as the item's only value, compiles the note's LotusScript and saves it.
@@ -93,7 +94,7 @@ int CopyTemplateScript(LNDatabase &target)
             DESIGNGRAFT_LOG_ERROR);
         return -1;
     }
-    if (found != NOERROR) throw PatchFailed{};
+    ThrowOnFailure(found);
     LNNote script;
     templateDb.GetNote(scriptId, &script);
     target.CreateNote(script);
@@ -119,7 +120,7 @@ int UpdateDatabaseScript()
                 unit.Commit();
                 return copied;
             }
-            if (found != NOERROR) throw PatchFailed{};
+            ThrowOnFailure(found);
             unit.Commit();
         }
         return PatchTargetScript(target, scriptId);

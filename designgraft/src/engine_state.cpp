@@ -12,7 +12,7 @@ constexpr LNINT kMessageTextSize = 512;
 
 }  // namespace
 
-EngineState &Engine()
+EngineState &State()
 {
     static EngineState state;
     return state;
@@ -20,19 +20,19 @@ EngineState &Engine()
 
 LNDatabase &TemplateDb()
 {
-    if (!Engine().templateDb) throw LNSTATUS{LNERR_DATABASE_NOT_BOUND};
-    return *Engine().templateDb;
+    if (!State().templateDb) throw LNSTATUS{LNERR_DATABASE_NOT_BOUND};
+    return *State().templateDb;
 }
 
 LNDatabase &TargetDb()
 {
-    if (!Engine().targetDb) throw LNSTATUS{LNERR_DATABASE_NOT_BOUND};
-    return *Engine().targetDb;
+    if (!State().targetDb) throw LNSTATUS{LNERR_DATABASE_NOT_BOUND};
+    return *State().targetDb;
 }
 
 void Log(const std::string &line, int32_t kind)
 {
-    if (Engine().logCallback) Engine().logCallback(line.c_str(), kind);
+    if (State().logCallback) State().logCallback(line.c_str(), kind);
 }
 
 void LogNotesError(LNSTATUS status)

@@ -19,7 +19,8 @@ struct EngineState {
     std::unique_ptr<LNDatabase> targetDb;
 };
 
-EngineState &Engine();
+// The one state of the loaded engine.
+EngineState &State();
 
 // The databases the working exports act on. Without a successful Init there are none: that
 // is reported as a Notes failure (an unbound database) instead of touching a null pointer.

@@ -13,7 +13,7 @@ constexpr LNINT kApiLevel = 210;
 bool OpenDatabase(std::unique_ptr<LNDatabase> &slot, const char *server, const char *path,
                   const char *bindError, const char *openError)
 {
-    EngineState &engine = Engine();
+    EngineState &engine = State();
     slot = std::make_unique<LNDatabase>();
     if (engine.notesSession->GetDatabase(LNString(path), slot.get(), LNString(server)) !=
         LNNOERROR) {
@@ -45,7 +45,7 @@ bool CloseDatabase(std::unique_ptr<LNDatabase> &slot, const char *closingLine, c
 
 bool TerminateSession()
 {
-    EngineState &engine = Engine();
+    EngineState &engine = State();
     if (!engine.notesSession) return true;
     try {
         Log("DLL: Terminating Notes/Domino session...");
@@ -65,7 +65,7 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI
 DesignGraftInit(const char *templateServer, const char *templatePath, const char *targetServer,
                 const char *targetPath, LogCallback logCallback, int32_t skipDatabaseScript)
 {
-    EngineState &engine = Engine();
+    EngineState &engine = State();
     engine.skipDatabaseScript = static_cast<uint8_t>(skipDatabaseScript) != 0;
     engine.logCallback = logCallback;
     try {
@@ -97,7 +97,7 @@ DesignGraftInit(const char *templateServer, const char *templatePath, const char
 
 extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI DesignGraftTerm(void)
 {
-    EngineState &engine = Engine();
+    EngineState &engine = State();
     if (!CloseDatabase(engine.targetDb, "DLL: Closing target database...",
                        "DLL: Error closing target database."))
         return -1;

@@ -198,7 +198,7 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoTransferDesignElements(int32_t 
         TransferKind<SubformKind>(replace);
         Log("DLL: SCRIPT LIBRARY transfer:");
         TransferKind<ScriptLibraryKind>(replace);
-        if (Engine().skipDatabaseScript) {
+        if (State().skipDatabaseScript) {
             Log("DLL: Skipping modifications to DATABASE SCRIPT...");
         } else {
             Log("DLL: Modifying DATABASE SCRIPT...");

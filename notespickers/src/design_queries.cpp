@@ -2,9 +2,9 @@
 #include <cstring>
 #include <new>
 
+#include "database_forms.h"
 #include "export_call.h"
 #include "form_fields.h"
-#include "form_list.h"
 #include "picker_text.h"
 #include "result_buffer.h"
 

@@ -1,8 +1,8 @@
 #include "formlist.h"
 
+#include "database_forms.h"
 #include "dialog_frame.h"
 #include "export_call.h"
-#include "form_list.h"
 #include "picker_text.h"
 #include "result_buffer.h"
 

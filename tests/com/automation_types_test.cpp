@@ -259,6 +259,25 @@ TEST(SafeArray, RedimChangesTheLastDimensionAndKeepsElements)
     EXPECT_EQ(SafeArrayDestroy(table), S_OK);
 }
 
+// A locked array cannot be destroyed or resized under its user; every lock needs its unlock.
+TEST(SafeArray, ALockedArrayStaysAsItIsUntilUnlocked)
+{
+    SAFEARRAY *array = SafeArrayCreateVector(VT_I4, 0, 2);
+    ASSERT_NE(array, nullptr);
+    ASSERT_EQ(SafeArrayLock(array), S_OK);
+    ASSERT_EQ(SafeArrayLock(array), S_OK);
+    SAFEARRAYBOUND bigger{4, 0};
+    EXPECT_EQ(SafeArrayRedim(array, &bigger), DISP_E_ARRAYISLOCKED);
+    EXPECT_EQ(SafeArrayDestroy(array), DISP_E_ARRAYISLOCKED);
+    EXPECT_EQ(SafeArrayUnlock(array), S_OK);
+    EXPECT_EQ(SafeArrayDestroy(array), DISP_E_ARRAYISLOCKED);
+    EXPECT_EQ(SafeArrayUnlock(array), S_OK);
+    EXPECT_EQ(SafeArrayUnlock(array), E_UNEXPECTED);
+    EXPECT_EQ(SafeArrayLock(nullptr), E_INVALIDARG);
+    EXPECT_EQ(SafeArrayUnlock(nullptr), E_INVALIDARG);
+    EXPECT_EQ(SafeArrayDestroy(array), S_OK);
+}
+
 TEST(SafeArray, RefusesWhatItCannotHold)
 {
     SAFEARRAYBOUND bound{1, 0};

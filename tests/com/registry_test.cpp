@@ -1,12 +1,12 @@
 // The registry file: what callers see through the Reg* functions, what lands in the file,
 // and the failure paths (damaged file, deleted keys, bad handles, concurrent writers).
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <gmock/gmock.h>
 
 #include "test_support.h"
 #include "test_support/environment_variable.h"
+#include "test_support/forked_writers.h"
 
 using namespace comtest;
 using ::testing::HasSubstr;
@@ -170,6 +170,40 @@ TEST_F(RegistryTest, AnsiFunctionsConvertWindows1252Texts)
         ERROR_SUCCESS);
     EXPECT_STREQ(ansi, text);
     EXPECT_EQ(size, sizeof text);
+    RegCloseKey(key);
+
+    // Opened and deleted by their ANSI names too.
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Caf\xE9", 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Cafe", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key, nullptr);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "CAF\xC9"), ERROR_SUCCESS);  // case folded
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "Caf\xC3\xA9"));
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Caf\xE9"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryTest, DeleteValueRemovesOneValueOfTheKey)
+{
+    HKEY key = create(HKEY_CURRENT_USER, "Values");
+    ASSERT_EQ(setString(key, u"Kept", u"k"), ERROR_SUCCESS);
+    ASSERT_EQ(setString(key, u"Gone", u"g"), ERROR_SUCCESS);
+    ASSERT_EQ(setString(key, nullptr, u"default"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueW(key, u"gone"), ERROR_SUCCESS);  // names ignore case
+    EXPECT_EQ(RegDeleteValueW(key, u"Gone"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteValueW(key, nullptr), ERROR_SUCCESS);  // the default value
+    EXPECT_EQ(RegQueryValueExW(key, u"Gone", nullptr, nullptr, nullptr, nullptr),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(stringValue(HKEY_CURRENT_USER, "Values", u"Kept"), "k");
+    DWORD count = 0;
+    WCHAR name[16];
+    DWORD length = 16;
+    while ((length = 16, RegEnumValueW(key, count, name, &length, nullptr, nullptr, nullptr,
+                                       nullptr)) == ERROR_SUCCESS)
+        ++count;
+    EXPECT_EQ(count, 1u);
+    RegDeleteKeyW(HKEY_CURRENT_USER, u"Values");
+    EXPECT_EQ(RegDeleteValueW(key, u"Kept"), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteValueW(reinterpret_cast<HKEY>(0x1234), u"Kept"), ERROR_INVALID_HANDLE);
     RegCloseKey(key);
 }
 
@@ -417,31 +451,19 @@ TEST_F(RegistryTest, ConcurrentWritersFromSeveralProcessesLoseNothing)
 {
     constexpr int kProcesses = 4;
     constexpr int kWrites = 25;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int failures = 0;
-            for (int i = 0; i < kWrites; ++i) {
-                HKEY key = nullptr;
-                const auto path = wide("Writers\\P" + std::to_string(p));
-                failures +=
-                    RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                    nullptr, &key, nullptr) != ERROR_SUCCESS;
-                const auto name = wide("V" + std::to_string(i));
-                failures += setDword(key, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS;
-                RegCloseKey(key);
-            }
-            ::_exit(failures ? 1 : 0);
+    test_support::RunForkedTogether(kProcesses, [&](int p) {
+        int failures = 0;
+        for (int i = 0; i < kWrites; ++i) {
+            HKEY key = nullptr;
+            const auto path = wide("Writers\\P" + std::to_string(p));
+            failures += RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
+                                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS;
+            const auto name = wide("V" + std::to_string(i));
+            failures += setDword(key, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS;
+            RegCloseKey(key);
         }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return failures ? 1 : 0;
+    });
     for (int p = 0; p < kProcesses; ++p) {
         HKEY key = nullptr;
         ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, wide("Writers\\P" + std::to_string(p)).c_str(),
@@ -456,6 +478,44 @@ TEST_F(RegistryTest, ConcurrentWritersFromSeveralProcessesLoseNothing)
         EXPECT_EQ(count, static_cast<DWORD>(kWrites)) << "process " << p;
         RegCloseKey(key);
     }
+}
+
+// A reader keeps the parsed registry between calls; a value another process changed in the
+// meantime (to one of the same size, twice, so the file keeps its length) is still seen.
+TEST_F(RegistryTest, ChangesByAnotherProcessAreSeenBetweenCalls)
+{
+    HKEY key = create(HKEY_CURRENT_USER, "Shared");
+    ASSERT_EQ(setDword(key, u"Round", 1), ERROR_SUCCESS);
+    const auto read = [&] {
+        DWORD value = 0, size = sizeof value;
+        EXPECT_EQ(RegQueryValueExW(key, u"Round", nullptr, nullptr,
+                                   reinterpret_cast<BYTE *>(&value), &size),
+                  ERROR_SUCCESS);
+        return value;
+    };
+    ASSERT_EQ(read(), 1u);
+    for (DWORD round = 2; round <= 5; ++round) {
+        test_support::RunForkedTogether(1, [&](int) {
+            const bool written = setDword(key, u"Round", 99) == ERROR_SUCCESS &&
+                                 setDword(key, u"Round", round) == ERROR_SUCCESS;
+            return written ? 0 : 1;
+        });
+        EXPECT_EQ(read(), round);
+        WCHAR name[16];
+        DWORD length = 16, type = 0;
+        ASSERT_EQ(RegEnumValueW(key, 0, name, &length, nullptr, &type, nullptr, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    }
+    // And a key another process deleted is gone for this one's handle.
+    test_support::RunForkedTogether(1, [&](int) {
+        return RegDeleteKeyW(HKEY_CURRENT_USER, u"Shared") == ERROR_SUCCESS ? 0 : 1;
+    });
+    DWORD value = 0, size = sizeof value;
+    EXPECT_EQ(
+        RegQueryValueExW(key, u"Round", nullptr, nullptr, reinterpret_cast<BYTE *>(&value), &size),
+        ERROR_KEY_DELETED);
+    RegCloseKey(key);
 }
 
 TEST_F(RegistryTest, DefaultLocationFollowsXdgConfigHome)

@@ -66,6 +66,20 @@ TEST_F(ToolsTest, RegsvrReportsFailuresAndUsage)
     EXPECT_THAT(help.out, HasSubstr("Usage: regsvr [-u] [-s] FILE"));
 }
 
+// Every program takes the same words for its usage, before anything else on the line.
+TEST_F(ToolsTest, EveryHelpWordPrintsTheUsage)
+{
+    for (const char *tool : {"regsvr", "reg", "comcall"}) {
+        for (const char *word : {"--help", "-h", "help", "/?"}) {
+            SCOPED_TRACE(std::string(tool) + " " + word);
+            const ToolRun help = run(tool, {word, "more"});
+            EXPECT_EQ(help.exitCode, 0);
+            EXPECT_THAT(help.out, HasSubstr(std::string("Usage: ") + tool));
+            EXPECT_EQ(help.err, "");
+        }
+    }
+}
+
 TEST_F(ToolsTest, RegQueryPrintsValuesAndSubkeys)
 {
     registerServer();

@@ -365,4 +365,32 @@ TEST(TypeLibRegistration, WritesAndRemovesTheTypeLibAndInterfaceEntries)
     EXPECT_EQ(UnRegisterTypeLib(kLibid, 1, 0, 1033, SYS_WIN32), TYPE_E_REGISTRYACCESS);
 }
 
+// A library loaded with registration is found again by its identity, as a client that knows
+// only the LIBID finds it; loading without registration writes nothing.
+TEST(TypeLibRegistration, LoadingWithRegistrationMakesTheLibraryFindableByItsIdentity)
+{
+    TempRegistry registry;
+    const auto textFile = registry.folder() / "ComLayer.tlb";
+    writeFile(textFile, toText(utilitiesLibrary()));
+    ITypeLib *raw = nullptr;
+    EXPECT_EQ(LoadRegTypeLib(kLibid, 1, 0, 1033, &raw), TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(raw, nullptr);
+
+    ASSERT_EQ(LoadTypeLibEx(wide(textFile.string()).c_str(), REGKIND_NONE, &raw), S_OK);
+    raw->Release();
+    EXPECT_EQ(LoadRegTypeLib(kLibid, 1, 0, 1033, &raw), TYPE_E_LIBNOTREGISTERED);
+
+    ASSERT_EQ(LoadTypeLibEx(wide(textFile.string()).c_str(), REGKIND_REGISTER, &raw), S_OK);
+    raw->Release();
+    ASSERT_EQ(LoadRegTypeLib(kLibid, 1, 0, 1033, &raw), S_OK);
+    TypeLibPtr library(raw);
+    TLIBATTR *attr = nullptr;
+    ASSERT_EQ(library->GetLibAttr(&attr), S_OK);
+    EXPECT_TRUE(attr->guid == kLibid);
+    library->ReleaseTLibAttr(attr);
+    EXPECT_EQ(LoadRegTypeLib(kLibid, 2, 0, 1033, &raw), TYPE_E_LIBNOTREGISTERED);
+    EXPECT_EQ(LoadRegTypeLib(kLibid, 1, 0, 1033, nullptr), E_INVALIDARG);
+    EXPECT_EQ(LoadTypeLibEx(nullptr, REGKIND_NONE, &raw), E_INVALIDARG);
+}
+
 }  // namespace

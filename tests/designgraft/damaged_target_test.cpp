@@ -1,5 +1,5 @@
 // Transfers into a target whose name index is damaged: a name of the template's that leads to
-// another note of the target is reported, never taken for that note.
+// another note of the target is reported with the store's text, never taken for that note.
 #include "graft_fixture.h"
 
 namespace graft_test {
@@ -86,6 +86,28 @@ TEST_P(DamagedTargetTest, TransferAfterTheIndexIsRebuiltCopiesTheForms)
     ASSERT_EQ(6u, forms.size());
     EXPECT_EQ((std::pair<std::string, std::string>{"Customer", "mine"}), forms.front());
     EXPECT_EQ("Tavo Admin|template", forms.at(1).first);
+}
+
+// The database script's name leads to a script library: the step reports the damage in the
+// store's words and copies no second script.
+TEST_P(DamagedTargetTest, DatabaseScriptStepReportsTheDamagedIndex)
+{
+    CreateTemplate();
+    NOTEID library = 0;
+    {
+        auto target = CreateDatabase(kTargetPath, "Target");
+        library = AddElement(target, DesignKind::ScriptLibrary, "Helpers");
+    }
+    notes::testing::AddNameIndexEntry(data_ / kTargetPath, "Database Script", library);
+    ASSERT_EQ(0, Init(0));
+    ClearLog();
+
+    EXPECT_EQ(0, Transfer(GetParam()));
+
+    EXPECT_THAT(LinesBetween("DLL: Modifying DATABASE SCRIPT...",
+                             "DLL: Transfer of design elements finished."),
+                ElementsAreArray(LogLines{Error("DLL: " + StatusText(LNERR_NAME_INDEX_DAMAGED))}));
+    EXPECT_FALSE(ScriptValues(OpenDatabase(kTargetPath)).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Overwrite, DamagedTargetTest, ::testing::Values(0, 1),

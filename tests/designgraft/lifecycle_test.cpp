@@ -1,5 +1,9 @@
 // DesignGraftInit and DesignGraftTerm through the exports: their lines, results and states.
+#include <set>
+#include <sstream>
+
 #include "graft_fixture.h"
+#include "test_support/program_run.h"
 
 namespace graft_test {
 namespace {
@@ -148,6 +152,22 @@ TEST_F(LifecycleTest, AnsiPathsReachTheNotesClient)
                       "apps/Pr\xFC"
                       "fung.nsf"));
     EXPECT_THAT(Log(), ElementsAreArray(kInitLines));
+}
+
+// The module's dynamic symbol table holds its four exports and nothing else: no type
+// information of the Notes classes it uses, nothing of the C++ runtime.
+TEST(DesignGraftModule, ExportsOnlyItsFourEntryPoints)
+{
+    const auto listed = test_support::RunProgram(
+        "/usr/bin/nm", {"-D", "--defined-only", "--format=posix", DESIGNGRAFT_PATH});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    std::set<std::string> names;
+    std::istringstream lines(listed.out);
+    for (std::string name, rest; lines >> name && std::getline(lines, rest);)
+        names.insert(name);
+    EXPECT_EQ(names,
+              (std::set<std::string>{"DesignGraftInit", "DesignGraftTerm",
+                                     "TavoInsertTavoClientSubform", "TavoTransferDesignElements"}));
 }
 
 }  // namespace

@@ -178,6 +178,11 @@ TEST_F(AdminTest, DesignNotesMadeByKindAreThatKindEverywhere)
     EXPECT_EQ(5u, db.DesignNotesNamed("same").size());  // the document is no design note
     EXPECT_EQ(form.GetNoteID(), db.FindDesignNote(K::Form, "Same")->id);
     EXPECT_EQ(agent.GetNoteID(), db.FindDesignNote(K::Agent, "Same")->id);
+    // Forms and subforms share a class, as agents and script libraries do.
+    EXPECT_EQ(NOTE_CLASS_FORM, form.GetNoteClass());
+    EXPECT_EQ(NOTE_CLASS_FORM, subform.GetNoteClass());
+    EXPECT_EQ(NOTE_CLASS_FILTER, agent.GetNoteClass());
+    EXPECT_EQ(NOTE_CLASS_FILTER, library.GetNoteClass());
     EXPECT_EQ(LNERR_INVALID_ARGUMENT, ThrownBy([&] { db.FindDesignNote(K::Document, "Same"); }));
 }
 

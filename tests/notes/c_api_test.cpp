@@ -1,4 +1,8 @@
 // NIFFindDesignNote and NSFNoteLSCompile.
+#include <chrono>
+#include <functional>
+#include <optional>
+
 #include "notes_fixture.h"
 
 namespace {
@@ -95,4 +99,47 @@ TEST_F(CApiTest, CompileRefusesHandlesOfClosedNotes)
     note.Close();
     EXPECT_EQ(ERR_INVALID_HANDLE, NSFNoteLSCompile(db_.GetDatabaseHandle(1), handle, 0));
 }
+// A look-up that fails on the file reports why, with the text of the Notes status behind it.
+TEST_F(CApiTest, FindDesignNoteReportsTheStoresFailure)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const fs::path &)> damage;  // after the database was opened
+        STATUS expected;
+        LNSTATUS namesake;
+    };
+    const fs::path file = data_ / "failing.nsf";
+    const Case cases[] = {
+        {"locked by a committing writer", nullptr, ERR_DATABASE_BUSY, LNERR_DATABASE_BUSY},
+        {"name leads to another note",
+         [](const fs::path &f) {
+             auto db = admin::Database::Open(f, kUser);
+             const NOTEID agent = AddDesign(db, NOTE_CLASS_FILTER, "", "Nightly", {});
+             notes::testing::AddNameIndexEntry(f, "Database Script", agent);
+         },
+         ERR_NAME_INDEX_DAMAGED, LNERR_NAME_INDEX_DAMAGED},
+        {"notes table gone", [](const fs::path &f) { notes::testing::RemoveNotesTable(f); },
+         ERR_STORAGE, LNERR_STORAGE},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDatabase(file, "Failing").SetDatabaseScript(kScript);
+        const notes::testing::BusyTimeout shortWait(std::chrono::milliseconds(50));
+        LNDatabase db = OpenLocal("failing.nsf");
+        std::optional<notes::testing::HeldLock> lock;
+        if (c.damage)
+            c.damage(file);
+        else
+            lock.emplace(file, notes::testing::LockKind::Exclusive);
+
+        NOTEID id = 0;
+        EXPECT_EQ(c.expected,
+                  NIFFindDesignNote(db.GetDatabaseHandle(1), "Database Script", 0x0200, &id));
+        EXPECT_EQ(Text(c.namesake), Text(c.expected));
+        lock.reset();
+        db.Close();
+        fs::remove(file);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "notes_fixture.h"
+#include "test_support/forked_writers.h"
 
 using HotJournalTest = NotesFixture;
 
@@ -58,4 +59,36 @@ TEST_F(HotJournalTest, TheFirstReaderRollsTheInterruptedWriteBack)
         ASSERT_EQ(LNNOERROR, db.GetForms(&forms)) << c.reader;
         EXPECT_EQ(1, forms.GetCount()) << c.reader;
     }
+}
+
+// A reader that may not write the file cannot roll the journal back now: it is told the
+// database is busy (never that it is no database), and the journal waits for one who can.
+TEST_F(HotJournalTest, AWriteProtectedFileWithAJournalIsBusy)
+{
+    const fs::path file = mail_ / "apps" / "sales.nsf";
+    const fs::path journal = file.string() + "-journal";
+    {
+        auto db = MakeDatabase(file, "Sales");
+        AddForm(db, "Customer");
+    }
+    seams::LeaveHotJournal(file);
+    ASSERT_TRUE(fs::exists(journal));
+    // Readable by everyone, writable by no one; the folders only passed through.
+    using fs::perms;
+    for (const fs::path &folder : {root_, mail_, mail_ / "apps"})
+        fs::permissions(folder, perms::others_read | perms::others_exec, fs::perm_options::add);
+    fs::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+    fs::permissions(journal, perms::others_read, fs::perm_options::add);
+
+    test_support::RunForkedUnprivileged([&] {
+        LNDatabase db;
+        return session_.GetDatabase("apps\\sales.nsf", &db, kServer) == LNERR_DATABASE_BUSY ? 0 : 1;
+    });
+    EXPECT_TRUE(fs::exists(journal));
+
+    fs::permissions(file, perms::owner_read | perms::owner_write);
+    LNDatabase db;
+    ASSERT_EQ(LNNOERROR, session_.GetDatabase("apps\\sales.nsf", &db, kServer));
+    EXPECT_STREQ("Sales", db.GetTitle().GetBuf());
+    EXPECT_FALSE(fs::exists(journal));
 }

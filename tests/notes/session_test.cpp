@@ -1,6 +1,7 @@
 // Sessions, the workstation file, servers, listings and binding databases by path.
 
 #include "notes_fixture.h"
+#include "test_support/forked_writers.h"
 
 using SessionTest = NotesFixture;
 
@@ -251,9 +252,19 @@ TEST_F(SessionTest, LocalPathsAreRelativeToTheDataDirectoryOrAbsolute)
     EXPECT_STREQ("Elsewhere", db.GetTitle().GetBuf());
 }
 
+// Asked as an unprivileged account (root reads every folder): first with the server's root
+// readable, then not.
 TEST_F(SessionTest, UnreadableServerRootMakesTheServerUnavailable)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    const auto availableInChild = [&](bool expected) {
+        test_support::RunForkedUnprivileged(
+            [&] { return session_.IsServerAvailable("Mail01/Sales/Acme") == expected ? 0 : 1; });
+    };
+    // Only the server's root decides: the account may pass through the workstation's folder.
+    fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(mail_, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    availableInChild(true);
+
     fs::permissions(mail_, fs::perms::none);
-    EXPECT_FALSE(session_.IsServerAvailable("Mail01/Sales/Acme"));
+    availableInChild(false);
 }

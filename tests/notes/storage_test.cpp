@@ -62,27 +62,42 @@ TEST_F(StorageTest, DamagedNoteOpensWithAStatus)
     EXPECT_EQ(LNERR_RICHTEXT_DAMAGED, ThrownBy([&] { db.OpenNote(form); }));
 }
 
+// The order is kept by pipes, not clocks: the child takes the lock, the parent starts its write,
+// and only then is the child told to let go. A store that gave up at the first refusal would
+// report busy; one that waits stores the form once the lock is free.
 TEST_F(StorageTest, SecondProcessWaitsForTheLockInsteadOfFailing)
 {
     auto db = MakeDatabase(data_ / "a.nsf", "A");
-    int ready[2];
-    ASSERT_EQ(0, pipe(ready));
+    int held[2], release[2];
+    ASSERT_EQ(0, pipe(held));
+    ASSERT_EQ(0, pipe(release));
     const pid_t child = fork();
     if (child == 0) {
         {
             seams::HeldLock lock(data_ / "a.nsf", seams::LockKind::Exclusive);
-            (void)!write(ready[1], "x", 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            (void)!write(held[1], "h", 1);
+            char go;
+            (void)!read(release[0], &go, 1);
         }
         _exit(0);
     }
     char c;
-    ASSERT_EQ(1, read(ready[0], &c, 1));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(LNNOERROR, ThrownBy([&] { AddForm(db, "Memo"); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    ASSERT_EQ(1, read(held[0], &c, 1));
+    int writing[2];
+    ASSERT_EQ(0, pipe(writing));
+    LNSTATUS stored = LNNOERROR;
+    std::thread writer([&] {
+        (void)!write(writing[1], "w", 1);
+        stored = ThrownBy([&] { AddForm(db, "Memo"); });
+    });
+    ASSERT_EQ(1, read(writing[0], &c, 1));
+    EXPECT_EQ(1, write(release[1], "g", 1));
+    writer.join();
+    EXPECT_EQ(LNNOERROR, stored);
     int status = 0;
     waitpid(child, &status, 0);
+    for (int fd : {held[0], held[1], release[0], release[1], writing[0], writing[1]})
+        close(fd);
     EXPECT_EQ(1u, admin::Database::Open(data_ / "a.nsf", kUser).Notes().size());
 }
 

@@ -27,6 +27,8 @@ TEST(CommandDispatchTest, PicksTheCommandOrEndsWithItsOneLine)
         {{"greet", "Ana", "--times=2"}, 0, "greet Ana 2\n", ""},
         {{"--help"}, 0, "usage\n", ""},
         {{"help"}, 0, "usage\n", ""},
+        {{"-h"}, 0, "usage\n", ""},
+        {{"/?"}, 0, "usage\n", ""},
         {{}, 2, "", "tool: no command given; see tool --help\n"},
         {{"wave"}, 2, "", "tool: unknown command \"wave\"; see tool --help\n"},
         {{"greet"}, 2, "", ""},  // the parser's own line, checked below

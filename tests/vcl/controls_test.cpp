@@ -2,7 +2,9 @@
 // changes do not (where the VCL says so), list texts, what the widgets show of ANSI texts, label
 // sizing and the artwork.
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -155,6 +157,44 @@ TEST_F(ControlsTest, ControlsInsideAPanelGoWithIt)
     EXPECT_EQ(panel->ControlCount(), 1);
     delete panel;
     EXPECT_EQ(dialog->FindComponent("Picture"), nullptr);
+}
+
+// A shape drawn as a circle leaves the corners of its square to the background, a rectangle
+// fills them; a change of shape is drawn at once.
+TEST_F(ControlsTest, ShapeDrawsTheFigureItIsGiven)
+{
+    auto *shape = new TShape(dialog.get());
+    shape->SetBounds(10, 10, 40, 40);
+    shape->SetBrushColor(clBlack);
+    shape->SetPenStyle(psClear);
+    QWidget *widget = detail::Access::Widget(*shape);
+    const auto drawn = [&](TShapeType type) {
+        shape->SetShape(type);
+        EXPECT_EQ(shape->Shape(), type);
+        return widget->grab().toImage();
+    };
+    const QImage rectangle = drawn(stRectangle);
+    const QImage circle = drawn(stCircle);
+    EXPECT_EQ(rectangle.pixelColor(1, 1), QColor(Qt::black));
+    EXPECT_NE(circle.pixelColor(1, 1), QColor(Qt::black));
+    EXPECT_EQ(circle.pixelColor(20, 20), QColor(Qt::black));
+    delete shape;
+}
+
+// A point of a control's client area lies on the screen where the control lies on its form.
+TEST_F(ControlsTest, ClientToScreenAddsTheControlsPlaceOnTheForm)
+{
+    auto *label = new TLabel(dialog.get());
+    label->SetBounds(17, 23, 50, 13);
+    dialog->SetBounds(100, 80, 300, 200);
+    const TPoint formOrigin = dialog->ClientToScreen(TPoint{0, 0});
+    const TPoint point = label->ClientToScreen(TPoint{3, 4});
+    EXPECT_EQ(point.X, formOrigin.X + 17 + 3);
+    EXPECT_EQ(point.Y, formOrigin.Y + 23 + 4);
+    dialog->SetBounds(150, 80, 300, 200);
+    EXPECT_EQ(label->ClientToScreen(TPoint{3, 4}).X - point.X,
+              dialog->ClientToScreen(TPoint{0, 0}).X - formOrigin.X);
+    delete label;
 }
 
 TEST_F(ControlsTest, DisabledControlsKeepTheirText)

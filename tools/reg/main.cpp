@@ -241,7 +241,7 @@ int main(int argc, char **argv)
 {
     if (suite::PrintedVersion(argc, argv, "reg")) return kOk;
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
+    if (!args.empty() && suite::IsHelpWord(args[0])) {
         printUsage(stdout);
         return kOk;
     }

@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     std::string file;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h" || arg == "/?") {
+        if (suite::IsHelpWord(arg)) {
             printUsage(stdout);
             return kOk;
         }

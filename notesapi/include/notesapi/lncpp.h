@@ -260,14 +260,18 @@ private:
     LNString name_;
 };
 
+// The destructors are defined in the library (their key function), so the type information
+// lives there and not in every module that uses the class.
 class NOTES_EXPORT LNFormField : public LNRTObject {
 public:
     using LNRTObject::LNRTObject;
+    ~LNFormField() override;
 };
 
 class NOTES_EXPORT LNRTSubform : public LNRTObject {
 public:
     using LNRTObject::LNRTObject;
+    ~LNRTSubform() override;
 };
 
 using LNFormFieldArray = LNArray<LNFormField>;

@@ -35,6 +35,10 @@ typedef struct NotesNoteHandle__ *NOTEHANDLE;
 #define ERR_INVALID_HANDLE 0x0406u /* a handle that names no open database or note */
 #define ERR_INVALID_ARGUMENT 0x0407u
 #define ERR_LSCOMPILE 0x0408u /* the LotusScript did not compile */
+/* The file could not be searched; each has the text of its LNERR_ namesake. */
+#define ERR_DATABASE_BUSY 0x0409u      /* still locked by another process after the timeout */
+#define ERR_NAME_INDEX_DAMAGED 0x040Au /* a name leads to a note of another name */
+#define ERR_STORAGE 0x040Bu            /* the file could not be read */
 
 /* Finds a design note of noteClass whose name or alias is name (ignoring case). */
 NSFAPI_EXPORT STATUS NIFFindDesignNote(DBHANDLE hFile, const char *name, WORD noteClass,

@@ -135,7 +135,8 @@ LONG openKey(HKEY hKey, const WCHAR *subKey, PHKEY result)
     std::vector<std::u16string> path;
     if (LONG rc = subPath(*base, subKey, path); rc != ERROR_SUCCESS) return rc;
     return guarded([&]() -> LONG {
-        const Tree tree = readTree();
+        const auto held = readTree();
+        const Tree &tree = *held;
         if (!keyIn(tree, *base)) return ERROR_KEY_DELETED;
         if (!tree.find(base->root, path)) return ERROR_FILE_NOT_FOUND;
         *result = newHandle(KeyPlace{base->root, std::move(path)});
@@ -164,7 +165,8 @@ LONG findValue(HKEY hKey, std::u16string_view name, Value &value)
     const auto place = placeOf(hKey);
     if (!place) return ERROR_INVALID_HANDLE;
     return guarded([&]() -> LONG {
-        const Tree tree = readTree();
+        const auto held = readTree();
+        const Tree &tree = *held;
         const Key *key = keyIn(tree, *place);
         if (!key) return ERROR_KEY_DELETED;
         const Value *found = key->value(name);
@@ -320,7 +322,8 @@ LONG WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcch
     const auto place = placeOf(hKey);
     if (!place) return ERROR_INVALID_HANDLE;
     return guarded([&]() -> LONG {
-        const Tree tree = readTree();
+        const auto held = readTree();
+        const Tree &tree = *held;
         const Key *key = keyIn(tree, *place);
         if (!key) return ERROR_KEY_DELETED;
         const auto children = key->children();
@@ -342,7 +345,8 @@ LONG WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD 
     const auto place = placeOf(hKey);
     if (!place) return ERROR_INVALID_HANDLE;
     return guarded([&]() -> LONG {
-        const Tree tree = readTree();
+        const auto held = readTree();
+        const Tree &tree = *held;
         const Key *key = keyIn(tree, *place);
         if (!key) return ERROR_KEY_DELETED;
         if (dwIndex >= key->values().size()) return ERROR_NO_MORE_ITEMS;

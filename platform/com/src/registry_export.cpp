@@ -16,7 +16,8 @@ LONG exportRegistryKey(HKEY key, const std::u16string &subKey, std::string &file
     const auto parts = registry::splitKeyPath(subKey);
     if (!parts) return ERROR_BAD_PATHNAME;
     try {
-        const registry::Tree tree = registry::readTree();
+        const auto held = registry::readTree();
+        const registry::Tree &tree = *held;
         const registry::Key *found = &tree.root(*root);
         std::u16string path(registry::rootName(*root));
         for (const auto &part : *parts) {

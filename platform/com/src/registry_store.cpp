@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <utility>
+
 #include "com/winreg.h"
 #include "registry_text.h"
 
@@ -24,8 +27,8 @@ public:
     {
         if (fd_ >= 0) ::close(fd_);
     }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    FileDescriptor(FileDescriptor &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor &operator=(FileDescriptor &&) = delete;
     int get() const { return fd_; }
 
 private:
@@ -51,14 +54,9 @@ void makeDirectories(const std::string &dir)
     }
 }
 
-Tree parseFile(const std::string &path)
+// Reads and parses the file open on `fd`.
+Tree parseOpenFile(const FileDescriptor &fd, const std::string &path)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) return Tree();
-        throw StoreError(ERROR_CANTREAD,
-                         "cannot read the registry file " + path + ": " + errnoText(errno));
-    }
     std::string text;
     char buffer[65536];
     while (true) {
@@ -77,6 +75,22 @@ Tree parseFile(const std::string &path)
         throw StoreError(ERROR_BADDB, "the registry file " + path + " is damaged (" + e.what() +
                                           "); it was left as it is");
     }
+}
+
+FileDescriptor openForReading(const std::string &path)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 && errno != ENOENT) {
+        throw StoreError(ERROR_CANTREAD,
+                         "cannot read the registry file " + path + ": " + errnoText(errno));
+    }
+    return fd;
+}
+
+Tree parseFile(const std::string &path)
+{
+    const FileDescriptor fd = openForReading(path);
+    return fd.get() < 0 ? Tree() : parseOpenFile(fd, path);
 }
 
 void writeAll(int fd, const std::string &text, const std::string &path)
@@ -165,15 +179,92 @@ std::vector<std::string> machineStorePaths()
     return paths;
 }
 
-Tree readTree()
+namespace {
+
+// What tells one state of a file from another: the stand-in replaces the file by renaming a new
+// one over it, so a change gives another inode; an edit in place changes the size or the
+// times. The kept tree holds the files it was read from open, so their inodes cannot be
+// reused by a later file while it is kept.
+struct FileState {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    bool operator==(const FileState &other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode &&
+               size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+FileState stateOf(const struct stat &st)
 {
-    if (const char *explicitPath = explicitStore()) return parseFile(explicitPath);
-    Tree tree;
-    const std::vector<std::string> machine = machineStorePaths();
-    for (auto path = machine.rbegin(); path != machine.rend(); ++path)
-        overlay(tree, parseFile(*path));
-    overlay(tree, parseFile(storePath()));
-    return tree;
+    return FileState{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+FileState stateOf(const std::string &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return stateOf(st);
+    if (errno == ENOENT) return FileState{};
+    throw StoreError(ERROR_CANTREAD,
+                     "cannot read the registry file " + path + ": " + errnoText(errno));
+}
+
+// The files of the registry, least important first.
+std::vector<std::string> readPaths()
+{
+    if (const char *explicitPath = explicitStore()) return {explicitPath};
+    std::vector<std::string> paths = machineStorePaths();
+    std::reverse(paths.begin(), paths.end());
+    paths.push_back(storePath());
+    return paths;
+}
+
+struct KeptTree {
+    std::vector<std::string> paths;
+    std::vector<FileState> states;
+    std::vector<FileDescriptor> files;  // open, see FileState
+    std::shared_ptr<const Tree> tree;
+};
+
+std::mutex keptMutex;
+KeptTree kept;
+
+}  // namespace
+
+std::shared_ptr<const Tree> readTree()
+{
+    const std::vector<std::string> paths = readPaths();
+    std::lock_guard<std::mutex> lock(keptMutex);
+    if (kept.tree && kept.paths == paths) {
+        bool unchanged = true;
+        for (size_t i = 0; i < paths.size() && unchanged; ++i)
+            unchanged = stateOf(paths[i]) == kept.states[i];
+        if (unchanged) return kept.tree;
+    }
+    KeptTree fresh{paths, {}, {}, nullptr};
+    auto tree = std::make_shared<Tree>();
+    for (const auto &path : paths) {
+        FileDescriptor fd = openForReading(path);
+        struct stat st {};
+        if (fd.get() >= 0 && ::fstat(fd.get(), &st) != 0) {
+            throw StoreError(ERROR_CANTREAD,
+                             "cannot read the registry file " + path + ": " + errnoText(errno));
+        }
+        fresh.states.push_back(fd.get() >= 0 ? stateOf(st) : FileState{});
+        if (fd.get() >= 0) {
+            overlay(*tree, parseOpenFile(fd, path));
+            fresh.files.push_back(std::move(fd));
+        }
+    }
+    fresh.tree = std::move(tree);
+    kept = std::move(fresh);
+    return kept.tree;
 }
 
 LONG modifyTree(const std::function<LONG(Tree &, bool &changed)> &change)

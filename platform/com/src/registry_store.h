@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,8 +33,9 @@ std::string storePath();
 std::vector<std::string> machineStorePaths();
 
 // The registry as the files hold it now (empty when there is no file yet): the file named by
-// COM_REGISTRY alone, else the user's file laid over the machine-wide ones.
-Tree readTree();
+// COM_REGISTRY alone, else the user's file laid over the machine-wide ones. The parsed tree is
+// kept while none of the files changed, so a run of calls reads them once.
+std::shared_ptr<const Tree> readTree();
 
 // Runs `change` on the current registry under the lock; writes the file when it returns
 // ERROR_SUCCESS and reports `changed`. Returns what `change` returned.

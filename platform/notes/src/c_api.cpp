@@ -7,6 +7,21 @@ using namespace lnimpl;
 using notes::admin::Item;
 using notes::admin::ItemType;
 
+namespace {
+
+// The look-up only reads the file: besides a lock held too long and a damaged index, every
+// failure of the store there is one of reading it.
+STATUS LookUpStatus(LNSTATUS status)
+{
+    switch (status) {
+    case LNERR_DATABASE_BUSY: return ERR_DATABASE_BUSY;
+    case LNERR_NAME_INDEX_DAMAGED: return ERR_NAME_INDEX_DAMAGED;
+    default: return ERR_STORAGE;
+    }
+}
+
+}  // namespace
+
 extern "C" STATUS NIFFindDesignNote(DBHANDLE hFile, const char *name, WORD noteClass,
                                     NOTEID *retNoteID)
 {
@@ -19,8 +34,8 @@ extern "C" STATUS NIFFindDesignNote(DBHANDLE hFile, const char *name, WORD noteC
             *retNoteID = found.front().id;
             return NOERROR;
         }
-    } catch (LNSTATUS) {
-        return ERR_INVALID_HANDLE;
+    } catch (LNSTATUS status) {
+        return LookUpStatus(status);
     }
     return ERR_NOT_FOUND;
 }

@@ -1,5 +1,5 @@
-// The fault seams of notes/fault_injection.h and the points where the store consults them.
-// The damages go through a Connection's own SQLite handle, so no test needs one of its own.
+// The fault seams of notes/fault_injection.h and the points where the store consults them,
+// built into the test build of the library only. The damages go through a Connection's own SQLite handle, so no test needs one of its own.
 #include "notes/fault_injection.h"
 
 #include <sqlite3.h>
@@ -45,8 +45,7 @@ using notes::testing::WriteFailure;
 using notes::testing::WriteFault;
 using notes::testing::WriteKind;
 
-constexpr int kBusyTimeoutMs = 10000;
-std::atomic<int> busyTimeoutMs{kBusyTimeoutMs};
+std::atomic<int> busyTimeoutMs{faults::kBusyTimeoutMs};
 
 fs::path Canonical(const fs::path &file)
 {

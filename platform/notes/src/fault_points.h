@@ -1,5 +1,7 @@
-// Where the store consults the fault seams of notes/fault_injection.h. Nothing is armed in
-// production, so each point costs one atomic load.
+// Where the store consults the fault seams of notes/fault_injection.h. The library as it ships
+// defines them in fault_points_unarmed.cpp, where nothing can arm them; its test build
+// (platform_notes_faults) in fault_injection.cpp, where each point costs one atomic load while
+// nothing is armed.
 #ifndef OUTFITTER_NOTES_FAULT_POINTS_H
 #define OUTFITTER_NOTES_FAULT_POINTS_H
 
@@ -10,7 +12,10 @@
 
 namespace lnimpl::faults {
 
-// How long a connection waits for another one's lock: 10 seconds unless a test shortened it.
+constexpr int kBusyTimeoutMs = 10000;
+
+// How long a connection waits for another one's lock: kBusyTimeoutMs unless a test shortened
+// it.
 int BusyTimeoutMs();
 
 // Called inside a write's transaction, after part of it is written: throws the status of a

@@ -124,6 +124,8 @@ LNSTATUS LNText::SetValue(const LNText &values)
 LNRTObject::LNRTObject() : type_(0) {}
 LNRTObject::LNRTObject(LNINT type, const LNString &name) : type_(type), name_(name) {}
 LNRTObject::~LNRTObject() = default;
+LNFormField::~LNFormField() = default;
+LNRTSubform::~LNRTSubform() = default;
 LNINT LNRTObject::GetType() const { return type_; }
 LNString LNRTObject::GetName() const { return name_; }
 

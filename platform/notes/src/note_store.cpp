@@ -1,13 +1,13 @@
 // The notes of a database file and their items: listing, reading, storing and deleting, each
 // write in one transaction with the note's name-index rows and the checks of store_rules.cpp.
-#include <pthread.h>
 #include <sqlite3.h>
+#include <sys/random.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <optional>
-#include <random>
+#include <vector>
 
 #include "codec.h"
 #include "fault_points.h"
@@ -32,31 +32,26 @@ int64_t NowMs()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Counts the forks this process came out of, so that a forked child notices it runs on a copy
-// of its parent's engines without asking the kernel for its process ID at every draw.
-std::atomic<unsigned> forkGeneration{0};
-
-void CountFork() { forkGeneration.fetch_add(1, std::memory_order_relaxed); }
-
 }  // namespace
 
 std::string RandomHex(std::size_t digits)
 {
-    // A forked process starts with a copy of its parent's engine: it seeds its own, so that
-    // parent and children never hand out the same UNIDs and replica IDs.
-    static const int forkWatch = pthread_atfork(nullptr, nullptr, CountFork);
-    if (forkWatch != 0) Throw(LNERR_STORAGE);
-    thread_local std::mt19937_64 engine;
-    thread_local std::optional<unsigned> seededIn;
-    const unsigned generation = forkGeneration.load(std::memory_order_relaxed);
-    if (seededIn != generation) {
-        engine.seed(std::random_device{}());
-        seededIn = generation;
+    // Drawn from the kernel's random source at every call: UNIDs and replica IDs must differ
+    // across every process of a fleet, forked ones included, which no seeded engine promises.
+    std::vector<unsigned char> bytes((digits + 1) / 2);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Throw(LNERR_STORAGE);
+        }
+        filled += static_cast<std::size_t>(n);
     }
     static const char *hex = "0123456789ABCDEF";
     std::string out;
     for (std::size_t i = 0; i < digits; ++i)
-        out += hex[engine() & 0xF];
+        out += hex[(bytes[i / 2] >> (i % 2 ? 0 : 4)) & 0xF];
     return out;
 }
 

@@ -6,6 +6,13 @@
 
 namespace {
 
+// Texts a Notes status and its C namesake share.
+constexpr const char *kBusyText = "The database is in use by another process; try again later";
+constexpr const char *kNameIndexDamagedText =
+    "The database's name index is damaged: a name leads to a note of another name "
+    "(rebuild the index with nsfadmin reindex)";
+constexpr const char *kStorageText = "The database file could not be read or written";
+
 struct StatusText {
     LNSTATUS status;
     const char *text;
@@ -26,7 +33,7 @@ constexpr StatusText kTexts[] = {
     {LNERR_SERVER_UNAVAILABLE, "Server not responding: its data root cannot be read"},
     {LNERR_FILE_NOT_FOUND, "File does not exist"},
     {LNERR_NOT_A_DATABASE, "The file is not a Notes database or is damaged"},
-    {LNERR_DATABASE_BUSY, "The database is in use by another process; try again later"},
+    {LNERR_DATABASE_BUSY, kBusyText},
     {LNERR_PATH_OUTSIDE_ROOT, "The path leads outside the server's data directory"},
     {LNERR_INVALID_PATH, "Invalid database path"},
     {LNERR_DATABASE_NOT_BOUND, "The database object is not bound to a database"},
@@ -44,12 +51,10 @@ constexpr StatusText kTexts[] = {
     {LNERR_INDEX_OUT_OF_RANGE, "Index out of range"},
     {LNERR_TEXT_TRUNCATED, "The text was cut to fit the buffer"},
     {LNERR_FILE_EXISTS, "A file of that name already exists"},
-    {LNERR_STORAGE, "The database file could not be read or written"},
+    {LNERR_STORAGE, kStorageText},
     {LNERR_NOT_AUTHORIZED, "You are not authorized to perform that operation"},
     {LNERR_LS_COMPILE, "LotusScript compile error"},
-    {LNERR_NAME_INDEX_DAMAGED,
-     "The database's name index is damaged: a name leads to a note of another name "
-     "(rebuild the index with nsfadmin reindex)"},
+    {LNERR_NAME_INDEX_DAMAGED, kNameIndexDamagedText},
     {LNERR_NO_NOTE_ID_LEFT, "The database has no note ID left for a new note"},
     {LNERR_TEXT_WITH_NUL, "A text must not contain a NUL character"},
     {LNERR_INVALID_DESIGN_NAME,
@@ -60,6 +65,9 @@ constexpr StatusText kTexts[] = {
     {ERR_INVALID_HANDLE, "Invalid handle: no open database or note"},
     {ERR_INVALID_ARGUMENT, "Invalid argument"},
     {ERR_LSCOMPILE, "LotusScript compile error (see $LSCompileError on the note)"},
+    {ERR_DATABASE_BUSY, kBusyText},
+    {ERR_NAME_INDEX_DAMAGED, kNameIndexDamagedText},
+    {ERR_STORAGE, kStorageText},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "test_support/forked_writers.h"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,18 @@ void RunForkedTogether(int count, const std::function<int(int)> &work)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "child " << child << " failed";
     }
+}
+
+void RunForkedUnprivileged(const std::function<int()> &work)
+{
+    constexpr uid_t kNobody = 65534;
+    constexpr int kCannotDropRoot = 125;
+    RunForkedTogether(1, [&](int) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            return kCannotDropRoot;
+        return work();
+    });
 }
 
 }  // namespace test_support

@@ -133,7 +133,6 @@ STDAPI_(BOOL) IsEqualGUID(REFGUID rguid1, REFGUID rguid2);
 
 /* ---- task memory (what StringFromCLSID hands out) ---- */
 STDAPI_(LPVOID) CoTaskMemAlloc(SIZE_T cb);
-STDAPI_(LPVOID) CoTaskMemRealloc(LPVOID pv, SIZE_T cb);
 STDAPI_(void) CoTaskMemFree(LPVOID pv);
 
 #endif

@@ -1,4 +1,6 @@
-// Fault seams of the database files, for tests only: production code never calls them.
+// Fault seams of the database files, for tests only: production code never calls them, and
+// the library as it ships does not have them. They are built into its test build
+// (platform_notes_faults, which test_support_notes brings), as SQLite compiles its own out.
 //
 // They let a test make the store's writes fail the way a full disk or an I/O error would,
 // shorten the busy timeout, hold a file's lock as another writer would, and put a file into

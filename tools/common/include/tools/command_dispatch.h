@@ -1,6 +1,7 @@
 // The frame of a tool's command dispatch: the first word picks a command of the tool's table
 // and the rest is parsed by that command's syntax. No word, an unknown word and a call that does
-// not fit are usage errors: one line naming the tool, exit status 2. "--help" prints the usage.
+// not fit are usage errors: one line naming the tool, exit status 2. A help word
+// (suite::IsHelpWord) prints the usage.
 #pragma once
 
 #include <algorithm>
@@ -9,12 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "suite_version.h"
 #include "tools/command_line.h"
+#include "tools/one_line.h"
 
 namespace tools {
-
-// Error texts are one line: a line break inside a message would split it.
-std::string OneLine(std::string text);
 
 // Runs `run(command, line)` for the command (with `name` and `syntax`) the first word names,
 // and returns its exit status. A UsageError from the parser or from `run` is reported here;
@@ -28,7 +28,7 @@ int DispatchCommand(std::string_view tool, std::string_view usage,
         err << tool << ": no command given; see " << tool << " --help\n";
         return 2;
     }
-    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+    if (suite::IsHelpWord(words[0])) {
         out << usage;
         return 0;
     }

@@ -1,4 +1,6 @@
-#include "tools/command_dispatch.h"
+#include "tools/one_line.h"
+
+#include <algorithm>
 
 namespace tools {
 

@@ -1,4 +1,4 @@
-#include "form_list.h"
+#include "database_forms.h"
 
 #include "database_access.h"
 #include "picker_text.h"
