@@ -6,7 +6,7 @@ namespace designgraft {
 
 StepUnit::StepUnit()
 {
-    const auto &target = Engine().targetDb;
+    const auto &target = State().targetDb;
     if (target && target->IsOpen()) unit_.emplace(*target);
 }
 
