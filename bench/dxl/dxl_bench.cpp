@@ -239,20 +239,27 @@ BENCHMARK(BM_ProjectFloorRead)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ProjectStoreAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ProjectImport)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// measured against the sum of the floors, each measured in this run.
+// measured against the sum of the floors, each measured in this run: wall time, and the
+// calling thread's CPU time, which a busy machine's waits for the disk do not blur.
 void PrintRatio(const bench_support::RatioReporter &reporter, const char *label,
                 const std::string &measured, const std::vector<std::string> &floors, double goal)
 {
-    const std::optional<double> seconds = reporter.Seconds(measured);
     double floor = 0;
+    double floorCpu = 0;
     for (const std::string &name : floors) {
         const std::optional<double> part = reporter.Seconds(name);
-        if (!part) return;
+        const std::optional<double> partCpu = reporter.CpuSeconds(name);
+        if (!part || !partCpu) return;
         floor += *part;
+        floorCpu += *partCpu;
     }
-    if (!seconds || floor <= 0) return;
-    std::printf("%s: %.2f ms, floor %.2f ms: %.2fx (goal <= %.1fx)\n", label, *seconds * 1e3,
-                floor * 1e3, *seconds / floor, goal);
+    const std::optional<double> seconds = reporter.Seconds(measured);
+    const std::optional<double> cpu = reporter.CpuSeconds(measured);
+    if (!seconds || !cpu || floor <= 0 || floorCpu <= 0) return;
+    std::printf("%s: %.2f ms, floor %.2f ms: %.2fx; CPU %.2f ms, floor %.2f ms: %.2fx "
+                "(goal <= %.1fx)\n",
+                label, *seconds * 1e3, floor * 1e3, *seconds / floor, *cpu * 1e3, floorCpu * 1e3,
+                *cpu / floorCpu, goal);
 }
 
 }  // namespace
