@@ -6,11 +6,13 @@
 #include "item_values.h"
 #include "kept_notes.h"
 #include "note_content.h"
+#include "project_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace dxl {
 
@@ -59,16 +61,42 @@ bool Unchanged(const detail::NoteContent &stored, const std::vector<admin::Item>
            });
 }
 
-std::optional<ExportedNote> ExportNote(const admin::Database &database, NOTEID id)
+// A paired LotusScript library's script goes to its own file, not into its metadata.
+std::optional<std::string> TakeScriptFile(const ExportedNote &exported,
+                                          std::vector<admin::Item> &current)
+{
+    if (!exported.file || exported.file->shape != detail::FileRecord::Shape::Paired ||
+        !detail::IsLotusScriptFile(exported.file->path))
+        return std::nullopt;
+    const auto script = std::find_if(current.begin(), current.end(), [](const admin::Item &item) {
+        return detail::SameItemName(item.name, "$ScriptLib");
+    });
+    if (script == current.end()) return std::string();
+    std::string text = script->texts.empty() ? std::string() : script->texts.front();
+    current.erase(script);
+    return text;
+}
+
+// forFolder: the note goes to a project folder, where a paired file holds its content.
+std::optional<ExportedNote> ExportElement(const admin::Database &database, NOTEID id,
+                                          bool forFolder)
 {
     const admin::Note note = database.OpenNote(id);
     ExportedNote exported;
     exported.summary = note.Summary();
+    exported.file = detail::ReadFileItem(note.FindItem(detail::kFileItem));
+    if (exported.file) exported.content = exported.file->content;
+    if (exported.file && exported.file->shape == detail::FileRecord::Shape::Verbatim) {
+        exported.tag = "file";
+        exported.asRead = true;
+        return exported;
+    }
     const admin::Item *source = note.FindItem(detail::kSourceItem);
     if (!source || source->texts.empty()) {
         std::optional<XmlNode> element = detail::NewElement(exported.summary, note.Items());
         if (!element) return std::nullopt;
         exported.tag = element->name;
+        exported.name = admin::DecodeTitle(exported.summary.title).name;
         exported.xml = WriteXml(*element);
         return exported;
     }
@@ -78,18 +106,49 @@ std::optional<ExportedNote> ExportNote(const admin::Database &database, NOTEID i
     exported.tag = element.name;
     exported.databaseHeader =
         exported.summary.noteClass == detail::kKeptNoteClass && element.name == "database";
+    if (exported.summary.noteClass != detail::kKeptNoteClass)
+        exported.name = admin::DecodeTitle(exported.summary.title).name;
+    else if (const std::string *name = element.Attribute("name"))
+        exported.name = admin::DecodeTitle(*name).name;
+    // A note that replaced another by name kept that note's UNID; its element says so.
+    const std::string kept = detail::NoteinfoUnid(element);
+    const bool unidChanged = !kept.empty() && kept != exported.summary.unid;
+    if (unidChanged) element.Child("noteinfo")->SetAttribute("unid", exported.summary.unid);
     const std::optional<detail::NoteContent> stored = detail::ReadContent(element, label);
-    if (!stored) {
+    std::vector<admin::Item> current =
+        stored ? detail::ComparableItems(stored->kind, note.Items()) : std::vector<admin::Item>();
+    if (forFolder) {
+        if (std::optional<std::string> script = TakeScriptFile(exported, current))
+            exported.content = std::move(*script);
+    }
+    const bool itemsChanged = stored && !Unchanged(*stored, current);
+    if (!unidChanged && !itemsChanged) {
         exported.xml = text;
+        exported.asRead = true;
         return exported;
     }
-    const std::vector<admin::Item> current = detail::ComparableItems(stored->kind, note.Items());
-    if (Unchanged(*stored, current)) {
-        exported.xml = text;
-        return exported;
-    }
-    detail::PatchElement(element, *stored, current);
+    if (itemsChanged) detail::PatchElement(element, *stored, current);
     exported.xml = WriteXml(element);
+    return exported;
+}
+
+// In a folder, a LotusScript library not read from a project goes as Designer keeps one: its
+// script in a file of its own, its note in the metadata beside it.
+void SplitLibraryScript(const admin::Note &note, ExportedNote &exported)
+{
+    const admin::Item *script = note.FindItem("$ScriptLib");
+    exported.content = script && !script->texts.empty() ? script->texts.front() : std::string();
+    exported.libraryMetadata =
+        WriteXml(detail::WithoutLibraryScript(ParseXml(exported.xml, exported.summary.title).root));
+}
+
+std::optional<ExportedNote> ExportNote(const admin::Database &database, NOTEID id, bool forFolder)
+{
+    std::optional<ExportedNote> exported = ExportElement(database, id, forFolder);
+    if (exported && forFolder && !exported->file &&
+        admin::KindOf(exported->summary.noteClass, exported->summary.flags) ==
+            admin::NoteKind::ScriptLibrary)
+        SplitLibraryScript(database.OpenNote(id), *exported);
     return exported;
 }
 
@@ -122,7 +181,7 @@ std::optional<ExportedNote> DatabaseHeader(const admin::Database &database)
         const admin::Item *source = note.FindItem(detail::kSourceItem);
         if (!source || source->texts.empty() || !source->texts.front().starts_with("<database"))
             continue;
-        std::optional<ExportedNote> header = ExportNote(database, summary.id);
+        std::optional<ExportedNote> header = ExportNote(database, summary.id, false);
         if (header && header->databaseHeader) return header;
     }
     return std::nullopt;
@@ -133,11 +192,12 @@ struct ExportedNotes {
     std::optional<ExportedNote> header;  // the database's properties: its kept <database> tag
 };
 
-ExportedNotes ExportNotes(const admin::Database &database, const std::vector<std::string> &elements)
+ExportedNotes ExportNotes(const admin::Database &database, const std::vector<std::string> &elements,
+                          bool forFolder)
 {
     ExportedNotes exported;
     for (const NOTEID id : SelectedNotes(database, elements)) {
-        std::optional<ExportedNote> note = ExportNote(database, id);
+        std::optional<ExportedNote> note = ExportNote(database, id, forFolder);
         if (!note) continue;
         if (!note->databaseHeader)
             exported.elements.push_back(std::move(*note));
@@ -156,7 +216,16 @@ XmlNode DatabaseElement(const admin::Database &database, const std::optional<Exp
                              : XmlNode::Element("database", {{"xmlns", kNamespace}});
     element.children.clear();
     element.SetAttribute("title", database.Title());
-    if (!header) element.SetAttribute("replicaid", database.ReplicaId());
+    // The database's own replica ID, whatever a tag imported into it said.
+    const std::string *replicaId = element.Attribute("replicaid");
+    const std::string own = database.ReplicaId();
+    const bool sameReplica =
+        replicaId && std::equal(replicaId->begin(), replicaId->end(), own.begin(), own.end(),
+                                [](char a, char b) {
+                                    return std::toupper(static_cast<unsigned char>(a)) ==
+                                           std::toupper(static_cast<unsigned char>(b));
+                                });
+    if (!header || (replicaId && !sameReplica)) element.SetAttribute("replicaid", own);
     return element;
 }
 
@@ -186,35 +255,105 @@ std::string ElementDocument(const ExportedNote &note)
     return kDeclaration + xml + "\n";
 }
 
-void WriteTextFile(const fs::path &file, const std::string &text)
+// The kept <database> tag says what the database says now (its title, its replica ID).
+bool HeaderAsRead(const admin::Database &database, const ExportedNote &header)
 {
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw Error(file.string(), 0, "cannot be written");
+    XmlNode kept = ParseXml(header.xml, NoteLabel(database, header.summary.id)).root;
+    kept.children.clear();
+    return WriteXml(kept) == WriteXml(DatabaseElement(database, header));
+}
+
+// AppProperties/database.properties: as read when neither the database's properties nor any
+// element it held changed, else written anew.
+std::string PropertiesDocument(const admin::Database &database, const ExportedNotes &exported,
+                               const std::vector<const ExportedNote *> &unfiled)
+{
+    const std::optional<ExportedNote> &header = exported.header;
+    if (!header || !header->file || header->file->shape != detail::FileRecord::Shape::Database)
+        return DatabaseDocument(database, header, unfiled);
+    // The notes it held that have a file of their own as well (the icon note).
+    std::vector<const ExportedNote *> held = unfiled;
+    std::istringstream twice(header->file->content);
+    for (std::string unid; twice >> unid;) {
+        const auto note = std::find_if(
+            exported.elements.begin(), exported.elements.end(),
+            [&](const ExportedNote &candidate) { return candidate.summary.unid == unid; });
+        if (note == exported.elements.end()) return DatabaseDocument(database, header, unfiled);
+        held.push_back(&*note);
+    }
+    const bool asRead = header->file->after == std::to_string(unfiled.size()) &&
+                        std::all_of(held.begin(), held.end(),
+                                    [](const ExportedNote *note) { return note->asRead; }) &&
+                        HeaderAsRead(database, *header);
+    return asRead ? header->file->before : DatabaseDocument(database, header, unfiled);
+}
+
+// A note read from a project goes back to the files it came from.
+void AddProjectFiles(const ExportedNote &note, detail::ProjectFiles &files)
+{
+    const detail::FileRecord &file = *note.file;
+    using Shape = detail::FileRecord::Shape;
+    switch (file.shape) {
+    case Shape::Element: files.emplace_back(file.path, file.before + note.xml + file.after); break;
+    case Shape::Paired:
+        files.emplace_back(file.path + ".metadata", file.before + note.xml + file.after);
+        files.emplace_back(file.path, note.content);
+        break;
+    case Shape::Verbatim: files.emplace_back(file.path, note.content); break;
+    case Shape::Database: break;
+    }
 }
 
 // The files of a folder export and their texts, read from one snapshot and written after it.
-std::vector<std::pair<fs::path, std::string>> FolderFiles(const admin::Database &database,
-                                                          const std::vector<std::string> &elements)
+detail::ProjectFiles FolderFiles(const admin::Database &database,
+                                 const std::vector<std::string> &elements)
 {
     const Snapshot snapshot(database);
-    const ExportedNotes exported = ExportNotes(database, elements);
-    std::vector<std::pair<fs::path, std::string>> files;
+    const ExportedNotes exported = ExportNotes(database, elements, true);
+    detail::ProjectFiles files;
     std::vector<const ExportedNote *> unfiled;
     detail::FileNames names;
+    // A project's own files keep their paths; a note without one takes no path of theirs.
     for (const ExportedNote &note : exported.elements) {
-        if (std::optional<fs::path> file = names.FileFor(note))
-            files.emplace_back(*file, ElementDocument(note));
-        else
+        if (!note.file) continue;
+        names.Reserve(note.file->path);
+        if (note.file->shape == detail::FileRecord::Shape::Paired)
+            names.Reserve(note.file->path + ".metadata");
+    }
+    // An empty Code/dbscript.lsdb says there is no database script: once there is one, its
+    // note has the file.
+    const bool databaseScript = std::any_of(
+        exported.elements.begin(), exported.elements.end(), [](const ExportedNote &note) {
+            return admin::KindOf(note.summary.noteClass, note.summary.flags) ==
+                   admin::NoteKind::DatabaseScript;
+        });
+    for (const ExportedNote &note : exported.elements) {
+        std::optional<fs::path> file;
+        if (databaseScript && note.file && detail::IsDatabaseScriptFile(note.file->path) &&
+            note.file->shape == detail::FileRecord::Shape::Verbatim)
+            continue;
+        if (note.file && note.file->shape != detail::FileRecord::Shape::Database) {
+            AddProjectFiles(note, files);
+        } else if (!(file = names.FileFor(note))) {
             unfiled.push_back(&note);
+        } else if (note.libraryMetadata) {
+            const fs::path metadata = file->string() + ".metadata";
+            names.Reserve(metadata);
+            ExportedNote element = note;
+            element.xml = *note.libraryMetadata;
+            files.emplace_back(metadata, ElementDocument(element));
+            files.emplace_back(*file, note.content);
+        } else {
+            files.emplace_back(*file, ElementDocument(note));
+        }
     }
     // The database's properties come along when the whole database is written.
-    if (!unfiled.empty() || (elements.empty() && exported.header))
-        files.emplace_back(detail::kDatabasePropertiesFile,
-                           DatabaseDocument(database, exported.header, unfiled));
+    if (!unfiled.empty() || (elements.empty() && exported.header)) {
+        const fs::path path = exported.header && exported.header->file
+                                  ? fs::path(exported.header->file->path)
+                                  : detail::kDatabasePropertiesFile;
+        files.emplace_back(path, PropertiesDocument(database, exported, unfiled));
+    }
     return files;
 }
 
@@ -224,21 +363,24 @@ std::string ExportDxlDocument(const admin::Database &database,
                               const std::vector<std::string> &elements)
 {
     const Snapshot snapshot(database);
-    const ExportedNotes exported = ExportNotes(database, elements);
+    const ExportedNotes exported = ExportNotes(database, elements, false);
+    // A project's files kept verbatim are no DXL: they go back to folders only.
     std::vector<const ExportedNote *> all;
-    for (const ExportedNote &note : exported.elements)
-        all.push_back(&note);
+    for (const ExportedNote &note : exported.elements) {
+        if (!note.file || note.file->shape != detail::FileRecord::Shape::Verbatim)
+            all.push_back(&note);
+    }
     return DatabaseDocument(database, exported.header, all);
 }
 
 std::vector<fs::path> ExportDxlFolder(const admin::Database &database, const fs::path &folder,
                                       const std::vector<std::string> &elements)
 {
+    const detail::ProjectFiles files = FolderFiles(database, elements);
+    detail::WriteProject(folder, files);
     std::vector<fs::path> written;
-    for (const auto &[file, text] : FolderFiles(database, elements)) {
-        WriteTextFile(folder / file, text);
+    for (const auto &[file, text] : files)
         written.push_back(file);
-    }
     return written;
 }
 

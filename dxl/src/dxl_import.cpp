@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <optional>
+#include <set>
 
 namespace dxl {
 
@@ -32,17 +34,64 @@ void RemoveItemsExcept(admin::Note &note, std::initializer_list<const char *> ke
         note.RemoveItem(name);
 }
 
+// The element's items (a kept element has none), its text (a verbatim file has none) and the
+// project file it came from. A note replaced from a DXL file keeps the file it came from.
 void WriteContent(admin::Note &note, const SourceElement &element)
 {
-    for (const admin::Item &item : element.content->items)
-        note.SetItem(item);
-    note.SetItem(admin::Item::Text(detail::kSourceItem, element.text));
+    if (element.content) {
+        for (const admin::Item &item : element.content->items)
+            note.SetItem(item);
+    }
+    if (!element.text.empty()) note.SetItem(admin::Item::Text(detail::kSourceItem, element.text));
+    if (element.projectFile) note.SetItem(detail::FileItem(*element.projectFile));
     note.Save();
+}
+
+// The kept notes of the database by class and name, read from their kept text only when the
+// import holds a kept element.
+class KeptByName {
+public:
+    explicit KeptByName(const admin::Database &database) : database_(database) {}
+    std::optional<NOTEID> Find(const std::string &nameKey)
+    {
+        if (!notes_) notes_.emplace(database_);
+        return notes_->Find(nameKey);
+    }
+
+private:
+    const admin::Database &database_;
+    std::optional<detail::KeptNotesByName> notes_;
+};
+
+std::string NoteIdText(NOTEID id)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "NT%08X", id);
+    return text;
+}
+
+// The note of the element's UNID must be one the element may replace: of its class and kind.
+void RequireReplaceable(const admin::NoteSummary &existing, const SourceElement &element)
+{
+    const bool sameClass =
+        element.content
+            ? existing.noteClass == element.content->noteClass &&
+                  admin::KindOf(existing.noteClass, existing.flags) == element.content->kind
+            : existing.noteClass == detail::kKeptNoteClass;
+    if (!sameClass)
+        throw Error(element.file, element.line,
+                    element.identity.label + ": the UNID is already used by another note of the " +
+                        "database (" + NoteIdText(existing.id) + ")");
 }
 
 ImportedNote StoreDatabaseScript(admin::Database &database, const SourceElement &element)
 {
     const NoteContent &content = *element.content;
+    if (!element.identity.unid.empty()) {
+        if (const std::optional<admin::NoteSummary> byUnid =
+                database.FindNoteByUnid(element.identity.unid))
+            RequireReplaceable(*byUnid, element);
+    }
     const auto script =
         std::find_if(content.items.begin(), content.items.end(), [](const admin::Item &item) {
             return detail::SameItemName(item.name, "$DbScript");
@@ -50,75 +99,55 @@ ImportedNote StoreDatabaseScript(admin::Database &database, const SourceElement 
     const bool replaced = database.DatabaseScriptNote().has_value();
     database.SetDatabaseScript(script != content.items.end() && !script->texts.empty()
                                    ? script->texts.front()
-                                   : std::string());
+                                   : std::string(),
+                               element.identity.unid);
     admin::Note note = database.OpenNote(database.DatabaseScriptNote()->id);
-    RemoveItemsExcept(note, {"$Flags", "$TITLE", "$DbScript"});
+    RemoveItemsExcept(note, {"$Flags", "$TITLE", "$DbScript", detail::kFileItem});
     WriteContent(note, element);
     return {element.name, note.Id(), note.Summary().title, replaced};
 }
 
-// The notes an import replaces rather than adds: kept elements by tag and name, documents by
-// UNID. Each is read from the database only when the import holds such an element.
-class Replaced {
-public:
-    explicit Replaced(const admin::Database &database) : database_(database) {}
-    detail::NotesByKeptText &Kept()
-    {
-        if (!kept_) kept_.emplace(database_, detail::kKeptNoteClass, detail::KeptNoteLabel);
-        return *kept_;
-    }
-    detail::NotesByKeptText &Documents()
-    {
-        if (!documents_) documents_.emplace(database_, NOTE_CLASS_DOCUMENT, detail::NoteinfoUnid);
-        return *documents_;
-    }
-
-private:
-    const admin::Database &database_;
-    std::optional<detail::NotesByKeptText> kept_;
-    std::optional<detail::NotesByKeptText> documents_;
-};
-
-// The note an element stands for, if the database holds it: a design note by kind and name,
-// a document by UNID.
-std::optional<NOTEID> ExistingNote(admin::Database &database, Replaced &replaced,
-                                   const SourceElement &element)
+// The note the element replaces: the one of its UNID, else (design elements) the one of its
+// class and name. Never a note this import made: two notes of one import never replace each
+// other, even where one's alias is the other's name.
+std::optional<NOTEID> ExistingNote(admin::Database &database, KeptByName &kept,
+                                   const std::set<NOTEID> &made, const SourceElement &element)
 {
-    const NoteContent &content = *element.content;
-    if (content.kind == admin::NoteKind::Document)
-        return element.unid.empty() ? std::nullopt : replaced.Documents().Find(element.unid);
-    const admin::Item *title = content.Find("$TITLE");
-    const std::optional<admin::NoteSummary> design =
-        database.FindDesignNote(content.kind, admin::DecodeTitle(title->texts.front()).name);
-    return design ? std::optional<NOTEID>(design->id) : std::nullopt;
+    const detail::NoteIdentity &identity = element.identity;
+    if (!identity.unid.empty()) {
+        if (const std::optional<admin::NoteSummary> byUnid =
+                database.FindNoteByUnid(identity.unid)) {
+            RequireReplaceable(*byUnid, element);
+            return byUnid->id;
+        }
+    }
+    std::optional<NOTEID> byName;
+    if (!element.content) {
+        byName = kept.Find(identity.nameKey);
+    } else if (element.content->kind != admin::NoteKind::Document) {
+        const admin::Item *title = element.content->Find("$TITLE");
+        const std::optional<admin::NoteSummary> design = database.FindDesignNote(
+            element.content->kind, admin::DecodeTitle(title->texts.front()).name);
+        if (design) byName = design->id;
+    }
+    if (byName && made.contains(*byName)) return std::nullopt;
+    return byName;
 }
 
-ImportedNote StoreModelled(admin::Database &database, Replaced &replaced,
-                           const SourceElement &element)
+ImportedNote StoreNote(admin::Database &database, KeptByName &kept, std::set<NOTEID> &made,
+                       const SourceElement &element)
 {
-    const NoteContent &content = *element.content;
-    if (content.kind == admin::NoteKind::DatabaseScript)
-        return StoreDatabaseScript(database, element);
-    const std::optional<NOTEID> existing = ExistingNote(database, replaced, element);
+    const std::optional<NOTEID> existing = ExistingNote(database, kept, made, element);
     admin::Note note = existing ? database.OpenNote(*existing)
-                                : database.NewNote(content.noteClass, content.flags);
-    if (existing) RemoveItemsExcept(note, {"$Flags"});
+                       : element.content
+                           ? database.NewNote(element.content->noteClass, element.content->flags)
+                           : database.NewNote(detail::kKeptNoteClass);
+    if (!existing && !element.identity.unid.empty()) note.SetUnid(element.identity.unid);
+    if (existing) RemoveItemsExcept(note, {"$Flags", detail::kFileItem});
     WriteContent(note, element);
-    // A second document of the same UNID in one import replaces the first.
-    if (!existing && !element.unid.empty()) replaced.Documents().Add(element.unid, note.Id());
-    return {element.name, note.Id(), note.Summary().title, existing.has_value()};
-}
-
-ImportedNote StoreKept(admin::Database &database, Replaced &replaced, const SourceElement &element)
-{
-    detail::NotesByKeptText &kept = replaced.Kept();
-    const std::optional<NOTEID> existing = kept.Find(element.keptLabel);
-    admin::Note note =
-        existing ? database.OpenNote(*existing) : database.NewNote(detail::kKeptNoteClass);
-    note.SetItem(admin::Item::Text(detail::kSourceItem, element.text));
-    note.Save();
-    if (!existing) kept.Add(element.keptLabel, note.Id());
-    return {element.name, note.Id(), element.keptLabel, existing.has_value()};
+    if (!existing) made.insert(note.Id());
+    const std::string title = element.content ? note.Summary().title : element.keptLabel;
+    return {element.name, note.Id(), title, existing.has_value()};
 }
 
 bool IsReplicaId(const std::string &text)
@@ -141,19 +170,50 @@ admin::CreateOptions HeaderOptions(const std::vector<SourceElement> &elements)
     return options;
 }
 
-std::vector<ImportedNote> Store(admin::Database &database,
-                                const std::vector<SourceElement> &elements,
-                                const admin::CreateOptions &header)
+// The kept <database> start tag of an existing database given the tag an import brings: the
+// import's title and options, the database's own identity (replica ID, path).
+std::string HeaderKeepingIdentity(const admin::Database &database, const SourceElement &element,
+                                  KeptByName &kept)
+{
+    XmlNode incoming = ParseXml(element.text, element.file).root;
+    incoming.SetAttribute("replicaid", database.ReplicaId());
+    incoming.RemoveAttribute("path");
+    if (const std::optional<NOTEID> current = kept.Find(element.identity.nameKey)) {
+        const admin::Item *source = database.OpenNote(*current).FindItem(detail::kSourceItem);
+        const XmlNode before = ParseXml(source->texts.front(), database.FileName()).root;
+        if (const std::string *path = before.Attribute("path"))
+            incoming.SetAttribute("path", *path);
+    }
+    return WriteXml(incoming);
+}
+
+std::vector<ImportedNote> Store(admin::Database &database, std::vector<SourceElement> &elements,
+                                const admin::CreateOptions &header, bool created,
+                                const ImportOptions &options, ImportReport &report)
 {
     // The import is kept whole or not at all, so its notes need no undo points of their own.
     admin::Database::Transaction unitOfWork(database,
                                             admin::Database::Transaction::Undo::WholeUnit);
-    Replaced replaced(database);
+    KeptByName kept(database);
+    std::set<NOTEID> made;
     std::vector<ImportedNote> imported;
-    if (!header.title.empty() && database.Title() != header.title) database.SetTitle(header.title);
-    for (const SourceElement &element : elements) {
-        imported.push_back(element.content ? StoreModelled(database, replaced, element)
-                                           : StoreKept(database, replaced, element));
+    const bool takeHeader = created || options.databaseProperties;
+    if (takeHeader && !header.title.empty() && database.Title() != header.title)
+        database.SetTitle(header.title);
+    for (SourceElement &element : elements) {
+        if (element.databaseHeader && !takeHeader) {
+            report.databasePropertiesIgnored = true;
+            continue;
+        }
+        if (element.databaseHeader && !created) {
+            // The file as read names the other database: it is written anew on export.
+            element.text = HeaderKeepingIdentity(database, element, kept);
+            element.projectFile.reset();
+        }
+        imported.push_back(element.content &&
+                                   element.content->kind == admin::NoteKind::DatabaseScript
+                               ? StoreDatabaseScript(database, element)
+                               : StoreNote(database, kept, made, element));
     }
     unitOfWork.Commit();
     return imported;
@@ -169,22 +229,32 @@ void RemoveDatabaseFile(const fs::path &file)
 }  // namespace
 
 ImportReport ImportDxl(const fs::path &databaseFile, const fs::path &source,
-                       const std::string &userName)
+                       const std::string &userName, const ImportOptions &options)
 {
-    const std::vector<SourceElement> elements = detail::ReadSources(source);
+    detail::Sources sources = detail::ReadSources(source);
+    std::vector<SourceElement> &elements = sources.elements;
     const admin::CreateOptions header = HeaderOptions(elements);
-    std::error_code error;
     ImportReport report;
-    report.created = !fs::exists(databaseFile, error);
+    report.notDesign = std::move(sources.housekeeping);
+    std::error_code error;
+    // Only a file this import made is removed on failure: another importer may make the same
+    // file between the look and the making (Create then refuses it, and it stays).
+    std::optional<admin::Database> database;
+    if (fs::exists(fs::symlink_status(databaseFile, error))) {
+        database.emplace(admin::Database::Open(databaseFile, userName));
+    } else {
+        admin::CreateOptions created = header;
+        if (created.title.empty()) created.title = databaseFile.stem().string();
+        database.emplace(admin::Database::Create(databaseFile, created, userName));
+        report.created = true;
+    }
     try {
-        admin::CreateOptions options = header;
-        if (options.title.empty()) options.title = databaseFile.stem().string();
-        admin::Database database = report.created
-                                       ? admin::Database::Create(databaseFile, options, userName)
-                                       : admin::Database::Open(databaseFile, userName);
-        report.notes = Store(database, elements, header);
+        report.notes = Store(*database, elements, header, report.created, options, report);
     } catch (...) {
-        if (report.created) RemoveDatabaseFile(databaseFile);
+        if (report.created) {
+            database.reset();
+            RemoveDatabaseFile(databaseFile);
+        }
         throw;
     }
     return report;

@@ -1,8 +1,10 @@
-// Reading DXL sources: one file, or a folder of per-element files, into the elements to
-// store, each with its own text as read.
+// Reading DXL sources: one file, or an on-disk project folder, into the elements to store,
+// each with its own text as read and, from a project, the file it came from.
 #pragma once
 
 #include "note_content.h"
+#include "note_identity.h"
+#include "project_files.h"
 
 #include <filesystem>
 #include <optional>
@@ -14,19 +16,23 @@ namespace dxl::detail {
 struct SourceElement {
     std::string file;
     std::size_t line = 0;
-    std::string name;  // the element's tag
+    std::string name;  // the element's tag; "file" for a file kept verbatim
     std::string text;  // the element exactly as read (a database's start tag alone)
     std::optional<NoteContent> content;  // nothing: kept verbatim only
     std::string keptLabel;               // kept elements: "view All Orders" (KeptNoteLabel)
-    std::string unid;                    // documents: NoteinfoUnid, if they carry one
+    NoteIdentity identity;               // the note it stands for
     bool databaseHeader = false;
+    std::optional<FileRecord> projectFile;  // read from a project folder: where it goes back
 };
 
-// Throws Error naming the file and line of the first fault; reads nothing past the size
-// limit of a document.
-std::vector<SourceElement> ReadSources(const std::filesystem::path &source);
+struct Sources {
+    std::vector<SourceElement> elements;
+    // A project's files that are no part of the design (IsProjectHousekeeping), relative.
+    std::vector<std::string> housekeeping;
+};
 
-// Whether a folder's file is a DXL source, by the extensions on-disk projects use.
-bool IsDxlSourceName(const std::filesystem::path &file);
+// Throws Error naming the file, line and column of the first fault, and for two elements that
+// name one note (RefuseRepeatedNotes); reads nothing past the size limit of a document.
+Sources ReadSources(const std::filesystem::path &source);
 
 }  // namespace dxl::detail

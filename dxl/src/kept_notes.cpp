@@ -1,6 +1,8 @@
 #include "kept_notes.h"
 
 #include "note_content.h"
+#include "note_identity.h"
+#include "project_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,32 +28,32 @@ std::string NoteinfoUnid(const XmlNode &element)
     return capitals;
 }
 
-NotesByKeptText::NotesByKeptText(const admin::Database &database, uint16_t noteClass,
-                                 const Key &key)
+KeptNotesByName::KeptNotesByName(const admin::Database &database)
 {
-    for (const admin::NoteSummary &summary : database.Notes(noteClass)) {
-        if (summary.noteClass != noteClass) continue;
+    for (const admin::NoteSummary &summary : database.Notes(kKeptNoteClass)) {
+        if (summary.noteClass != kKeptNoteClass) continue;
         const admin::Note note = database.OpenNote(summary.id);
         const admin::Item *source = note.FindItem(kSourceItem);
-        if (!source || source->texts.empty()) continue;
-        try {
-            Add(key(ParseXml(source->texts.front(), database.FileName()).root), summary.id);
-        } catch (const Error &) {
-            // A kept text that no longer reads names no element a new one could replace.
+        std::string key;
+        if (source && !source->texts.empty()) {
+            try {
+                key = KeptNameKey(ParseXml(source->texts.front(), database.FileName()).root);
+            } catch (const Error &) {
+                // A kept text that no longer reads names no element a new one could replace.
+            }
+        } else if (const std::optional<FileRecord> file = ReadFileItem(note.FindItem(kFileItem));
+                   file && file->shape == FileRecord::Shape::Verbatim) {
+            key = "file " + file->path;
         }
+        if (!key.empty()) ids_.emplace(key, summary.id);
     }
 }
 
-std::optional<NOTEID> NotesByKeptText::Find(const std::string &key) const
+std::optional<NOTEID> KeptNotesByName::Find(const std::string &nameKey) const
 {
-    const auto found = ids_.find(key);
-    if (key.empty() || found == ids_.end()) return std::nullopt;
+    const auto found = ids_.find(nameKey);
+    if (nameKey.empty() || found == ids_.end()) return std::nullopt;
     return found->second;
-}
-
-void NotesByKeptText::Add(const std::string &key, NOTEID id)
-{
-    if (!key.empty()) ids_[key] = id;
 }
 
 }  // namespace dxl::detail

@@ -1,15 +1,13 @@
-// Notes an import finds again by their kept text. Elements the store has no model for (views,
-// the ACL, database properties ...) are kept as notes of their own that hold only the
-// element's text: such an element is the same one again when its tag and name are. A document
-// is the same one again when its <noteinfo> gives the same UNID. Either way a later import
-// replaces the note instead of adding a copy.
+// Notes that keep what the store has no model for. Elements the store has no model for
+// (views, the ACL, database properties ...) are kept as notes of their own that hold only the
+// element's text (and, from a project, its file): a later import finds such a note again by
+// its UNID, else by the element's class and name, and replaces it instead of adding a copy.
 #pragma once
 
 #include "dxl/xml.h"
 
 #include "notes/admin.h"
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,15 +24,12 @@ std::string KeptNoteLabel(const XmlNode &element);
 // The UNID an element's <noteinfo> gives, in capitals; empty when it gives none.
 std::string NoteinfoUnid(const XmlNode &element);
 
-// The notes of one class by a key read from their kept text (KeptNoteLabel, NoteinfoUnid);
-// an empty key names no note.
-class NotesByKeptText {
+// The kept notes of a database by the name key of their kept text (KeptNameKey), or for a
+// project's file kept verbatim by "file PATH" (as ReadSources names it).
+class KeptNotesByName {
 public:
-    using Key = std::function<std::string(const XmlNode &)>;
-    NotesByKeptText(const notes::admin::Database &database, uint16_t noteClass, const Key &key);
-    std::optional<NOTEID> Find(const std::string &key) const;
-    // A later note of a key replaces the earlier one.
-    void Add(const std::string &key, NOTEID id);
+    explicit KeptNotesByName(const notes::admin::Database &database);
+    std::optional<NOTEID> Find(const std::string &nameKey) const;
 
 private:
     std::map<std::string, NOTEID> ids_;

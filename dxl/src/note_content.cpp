@@ -1,6 +1,7 @@
 #include "note_content.h"
 
 #include "item_values.h"
+#include "project_files.h"
 #include "rich_text.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ const admin::Item *FindItem(const std::vector<admin::Item> &items, std::string_v
 bool StoreOwned(admin::NoteKind kind, std::string_view name)
 {
     return SameItemName(name, "$Flags") || SameItemName(name, kSourceItem) ||
+           SameItemName(name, kFileItem) ||
            (kind == admin::NoteKind::DatabaseScript && SameItemName(name, "$TITLE"));
 }
 
@@ -368,6 +370,18 @@ void PatchElement(XmlNode &element, const NoteContent &stored,
     for (const admin::Item &after : current) {
         if (!stored.Find(after.name)) patch(nullptr, &after, after.name);
     }
+}
+
+XmlNode WithoutLibraryScript(XmlNode element)
+{
+    const XmlNode *script = ScriptElement(element);
+    std::erase_if(element.children, [&](const XmlNode &child) {
+        if (child.isText) return false;
+        if (child.name == "code") return script && child.Child("lotusscript") == script;
+        const std::string *name = child.name == "item" ? child.Attribute("name") : nullptr;
+        return name && SameItemName(*name, "$ScriptLib");
+    });
+    return element;
 }
 
 std::optional<XmlNode> NewElement(const admin::NoteSummary &summary,

@@ -52,6 +52,10 @@ bool SameItem(const notes::admin::Item &first, const notes::admin::Item &second)
 void PatchElement(XmlNode &element, const NoteContent &stored,
                   const std::vector<notes::admin::Item> &current);
 
+// A LotusScript library's element without its script (the <code> holding its <lotusscript>,
+// or a raw note's $ScriptLib item), as a project keeps it in the metadata beside the script.
+XmlNode WithoutLibraryScript(XmlNode element);
+
 // An element for a note that was never read from DXL; nothing for a note of a class DXL
 // export has no name for.
 std::optional<XmlNode> NewElement(const notes::admin::NoteSummary &summary,

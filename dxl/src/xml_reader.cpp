@@ -63,7 +63,9 @@ public:
         if (Peek("<?xml") && pos_ + 5 < source_.size() && IsBlank(source_[pos_ + 5]))
             ReadDeclaration();
         SkipMisc(&document.doctypeName);
-        if (AtEnd() || source_[pos_] != '<') Fail("the document has no root element");
+        if (AtEnd()) Fail("the document has no root element");
+        if (source_[pos_] != '<')
+            Fail("not an XML document: found " + Found() + " where '<' was expected");
         document.root = ReadElement(1);
         SkipMisc(nullptr);
         if (!AtEnd()) Fail("content after the root element");
@@ -73,7 +75,37 @@ public:
 private:
     [[noreturn]] void Fail(const std::string &message) const
     {
-        throw Error(file_, LineAt(pos_), message);
+        throw Error(file_, LineAt(pos_), message, ColumnAt(pos_));
+    }
+
+    // The column of an offset: characters (not bytes) from the start of its line, from 1.
+    std::size_t ColumnAt(std::size_t offset) const
+    {
+        const std::size_t stop = std::min(offset, source_.size());
+        const std::size_t lineStart = stop == 0
+                                          ? 0
+                                          : (source_.rfind('\n', stop - 1) == std::string_view::npos
+                                                 ? 0
+                                                 : source_.rfind('\n', stop - 1) + 1);
+        std::size_t column = 1;
+        for (std::size_t i = lineStart; i < stop; ++i) {
+            if ((static_cast<unsigned char>(source_[i]) & 0xC0) != 0x80) ++column;
+        }
+        return column;
+    }
+
+    // What stands at the current position, for "found ... where ... was expected".
+    std::string Found() const
+    {
+        if (AtEnd()) return "the end of the document";
+        std::size_t length = 1;
+        while (pos_ + length < source_.size() && length < 4 &&
+               (static_cast<unsigned char>(source_[pos_ + length]) & 0xC0) == 0x80)
+            ++length;
+        const std::string_view character = source_.substr(pos_, length);
+        if (character == "\n") return "a line break";
+        if (static_cast<unsigned char>(character[0]) < 0x20) return "a control character";
+        return "'" + std::string(character) + "'";
     }
 
     std::size_t LineAt(std::size_t offset) const
@@ -109,7 +141,7 @@ private:
 
     void Expect(std::string_view text, const char *what)
     {
-        if (!Peek(text)) Fail(std::string("expected ") + what);
+        if (!Peek(text)) Fail(std::string("expected ") + what + ", found " + Found());
         pos_ += text.size();
     }
 
@@ -131,7 +163,7 @@ private:
     {
         const std::size_t start = pos_;
         if (AtEnd() || !IsNameStart(static_cast<unsigned char>(source_[pos_])))
-            Fail("expected a name");
+            Fail("expected a name, found " + Found());
         while (!AtEnd() && IsNameChar(static_cast<unsigned char>(source_[pos_])))
             ++pos_;
         return std::string(source_.substr(start, pos_ - start));
@@ -140,7 +172,7 @@ private:
     std::string ReadQuoted()
     {
         if (AtEnd() || (source_[pos_] != '\'' && source_[pos_] != '"'))
-            Fail("expected a quoted value");
+            Fail("expected a quoted value, found " + Found());
         const char quote = source_[pos_++];
         const std::size_t stop = source_.find(quote, pos_);
         if (stop == std::string_view::npos) Fail("unterminated quoted value");
@@ -218,12 +250,12 @@ private:
         if (semicolon == std::string_view::npos || semicolon - pos_ > 12)
             Fail("a '&' that starts no reference");
         const std::string_view name = source_.substr(pos_ + 1, semicolon - pos_ - 1);
-        pos_ = semicolon + 1;
         static const std::pair<std::string_view, char> predefined[] = {
             {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
         for (const auto &[entity, character] : predefined) {
             if (name == entity) {
                 out += character;
+                pos_ = semicolon + 1;
                 return;
             }
         }
@@ -244,6 +276,7 @@ private:
         if (digits.empty() || !IsXmlChar(value))
             Fail("the character reference &" + std::string(name) + "; is no XML character");
         out += CodePointToUtf8(value);
+        pos_ = semicolon + 1;
     }
 
     // Line ends become line feeds, as XML reads them.
@@ -266,7 +299,7 @@ private:
     std::string ReadAttributeValue()
     {
         if (AtEnd() || (source_[pos_] != '\'' && source_[pos_] != '"'))
-            Fail("expected a quoted attribute value");
+            Fail("expected a quoted attribute value, found " + Found());
         const char quote = source_[pos_++];
         std::string value;
         while (true) {
@@ -317,7 +350,11 @@ private:
             }
             if (Peek(">")) break;
             if (pos_ == before)
-                Fail("expected an attribute, '>' or '/>' in <" + element.name + ">");
+                Fail("expected an attribute, '>' or '/>' in <" + element.name + ">, found " +
+                     Found());
+            if (element.attributes.size() == limits_.maxAttributes)
+                Fail("<" + element.name + "> has more than " +
+                     std::to_string(limits_.maxAttributes) + " attributes");
             XmlAttribute attribute;
             attribute.name = ReadName();
             if (element.Attribute(attribute.name))
@@ -389,9 +426,11 @@ private:
 
 }  // namespace
 
-Error::Error(std::string file, std::size_t line, const std::string &message)
-    : std::runtime_error(file + ":" + std::to_string(line) + ": " + message),
-      file_(std::move(file)), line_(line)
+Error::Error(std::string file, std::size_t line, const std::string &message, std::size_t column)
+    : std::runtime_error(file + ":" + std::to_string(line) +
+                         (column > 0 ? ":" + std::to_string(column) : std::string()) + ": " +
+                         message),
+      file_(std::move(file)), line_(line), column_(column)
 {}
 
 XmlDocument ParseXml(std::string_view source, const std::string &file, const XmlLimits &limits)

@@ -199,20 +199,6 @@ TEST_F(DxlTest, ImportingAgainReplacesDocumentsByUnid)
                 HasSubstr("<noteinfo unid='9a3e5e9c1c7b0e1fc1257a3d004f2c11'/>"));
 }
 
-// Two documents of one UNID in one import: the second is the document as it ends up.
-TEST_F(DxlTest, ALaterDocumentOfTheSameUnidInOneImportReplacesTheEarlier)
-{
-    Import(DatabaseDocument(
-        "<document form='Order'><noteinfo unid='00000000000000000000000000000001'/>"
-        "<item name='Amount'><number>1</number></item></document>"
-        "<document form='Order'><noteinfo unid='00000000000000000000000000000001'/>"
-        "<item name='Amount'><number>2</number></item></document>"));
-    const admin::Database database = OpenDatabase();
-    const std::vector<admin::NoteSummary> stored = database.Notes(NOTE_CLASS_DOCUMENT);
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(database.OpenNote(stored[0].id).FindItem("Amount")->numbers, std::vector<double>{2});
-}
-
 TEST_F(DxlTest, ExportingNamedElementsWritesThoseAlone)
 {
     Import(OrdersDxl());
@@ -330,7 +316,7 @@ TEST_F(DxlTest, ElementNamesBecomeFileNamesThatStayInTheFolder)
     std::vector<std::string> names;
     for (const fs::path &file : written)
         names.push_back(file.generic_string());
-    EXPECT_THAT(names, ElementsAre("Forms/.._a_b.form", "Forms/A_B.form", "Forms/a_b (2).form",
+    EXPECT_THAT(names, ElementsAre("Forms/.._2fa_2fb.form", "Forms/A_3aB.form", "Forms/a_b.form",
                                    "Forms/_...form", "AppProperties/database.properties"));
 }
 

@@ -40,8 +40,8 @@ TEST_F(DxlTest, AProjectFolderRoundTripsThroughNsfadmin)
         if (!entry.is_regular_file()) continue;
         const fs::path relative = fs::relative(entry.path(), Data() / "project");
         SCOPED_TRACE(relative.string());
-        EXPECT_TRUE(SameXml(test_support::ReadFile(entry.path()),
-                            test_support::ReadFile(Data() / "again" / relative)));
+        EXPECT_EQ(test_support::ReadFile(entry.path()),
+                  test_support::ReadFile(Data() / "again" / relative));
     }
 
     ASSERT_EQ(Nsfadmin({"export-dxl", "a.nsf", "whole.dxl"}, Data()).exitCode, 0);
@@ -53,7 +53,7 @@ TEST_F(DxlTest, NsfadminReportsRefusalsAndUsageErrors)
     test_support::WriteFile(Data() / "bad.dxl", "<database>\n<form name='x'>&lol;</form>\n");
     const test_support::ProgramRun refused = Nsfadmin({"import-dxl", "bad.dxl", "a.nsf"}, Data());
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err, "nsfadmin: bad.dxl:2: the entity \"lol\" is not one of the five "
+    EXPECT_EQ(refused.err, "nsfadmin: bad.dxl:2:16: the entity \"lol\" is not one of the five "
                            "predefined ones; entities are not expanded\n");
     EXPECT_FALSE(fs::exists(Data() / "a.nsf"));
 
@@ -65,6 +65,31 @@ TEST_F(DxlTest, NsfadminReportsRefusalsAndUsageErrors)
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_THAT(missing.err, StartsWith("nsfadmin: none.nsf: "));
     EXPECT_FALSE(fs::exists(Data() / "o.dxl"));
+}
+
+// The project's own files are named in one line; an existing database keeps its properties
+// unless the import says otherwise.
+TEST_F(DxlTest, NsfadminNamesWhatItLeavesAlone)
+{
+    const fs::path project = Data() / "project";
+    fs::create_directories(project / "Forms");
+    fs::create_directories(project / ".settings");
+    test_support::WriteFile(project / ".project", "<projectDescription/>\n");
+    test_support::WriteFile(project / ".settings/org.eclipse.core.resources.prefs", "x=y\n");
+    test_support::WriteFile(project / "Forms/Order.form", "<form name='Order'/>\n");
+    const test_support::ProgramRun run = Nsfadmin({"import-dxl", "project", "a.nsf"}, Data());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("not part of the design, left alone: .project "
+                                   ".settings/org.eclipse.core.resources.prefs\n"));
+
+    test_support::WriteFile(Data() / "other.dxl", DatabaseDocument("<form name='Invoice'/>"));
+    const test_support::ProgramRun kept = Nsfadmin({"import-dxl", "other.dxl", "a.nsf"}, Data());
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_THAT(kept.out, HasSubstr("kept the properties of a.nsf"));
+    const test_support::ProgramRun taken =
+        Nsfadmin({"import-dxl", "other.dxl", "a.nsf", "--database-properties"}, Data());
+    ASSERT_EQ(taken.exitCode, 0) << taken.err;
+    EXPECT_EQ(notes::admin::Database::Open(Data() / "a.nsf", kUser).Title(), "Fragments");
 }
 
 }  // namespace

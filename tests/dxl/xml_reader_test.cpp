@@ -49,7 +49,7 @@ TEST(XmlReaderTest, ADocumentTypeDeclarationIsNamedButItsFileNeverRead)
         dxl::ParseXml(declaration + "<database>\n&secret;</database>", "uses.dxl");
         FAIL() << "an entity of the external file was expanded";
     } catch (const dxl::Error &error) {
-        EXPECT_STREQ(error.what(), "uses.dxl:3: the entity \"secret\" is not one of the five "
+        EXPECT_STREQ(error.what(), "uses.dxl:3:1: the entity \"secret\" is not one of the five "
                                    "predefined ones; entities are not expanded");
     }
 }
@@ -69,6 +69,15 @@ std::string Nested(std::size_t depth)
     for (std::size_t i = 0; i < depth; ++i)
         text += "</n>";
     return text;
+}
+
+// One element of that many attributes: the check for a repeated one is bounded by the cap.
+std::string ManyAttributes(std::size_t count)
+{
+    std::string text = "<d";
+    for (std::size_t i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=''";
+    return text + "/>";
 }
 
 TEST(XmlReaderTest, HostileAndBrokenDocumentsAreRefusedWithFileAndLine)
@@ -93,6 +102,8 @@ TEST(XmlReaderTest, HostileAndBrokenDocumentsAreRefusedWithFileAndLine)
         {"no root", "<!-- nothing -->", 1, "no root element"},
         {"unterminated CDATA", "<d><![CDATA[x</d>", 1, "unterminated CDATA"},
         {"'<' in an attribute", "<d a='<'/>", 1, "'<' inside an attribute value"},
+        {"more attributes than one element may have", ManyAttributes(1025), 1,
+         "<d> has more than 1024 attributes"},
     };
     for (const HostileCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +116,40 @@ TEST(XmlReaderTest, HostileAndBrokenDocumentsAreRefusedWithFileAndLine)
             EXPECT_THAT(error.what(), HasSubstr(c.message));
         }
     }
+}
+
+struct ColumnCase {
+    const char *source;
+    std::size_t line;
+    std::size_t column;  // in characters, from 1
+    const char *message;
+};
+
+// A fault is named by line and column, with what was found where something else was expected.
+TEST(XmlReaderTest, FaultsNameTheColumnAndWhatWasFound)
+{
+    const ColumnCase cases[] = {
+        {"Option Public\n", 1, 1, "not an XML document: found 'O' where '<' was expected"},
+        {"\n\n  {\"json\": 1}", 3, 3, "not an XML document: found '{' where '<' was expected"},
+        {"<d>\n  <e x=1/></d>", 2, 8, "expected a quoted attribute value, found '1'"},
+        {"<d>\n\xC3\xA9<e></d>", 2, 8, "the element <e> is closed by another name"},
+        {"<d>\n<e a='1'\n b='2'=/>", 3, 7, "expected an attribute, '>' or '/>' in <e>, found '='"},
+        {"<d>\n<\xC3\xA9t\xC3\xA9 a", 2, 7, "expected '=' after an attribute name, found the end"},
+    };
+    for (const ColumnCase &c : cases) {
+        SCOPED_TRACE(c.source);
+        try {
+            dxl::ParseXml(c.source, "in.dxl");
+            ADD_FAILURE() << "accepted";
+        } catch (const dxl::Error &error) {
+            EXPECT_EQ(error.Line(), c.line);
+            EXPECT_EQ(error.Column(), c.column);
+            EXPECT_THAT(error.what(), HasSubstr(c.message));
+            EXPECT_THAT(error.what(), HasSubstr("in.dxl:" + std::to_string(c.line) + ":" +
+                                                std::to_string(c.column) + ": "));
+        }
+    }
+    EXPECT_NO_THROW(dxl::ParseXml(ManyAttributes(1024), "in.dxl"));
 }
 
 TEST(XmlReaderTest, ADocumentAboveTheSizeLimitIsRefusedUnread)

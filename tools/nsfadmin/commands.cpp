@@ -44,9 +44,10 @@ const char *const kUsage =
     "      Adds or replaces the design elements described by the *.xml design sources of\n"
     "      SOURCE_DIR (see docs/design-sources.md). A source is a regular file of at most\n"
     "      1 MiB; other entries are skipped, links that leave SOURCE_DIR are refused.\n"
-    "  import-dxl SOURCE FILE\n"
-    "      Creates or updates a database from a DXL file or a folder of per-element DXL\n"
-    "      files (see docs/dxl.md).\n"
+    "  import-dxl SOURCE FILE [--database-properties]\n"
+    "      Creates or updates a database from a DXL file or an on-disk project folder\n"
+    "      (see docs/dxl.md). An existing database keeps its title and options unless\n"
+    "      --database-properties is given, and its replica ID and path always.\n"
     "  export-dxl FILE OUT [ELEMENT]...\n"
     "      Writes the database, or the design elements named, as one DXL document, or as\n"
     "      per-element files when OUT is a folder (existing, or ending in /).\n"
@@ -333,7 +334,7 @@ const std::vector<Command> &commands()
          createCommand,
          true},
         {"import", {2, 2, {}, {}, {}}, importCommand, true},
-        {"import-dxl", {2, 2, {}, {}, {}}, importDxl, false},
+        {"import-dxl", {2, 2, {}, {"--database-properties"}, {}}, importDxl, false},
         {"export-dxl", {2, SIZE_MAX, {}, {}, {}}, exportDxl, true},
         {"list", {1, 1, {}, {}, {}}, listCommand, true},
         {"show", {2, 2, {}, {}, {}}, showCommand, true},

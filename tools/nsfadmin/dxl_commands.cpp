@@ -19,11 +19,23 @@ int importDxlCommand(const tools::CommandLine &line, std::ostream &out, const st
     const std::string &database = line.arguments[1];
     dxl::ImportReport report;
     try {
-        report = dxl::ImportDxl(fs::absolute(database), line.arguments[0], userName);
+        dxl::ImportOptions options;
+        options.databaseProperties = line.Has("--database-properties");
+        report = dxl::ImportDxl(fs::absolute(database), line.arguments[0], userName, options);
     } catch (LNSTATUS status) {
         throw ToolError(database + ": " + tools::StatusText(status));
     }
     if (report.created) out << "created " << database << '\n';
+    if (report.databasePropertiesIgnored)
+        out << "kept the properties of " << database
+            << ": the <database> of the import was not taken (--database-properties takes its "
+               "title and options)\n";
+    if (!report.notDesign.empty()) {
+        out << "not part of the design, left alone:";
+        for (const std::string &file : report.notDesign)
+            out << ' ' << file;
+        out << '\n';
+    }
     for (const dxl::ImportedNote &note : report.notes) {
         out << std::left << std::setw(14) << note.element << "  " << noteIdText(note.id) << "  "
             << note.title << (note.replaced ? "  (replaced)" : "  (added)") << '\n';

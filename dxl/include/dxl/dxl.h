@@ -26,14 +26,30 @@ struct ImportedNote {
 struct ImportReport {
     bool created = false;  // the database file was made by this import
     std::vector<ImportedNote> notes;
+    // An existing database kept its own properties: the import's <database> was not taken.
+    bool databasePropertiesIgnored = false;
+    // A project's own files, no part of the design (.project, .settings/...), left alone.
+    std::vector<std::string> notDesign;
+};
+
+struct ImportOptions {
+    // Into an existing database: take the title and options of the import's <database>
+    // (never its replica ID or path). A new database always takes them.
+    bool databaseProperties = false;
 };
 
 // Creates or updates databaseFile from source: a DXL file, or a folder of per-element DXL
 // files as on-disk projects keep them (read in path order). Every source is read and checked
-// before the database is touched; storing is one unit of work, and a database this import
-// created is removed again when it fails. Throws Error for the sources, LNSTATUS for the store.
+// before the database is touched; storing is one unit of work, and a database file this
+// import made is removed again when it fails (never one it did not make).
+//
+// A note keeps the UNID its source carries. An element replaces the note of its UNID, else
+// (design elements) the note of its class and name; a document only the note of its UNID.
+// Two elements that name one note are refused. Throws Error for the sources (and for a UNID
+// that another kind of note bears), LNSTATUS for the store.
 ImportReport ImportDxl(const std::filesystem::path &databaseFile,
-                       const std::filesystem::path &source, const std::string &userName);
+                       const std::filesystem::path &source, const std::string &userName,
+                       const ImportOptions &options = {});
 
 // One <database> document of the notes named (design elements by name or alias; every note
 // when none is named). Throws Error for a name that names nothing.

@@ -12,17 +12,20 @@
 
 namespace dxl {
 
-// A refusal of a document or of what it describes: "FILE:LINE: message" (line 0 when the
-// file or folder itself is at fault).
+// A refusal of a document or of what it describes: "FILE:LINE:COLUMN: message" where the
+// reader found the fault, "FILE:LINE: message" for an element at fault (line 0 when the file
+// or folder itself is at fault). Columns count characters from 1.
 class Error : public std::runtime_error {
 public:
-    Error(std::string file, std::size_t line, const std::string &message);
+    Error(std::string file, std::size_t line, const std::string &message, std::size_t column = 0);
     const std::string &File() const { return file_; }
     std::size_t Line() const { return line_; }
+    std::size_t Column() const { return column_; }
 
 private:
     std::string file_;
     std::size_t line_;
+    std::size_t column_;
 };
 
 struct XmlAttribute {
@@ -60,6 +63,9 @@ struct XmlNode {
 struct XmlLimits {
     std::size_t maxBytes = 64u * 1024u * 1024u;
     std::size_t maxDepth = 256;
+    // Attributes of one element. DXL elements have a few dozen; the cap keeps the check for a
+    // repeated attribute (each against those before it) cheap on any document.
+    std::size_t maxAttributes = 1024;
 };
 
 struct XmlDocument {

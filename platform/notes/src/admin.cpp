@@ -1,6 +1,8 @@
 // The administration API over the same connection and note state as the LN classes.
 #include "notes/admin.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "codec.h"
@@ -111,6 +113,18 @@ void Note::SetItem(Item item) { state_->SetItem(std::move(item)); }
 bool Note::RemoveItem(const std::string &name) { return state_->RemoveItem(name); }
 void Note::Save() { state_->Save(); }
 
+void Note::SetUnid(const std::string &unid)
+{
+    const bool hex = unid.size() == 32 && std::all_of(unid.begin(), unid.end(), [](char c) {
+                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                     });
+    if (!hex || state_->summary.id != 0) Throw(LNERR_INVALID_ARGUMENT);
+    std::string capitals = unid;
+    for (char &c : capitals)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    state_->summary.unid = capitals;
+}
+
 // ---- databases ----
 
 struct Database::Impl {
@@ -196,6 +210,14 @@ Note Database::OpenNote(NOTEID id) const
     return Note(impl_->Load(*summary));
 }
 
+std::optional<NoteSummary> Database::FindNoteByUnid(const std::string &unid) const
+{
+    std::string capitals = unid;
+    for (char &c : capitals)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return impl_->connection->FindNoteByUnid(capitals);
+}
+
 Note Database::NewNote(uint16_t noteClass, const std::string &flags)
 {
     auto state = std::make_shared<NoteState>();
@@ -254,13 +276,14 @@ std::optional<std::string> Database::DatabaseScript() const
     return Joined(state->Find("$DbScript"));
 }
 
-void Database::SetDatabaseScript(const std::string &text)
+void Database::SetDatabaseScript(const std::string &text, const std::string &unid)
 {
     // The look-up and the create under one write lock: parallel writers update one script.
     lnimpl::WriteScope scope(*impl_->connection);
     const auto summary = DatabaseScriptNote();
     Note note = summary ? Note(impl_->Load(*summary)) : NewDesignNote(NoteKind::DatabaseScript);
     if (!summary) note.SetItem(Item::Text("$TITLE", kDatabaseScriptTitle));
+    if (!summary && !unid.empty()) note.SetUnid(unid);
     note.SetItem(Item::Text("$DbScript", text));
     note.Save();
     scope.Commit();

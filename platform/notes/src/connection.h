@@ -72,6 +72,7 @@ public:
 
     std::vector<notes::admin::NoteSummary> Notes(uint16_t classMask) const;
     std::optional<notes::admin::NoteSummary> FindNote(NOTEID id) const;
+    std::optional<notes::admin::NoteSummary> FindNoteByUnid(const std::string &unid) const;
     // Throws LNERR_NOTE_DAMAGED or LNERR_RICHTEXT_DAMAGED for bytes that do not decode.
     std::vector<notes::admin::Item> LoadItems(NOTEID id) const;
     // Writes the note and its items in one transaction; a new note (id 0) gets its ID here.

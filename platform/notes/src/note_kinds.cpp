@@ -8,13 +8,20 @@ namespace notes::admin {
 NoteKind KindOf(uint16_t noteClass, const std::string &flags)
 {
     const auto has = [&flags](char flag) { return flags.find(flag) != std::string::npos; };
+    const auto hasAnyOf = [&flags](const char *letters) {
+        return flags.find_first_of(letters) != std::string::npos;
+    };
     if (noteClass == NOTE_CLASS_DOCUMENT) return NoteKind::Document;
-    if (noteClass == NOTE_CLASS_FORM)
+    if (noteClass == NOTE_CLASS_FORM) {
+        if (hasAnyOf(DesignFlagsNotFormOrSubform)) return NoteKind::Other;
         return has(DesignFlagSubform) ? NoteKind::Subform : NoteKind::Form;
+    }
     if (noteClass == NOTE_CLASS_FILTER) {
         if (has(DesignFlagDatabaseScript)) return NoteKind::DatabaseScript;
-        if (has(DesignFlagScriptLibrary)) return NoteKind::ScriptLibrary;
-        return NoteKind::Agent;
+        if (has(DesignFlagScriptLibrary))
+            return hasAnyOf(DesignFlagsNotLotusScriptLibrary) ? NoteKind::Other
+                                                              : NoteKind::ScriptLibrary;
+        return hasAnyOf(DesignFlagsNotAgent) ? NoteKind::Other : NoteKind::Agent;
     }
     return NoteKind::Other;
 }

@@ -75,6 +75,15 @@ std::optional<NoteSummary> Connection::FindNote(NOTEID id) const
     return SummaryOf(q);
 }
 
+std::optional<NoteSummary> Connection::FindNoteByUnid(const std::string &unid) const
+{
+    Query q(*this, "SELECT id, unid, class, flags, title, sequence, modified FROM notes "
+                   "WHERE unid=?");
+    q.Bind(1, unid);
+    if (!q.Step()) return std::nullopt;
+    return SummaryOf(q);
+}
+
 std::vector<Item> Connection::LoadItems(NOTEID id) const
 {
     std::vector<Item> items;
@@ -129,6 +138,8 @@ void Connection::StoreNote(NoteSummary &summary, const std::vector<Item> &items)
     WriteScope scope(*this);
     ApplyStoreRules(next, items);
     const bool isNew = next.id == 0;
+    // A UNID given to a new note (an import keeping a note's identity) names one note only.
+    if (isNew && !next.unid.empty() && FindNoteByUnid(next.unid)) Throw(LNERR_INVALID_ARGUMENT);
     if (isNew) next.id = AllocateNoteId();
     if (next.unid.empty()) next.unid = RandomHex(32);
     next.sequence += 1;

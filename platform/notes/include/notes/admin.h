@@ -163,7 +163,16 @@ struct Item {
 constexpr char DesignFlagSubform = 'U';         // class form: a subform
 constexpr char DesignFlagScriptLibrary = 's';   // class filter: a script library
 constexpr char DesignFlagDatabaseScript = 't';  // class filter: the database script
-// Other filter notes are agents.
+// Other filter notes are agents, unless a flag below makes them something else.
+// Letters that make a note of class form something other than a form or subform (a page
+// 'W', a frameset '#', shared actions 'y', an image 'i', a file 'g', a style sheet '=', a
+// navigator 'G', XPages and the like), and a note of class filter something other than an
+// agent or a LotusScript library (an outline 'm', a JavaScript library 'h', a Java or
+// server JavaScript library 'j' '.', a servlet 'z', a search bar 'Q' ...). Notes of those
+// kinds are NoteKind::Other: no look-up of forms, subforms or agents ever finds one.
+inline constexpr const char *DesignFlagsNotFormOrSubform = "FQMGXWy#i:|@K;g~%z^={";
+inline constexpr const char *DesignFlagsNotAgent = "QXmzh.{";
+inline constexpr const char *DesignFlagsNotLotusScriptLibrary = "jh.";
 
 // ---- notes ----
 
@@ -210,6 +219,11 @@ public:
     const Item *FindItem(const std::string &name) const;  // ignoring case; null if absent
     void SetItem(Item item);  // replaces the item of that name, or adds it
     bool RemoveItem(const std::string &name);
+    // The UNID a new note is saved with (32 hex digits, any case; stored in capitals), as an
+    // importer keeps the identity a note had elsewhere. LNERR_INVALID_ARGUMENT for another
+    // text or a note saved before; Save throws LNERR_INVALID_ARGUMENT when another note of the
+    // database bears that UNID.
+    NOTES_EXPORT void SetUnid(const std::string &unid);
     void Save();  // one transaction
 
 private:
@@ -257,6 +271,8 @@ public:
     // Ordered by note ID; classMask selects classes (NOTE_CLASS_ALL: every note).
     std::vector<NoteSummary> Notes(uint16_t classMask = NOTE_CLASS_ALL) const;
     Note OpenNote(NOTEID id) const;
+    // The note of that UNID (any case), if the database holds one.
+    NOTES_EXPORT std::optional<NoteSummary> FindNoteByUnid(const std::string &unid) const;
     Note NewNote(uint16_t noteClass, const std::string &flags = std::string());  // unsaved
     // An unsaved design note of that kind: its class and $Flags set (NoteClassOf,
     // DesignFlagsOf).
@@ -281,7 +297,8 @@ public:
 
     // The database script's LotusScript ($DbScript of the filter note "Database Script").
     std::optional<std::string> DatabaseScript() const;
-    void SetDatabaseScript(const std::string &text);  // creates the note when missing
+    // Creates the note when missing, with `unid` when one is given (Note::SetUnid).
+    void SetDatabaseScript(const std::string &text, const std::string &unid = std::string());
     bool RemoveDatabaseScript();
 
     // The profile document of that name and user key: the same note on every fetch from
