@@ -1,12 +1,33 @@
 #include "modal_hook_screenshot.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <cstdlib>
 
 #include "modal_hook_queue.h"
 
 namespace vcl::detail {
+
+QPixmap WindowPicture(QWidget &window)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen") || !window.isVisible()) {
+        return window.grab();
+    }
+    // A window manager frames a new window a moment after it shows; a picture is worth that
+    // short wait, which ends at once where a frame is already there or none will come.
+    QDeadlineTimer deadline(1000);
+    while (window.frameGeometry() == window.geometry() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    const QRect frame = window.frameGeometry();
+    QScreen *screen = window.screen();
+    return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+}
 
 void WriteScreenshot(QWidget &window, const std::string &name)
 {
@@ -27,7 +48,7 @@ void WriteScreenshot(QWidget &window, const std::string &name)
             .filePath(
                 QStringLiteral("%1-%2.png").arg(++written, 3, 10, QLatin1Char('0')).arg(file));
     QDir().mkpath(QString::fromLocal8Bit(folder));
-    if (!window.grab().save(path, "PNG")) {
+    if (!WindowPicture(window).save(path, "PNG")) {
         ReportModalError("could not write the screenshot " + path.toStdString());
     }
 }
