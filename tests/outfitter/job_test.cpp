@@ -63,6 +63,8 @@ protected:
     void SaveWindowPicture(const char *name) const
     {
         if (const char *folder = std::getenv("OUTFITTER_SCREENSHOT_DIR")) {
+            // Shown, so that on a display with a window manager the picture has its frame.
+            window->Show();
             window->SaveScreenshot((std::filesystem::path(folder) / name).string());
         }
     }

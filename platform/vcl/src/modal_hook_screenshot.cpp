@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 
 #include "modal_hook_queue.h"
@@ -17,13 +18,20 @@ QPixmap WindowPicture(QWidget &window)
     if (QGuiApplication::platformName() == QStringLiteral("offscreen") || !window.isVisible()) {
         return window.grab();
     }
-    // A window manager frames a new window a moment after it shows; a picture is worth that
-    // short wait, which ends at once where a frame is already there or none will come.
-    QDeadlineTimer deadline(1000);
-    while (window.frameGeometry() == window.geometry() && !deadline.hasExpired()) {
+    // A window manager frames a new window a moment after it shows, and both then paint; a
+    // picture is worth that short wait, which ends at once where the frame is already there.
+    QDeadlineTimer deadline(3000);
+    const auto framed = [&] {
+        return window.windowHandle() != nullptr && window.windowHandle()->isExposed() &&
+               window.frameGeometry() != window.geometry();
+    };
+    while (!framed() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    QDeadlineTimer settle(300);
+    while (!settle.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     const QRect frame = window.frameGeometry();
     QScreen *screen = window.screen();
     return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
