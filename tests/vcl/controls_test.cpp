@@ -14,6 +14,7 @@
 
 #include "internal.h"
 #include "sample_dialog.h"
+#include "test_support/environment_variable.h"
 #include "vcl_test_support.h"
 
 using namespace vcl;
@@ -430,6 +431,17 @@ TEST_F(ControlsTest, CaptionsAreTheControlsAccessibleNames)
             EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), c.name)
                 << control->Name() << ": " << c.caption;
         }
+    }
+}
+
+// Component names match ignoring case in every language: under a Turkish order "I" is no
+// capital "i", yet "EDITFILENAME" still names editFilename.
+TEST_F(ControlsTest, ComponentNamesMatchTheSameWayInEveryLanguage)
+{
+    for (const char *locale : {"C", "tr_TR.UTF-8", "sl_SI.UTF-8"}) {
+        test_support::ScopedEnvironmentVariable environment("LC_ALL", locale);
+        EXPECT_EQ(dialog->FindComponent("EDITFILENAME"), dialog->editFilename) << locale;
+        EXPECT_EQ(dialog->FindComponent("editfilenam"), nullptr) << locale;
     }
 }
 
