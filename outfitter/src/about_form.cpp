@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kTextLeft = 6;
 constexpr int kVersionRight = 327;
+constexpr int kPictureWidth = 320;
+constexpr int kPictureHeight = 125;
 
 int Bottom(const TControl *control) { return control->Top() + control->Height(); }
 
@@ -22,17 +24,11 @@ TAboutForm::TAboutForm()
     SetClientWidth(kClientWidth);
 
     // Drawn first so that the picture lies on top of its drop shadow.
-    Shadow = new TShape(this);
-    Shadow->SetName("Shadow");
-    Image = new TImage(this);
-    Image->SetName("Image");
-    Image->SetAutoSize(true);
-    Image->SetPicture(art::AboutPicture);
-    Image->SetLeft(6);
-    Image->SetTop(6);
-    Shadow->SetBounds(10, 10, Image->Width(), Image->Height());
+    Shadow = PlaceNew<TShape>(this, "Shadow", 10, 10, kPictureWidth, kPictureHeight);
     Shadow->SetBrushColor(clBtnShadow);
     Shadow->SetPenStyle(psClear);
+    Image = PlaceNew<TImage>(this, "Image", 6, 6, kPictureWidth, kPictureHeight);
+    Image->SetPicture(art::AboutPicture);
 
     FontReference = new TLabel(this);
     FontReference->SetName("FontReference");
@@ -44,6 +40,13 @@ TAboutForm::TAboutForm()
     Image->OnClick = closeOnClick;
     Shadow->OnMouseUp = [this](TObject *sender, TMouseButton, TShiftState, int, int) {
         FormClick(sender);
+    };
+    // Keyboard users close the box as a click does.
+    OnKeyDown = [this](TObject *sender, int &key, TShiftState) {
+        if (key == VK_RETURN || key == VK_ESCAPE) {
+            key = 0;
+            FormClick(sender);
+        }
     };
     OnCreate = [this](TObject *sender) { FormCreate(sender); };
 }

@@ -72,6 +72,7 @@ TMainForm::TMainForm()
 {
     SetName("MainForm");
     SetCaption("DbOutfitter");
+    SetIcon(art::SuiteIcon);
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
     SetPosition(poScreenCenter);

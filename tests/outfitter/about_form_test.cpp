@@ -1,5 +1,5 @@
 // The about box: texts laid out as stacked labels under the picture, the window fitted to
-// them, and a click anywhere closing it.
+// them, and a click anywhere, Enter or Escape closing it.
 #include "outfitter/about_form.h"
 #include "vcl_test_support.h"
 
@@ -125,6 +125,21 @@ TEST_F(AboutFormTest, TheShadowClosesTheBoxOnMouseUp)
     ModalHook::Next().Inspect(
         [&](TForm &) { box->Shadow->OnMouseUp(box->Shadow, mbLeft, 0, 1, 1); });
     EXPECT_EQ(box->ShowModal(), mrOk);
+}
+
+// Keyboard users have no mouse click: Enter and Escape close the box as a click does, and
+// other keys leave it open (the script's end then closes it, which the hook reports).
+TEST_F(AboutFormTest, EnterAndEscapeCloseTheBoxAndOtherKeysDoNot)
+{
+    for (int key : {VK_RETURN, VK_ESCAPE}) {
+        auto box = CreateForm<TAboutForm>();
+        ModalHook::Next().PressKey(key);
+        EXPECT_EQ(box->ShowModal(), mrOk) << key;
+    }
+    auto box = CreateForm<TAboutForm>();
+    ModalHook::Next().PressKey(VK_SPACE);
+    EXPECT_EQ(box->ShowModal(), mrCancel);
+    EXPECT_EQ(ModalHook::TakeErrors().size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Controls: selections and ticks read back, user actions fire events and programmatic
 // changes do not (where the VCL says so), list texts, what the widgets show of ANSI texts, label
 // sizing and the artwork.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 
 #include "internal.h"
 #include "sample_dialog.h"
+#include "test_support/environment_variable.h"
 #include "vcl_test_support.h"
 
 using namespace vcl;
@@ -431,6 +433,55 @@ TEST_F(ControlsTest, WidgetsShowAnsiTextsAsTheirCharacters)
         EXPECT_EQ(node->Text(), ansi);
         auto &tree = ShownBy<QTreeWidget>(*dialog->DBTreeCtrl);
         EXPECT_EQ(tree.topLevelItem(tree.topLevelItemCount() - 1)->text(0), shown);
+    }
+}
+
+// A screen reader reads a control by its accessible name: the caption, without the marks
+// that underline an accelerator.
+TEST_F(ControlsTest, CaptionsAreTheControlsAccessibleNames)
+{
+    auto *label = new TLabel(dialog.get());
+    auto *button = new TButton(dialog.get());
+    auto *panel = new TPanel(dialog.get());
+    const std::vector<std::pair<TControl *, std::function<void(const std::string &)>>> controls = {
+        {label, [&](const std::string &text) { label->SetCaption(text); }},
+        {button, [&](const std::string &text) { button->SetCaption(text); }},
+        {panel, [&](const std::string &text) { panel->SetCaption(text); }},
+        {dialog->checkEnable,
+         [&](const std::string &text) { dialog->checkEnable->SetCaption(text); }},
+        {dialog->radioImages,
+         [&](const std::string &text) { dialog->radioImages->SetCaption(text); }},
+    };
+    const struct {
+        const char *caption;
+        const char *name;
+    } cases[] = {
+        {"&Next >", "Next >"},
+        {"Skip && go", "Skip & go"},
+        {"Trailing &", "Trailing "},
+        {"Tavo\x99 objects", "Tavo\u2122 objects"},
+        {"", ""},
+    };
+    for (const auto &[control, setCaption] : controls) {
+        for (const auto &c : cases) {
+            setCaption(c.caption);
+            QAccessibleInterface *accessible =
+                QAccessible::queryAccessibleInterface(detail::Access::Widget(*control));
+            ASSERT_NE(accessible, nullptr) << control->Name();
+            EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), c.name)
+                << control->Name() << ": " << c.caption;
+        }
+    }
+}
+
+// Component names match ignoring case in every language: under a Turkish order "I" is no
+// capital "i", yet "EDITFILENAME" still names editFilename.
+TEST_F(ControlsTest, ComponentNamesMatchTheSameWayInEveryLanguage)
+{
+    for (const char *locale : {"C", "tr_TR.UTF-8", "sl_SI.UTF-8"}) {
+        test_support::ScopedEnvironmentVariable environment("LC_ALL", locale);
+        EXPECT_EQ(dialog->FindComponent("EDITFILENAME"), dialog->editFilename) << locale;
+        EXPECT_EQ(dialog->FindComponent("editfilenam"), nullptr) << locale;
     }
 }
 

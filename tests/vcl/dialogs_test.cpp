@@ -211,7 +211,7 @@ TEST_F(DialogsTest, TheRecordIsTheSameForTheConsoleAndTheWindowPresenter)
     EXPECT_EQ(WindowAnswer(type, IDCONTINUE), IDCONTINUE);
     SetMessageBoxPresenter(nullptr, nullptr);
     EXPECT_EQ(ConsoleAnswer(type, IDCONTINUE), IDCONTINUE);
-    SetMessageBoxPresenter(&detail::PresentMessageBox, nullptr);
+    SetMessageBoxPresenter(&PresentMessageBox, nullptr);
 
     const auto records = recorder::Records();
     ASSERT_EQ(records.size(), 2u);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "conversion_helpers.h"
+#include "test_support/environment_variable.h"
 #include "win/winapi.h"
 
 namespace {
@@ -62,8 +63,10 @@ TEST(WinCodePage1252, NoOtherCodeUnitHasAByte)
     }
 }
 
-TEST(WinCodePage1252, AnsiCodePageIs1252)
+TEST(WinCodePage1252, AnsiCodePageIs1252UnderTheCLocale)
 {
+    test_support::ScopedEnvironmentVariable locale("LC_ALL", "C");
+    test_support::ScopedEnvironmentVariable noOverride("OUTFITTER_ANSI_CODE_PAGE", nullptr);
     EXPECT_EQ(GetACP(), 1252u);
     const std::string tradeMark = "\x99";
     EXPECT_EQ(win_test::ToWide(CP_ACP, 0, tradeMark), std::u16string(u"\u2122"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/environment_variable.h"
 #include "win/winapi.h"
 
 namespace {
@@ -175,6 +176,39 @@ TEST(WinLstrlen, CountsCodeUnits)
     EXPECT_EQ(lstrlenA("\xE4pfel"), 5);
     EXPECT_EQ(lstrlenW(u"\U0001F600"), 2);
     EXPECT_EQ(lstrlenA(nullptr), 0);
+}
+
+// A language with letters of its own orders them as its users expect; English and C keep the
+// suite's order, accents next to their base letter.
+TEST(WinCompareString, ALanguageSortsByItsOwnAlphabet)
+{
+    const struct {
+        const char *locale;
+        DWORD flags;
+        std::u16string first, second;
+        int expected;
+    } cases[] = {
+        {"sl_SI.UTF-8", 0, u"cz", u"\u010Das", CSTR_LESS_THAN},  // č is a letter after c
+        {"hr_HR.UTF-8", 0, u"sz", u"\u0161al", CSTR_LESS_THAN},  // and š after s
+        {"sv_SE.UTF-8", 0, u"zebra", u"\u00E4pple", CSTR_LESS_THAN},
+        {"de_DE.UTF-8", 0, u"\u00E4pfel", u"zebra", CSTR_LESS_THAN},
+        {"C", 0, u"\u00E4pple", u"zebra", CSTR_LESS_THAN},
+        {"en_US.UTF-8", 0, u"\u00E4pple", u"zebra", CSTR_LESS_THAN},
+        {"sl_SI.UTF-8", NORM_IGNORECASE, u"\u010CAS", u"\u010Das", CSTR_EQUAL},
+        {"sl_SI.UTF-8", 0, u"\u010CAS", u"\u010Das", CSTR_GREATER_THAN},
+        // Ignoring accents is the suite's order in every language.
+        {"sl_SI.UTF-8", NORM_IGNORENONSPACE, u"caf\u00E9", u"cafe", CSTR_EQUAL},
+    };
+    for (const auto &c : cases) {
+        test_support::ScopedEnvironmentVariable locale("LC_ALL", c.locale);
+        const auto length = [](const std::u16string &text) {
+            return static_cast<int>(text.size());
+        };
+        EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, c.flags, c.first.c_str(), length(c.first),
+                                 c.second.c_str(), length(c.second)),
+                  c.expected)
+            << c.locale << " flags " << c.flags;
+    }
 }
 
 }  // namespace

@@ -32,15 +32,17 @@ std::optional<std::string> Time(DWORD flags, const SYSTEMTIME &when, const char 
     return std::string(buffer, static_cast<std::size_t>(length - 1));
 }
 
-// Sets the locale variables for one test and puts the previous values back.
+// Sets the locale variables for one test and puts the previous values back. The code page,
+// which the results are in, follows the same variables.
 class LocaleEnvironment {
 public:
     LocaleEnvironment(const char *lcAll, const char *lcTime, const char *lang)
-        : lcAll_("LC_ALL", lcAll), lcTime_("LC_TIME", lcTime), lang_("LANG", lang)
+        : lcAll_("LC_ALL", lcAll), lcTime_("LC_TIME", lcTime), lang_("LANG", lang),
+          lcCtype_("LC_CTYPE", nullptr), codePage_("OUTFITTER_ANSI_CODE_PAGE", nullptr)
     {}
 
 private:
-    test_support::ScopedEnvironmentVariable lcAll_, lcTime_, lang_;
+    test_support::ScopedEnvironmentVariable lcAll_, lcTime_, lang_, lcCtype_, codePage_;
 };
 
 struct RegionalCase {
@@ -71,14 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
         RegionalCase{"Unset", nullptr, "3/5/2026", "1:07:09 PM", "Thursday, March 5, 2026"},
         RegionalCase{"UnitedStates", "en_US.UTF-8", "3/5/2026", "1:07:09 PM",
                      "Thursday, March 5, 2026"},
-        RegionalCase{"Britain", "en_GB.UTF-8", "05/03/2026", "13:07:09", "05 March 2026"},
+        RegionalCase{"Britain", "en_GB.UTF-8", "05/03/2026", "13:07:09", "Thursday, 5 March 2026"},
+        // A twelve-hour clock of Qt's data keeps its day-half marker.
+        RegionalCase{"Australia", "en_AU.UTF-8", "5/3/2026", "1:07:09 pm",
+                     "Thursday, 5 March 2026"},
         RegionalCase{"Germany", "de_DE.UTF-8", "05.03.2026", "13:07:09",
                      "Donnerstag, 5. M\xE4rz 2026"},
         RegionalCase{"GermanOfAnotherTerritory", "de_LU.UTF-8@euro", "05.03.2026", "13:07:09",
                      "Donnerstag, 5. M\xE4rz 2026"},
-        // Letters outside the ANSI code page come out as '?', as Windows gives them.
+        // The texts are in the locale's code page: 1250 for Slovenian and Croatian, 1251 for
+        // Russian. Two-digit years of Qt's short dates show four digits, as on Windows.
         RegionalCase{"Slovenia", "sl_SI.UTF-8", "5. 03. 2026", "13:07:09",
-                     "?etrtek, 5. marec 2026"},
+                     "\xE8"
+                     "etrtek, 5. marec 2026"},
+        RegionalCase{"Croatia", "hr_HR.UTF-8", "05. 03. 2026.", "13:07:09",
+                     "\xE8"
+                     "etvrtak, 5. o\x9E"
+                     "ujka 2026."},
+        RegionalCase{"Russia", "ru_RU.UTF-8", "05.03.2026", "13:07:09",
+                     "\xF7\xE5\xF2\xE2\xE5\xF0\xE3, 5 \xEC\xE0\xF0\xF2\xE0 2026 \xE3."},
         RegionalCase{"UnknownLanguage", "xx_YY", "3/5/2026", "1:07:09 PM",
                      "Thursday, March 5, 2026"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -7,11 +7,13 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QToolTip>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "internal.h"
+#include "vcl/dialogs.h"
 #include "win/winapi.h"
 
 namespace vcl {
@@ -107,8 +109,9 @@ bool TApplication::TryInitialize()
             setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
         }
         static int argc = 1;
-        static char arg0[] = "outfitter";
-        static char *argv[] = {arg0, nullptr};
+        // The program's own name makes the window class, which a desktop entry's
+        // StartupWMClass matches.
+        static char *argv[] = {program_invocation_short_name, nullptr};
         // Lives as long as the process: modules may show windows until the very end.
         auto *app = new QApplication(argc, argv);
         app->setQuitOnLastWindowClosed(false);
@@ -116,7 +119,7 @@ bool TApplication::TryInitialize()
     }
     if (!presenterInstalled) {
         presenterInstalled = true;
-        SetMessageBoxPresenter(&detail::PresentMessageBox, nullptr);
+        SetMessageBoxPresenter(&PresentMessageBox, nullptr);
     }
     return true;
 }

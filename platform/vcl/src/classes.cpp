@@ -43,8 +43,11 @@ TComponent *TComponent::FindComponent(const std::string &name) const
     if (name.empty()) {
         return nullptr;
     }
+    // Names are identifiers: they match the same way whatever the user's language (a Turkish
+    // order would not take "EDIT" for "edit").
     for (TComponent *component : components_) {
-        if (lstrcmpiA(component->name_.c_str(), name.c_str()) == 0) {
+        if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, component->name_.c_str(), -1,
+                           name.c_str(), -1) == CSTR_EQUAL) {
             return component;
         }
     }

@@ -24,6 +24,16 @@ TControl *ControlOf(const QWidget *widget)
     return nullptr;
 }
 
+void ExposeCaption(QWidget &widget, const std::string &caption)
+{
+    std::string name;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && ++i == caption.size()) break;
+        name += caption[i];
+    }
+    widget.setAccessibleName(ToQt(name));
+}
+
 void Dispatch(TObject *sender, const std::function<void()> &handler)
 {
     try {

@@ -69,6 +69,7 @@ TPanel::TPanel(TWinControl *parent) : TWinControl(parent, new PanelWidget(), fal
 void TPanel::SetCaption(const std::string &caption)
 {
     caption_ = caption;
+    detail::ExposeCaption(*Widget(), caption);
     Invalidate();
 }
 

@@ -10,10 +10,36 @@
 #include <QWidget>
 
 #include "internal.h"
+#include "modal_hook_screenshot.h"
 
 namespace vcl {
 
 namespace {
+
+// The virtual-key code of a Qt key, or 0 for a key forms do not report.
+int VirtualKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    default: break;
+    }
+    // Qt gives letters and digits their capital ASCII codes, as Windows does.
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey;
+    return 0;
+}
+
+TShiftState ShiftState(Qt::KeyboardModifiers modifiers)
+{
+    TShiftState shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+    if (modifiers & Qt::AltModifier) shift |= ssAlt;
+    if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+    return shift;
+}
 
 class FormWidget : public QWidget {
 public:
@@ -35,6 +61,11 @@ protected:
         if (form_ == nullptr) {
             QWidget::keyPressEvent(event);
             return;
+        }
+        if (int key = VirtualKey(event->key()); key != 0 && form_->OnKeyDown) {
+            detail::Dispatch(form_,
+                             [&] { form_->OnKeyDown(form_, key, ShiftState(event->modifiers())); });
+            if (key == 0) return;
         }
         switch (event->key()) {
         case Qt::Key_Return:
@@ -354,7 +385,7 @@ void TForm::SetActiveControl(TWinControl *control)
 
 bool TForm::SaveScreenshot(const std::string &path) const
 {
-    return Widget()->grab().save(QString::fromLocal8Bit(path.c_str()), "PNG");
+    return detail::WindowPicture(*Widget()).save(QString::fromLocal8Bit(path.c_str()), "PNG");
 }
 
 void FormDeleter::operator()(TForm *form) const

@@ -38,6 +38,10 @@ inline constexpr const char *kPaintingProperty = "vcl_painting";
 // The control of a widget or of the nearest ancestor that has one; null for none.
 TControl *ControlOf(const QWidget *widget);
 
+// Gives accessibility tools a control's caption as its name, without the accelerator marks
+// ("&Open" is "Open", "&&" one "&").
+void ExposeCaption(QWidget &widget, const std::string &caption);
+
 QColor ToQColor(TColor color);
 // The background of an input control (edit, memo, list).
 void SetBaseColor(QWidget &widget, TColor color);
@@ -83,9 +87,6 @@ private:
 // The same for the open-file dialog, which only takes ChooseFile and Close.
 void RunFileDialogHook(QFileDialog &dialog);
 
-// The framework's presenter for MessageBoxA (installed by TApplication::Initialize); the
-// tests that compare it with the console presenter put it back.
-VCL_EXPORT int PresentMessageBox(void *context, HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // The Name of a message box's button, for scripts to click: "OkBtn", "TryAgainBtn", ...
 std::string MessageBoxButtonName(const win::message_box::Button &button);
 

@@ -4,6 +4,7 @@
 
 #include "internal.h"
 #include "vcl/art.h"
+#include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 #include "win/message_box.h"
 #include "win/winapi.h"
@@ -126,11 +127,11 @@ std::string MessageBoxButtonName(const win::message_box::Button &button)
     return std::string(button.name) + "Btn";
 }
 
+}  // namespace detail
+
 int PresentMessageBox(void *, HWND, LPCSTR text, LPCSTR caption, UINT type)
 {
     return ShowMessageBox(text, caption, type);
 }
-
-}  // namespace detail
 
 }  // namespace vcl

@@ -1,12 +1,41 @@
 #include "modal_hook_screenshot.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 
 #include "modal_hook_queue.h"
 
 namespace vcl::detail {
+
+QPixmap WindowPicture(QWidget &window)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen") || !window.isVisible()) {
+        return window.grab();
+    }
+    // A window manager frames a new window a moment after it shows, and both then paint; a
+    // picture is worth that short wait, which ends at once where the frame is already there.
+    QDeadlineTimer deadline(3000);
+    const auto framed = [&] {
+        return window.windowHandle() != nullptr && window.windowHandle()->isExposed() &&
+               window.frameGeometry() != window.geometry();
+    };
+    while (!framed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    QDeadlineTimer settle(300);
+    while (!settle.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    const QRect frame = window.frameGeometry();
+    QScreen *screen = window.screen();
+    return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+}
 
 void WriteScreenshot(QWidget &window, const std::string &name)
 {
@@ -27,7 +56,7 @@ void WriteScreenshot(QWidget &window, const std::string &name)
             .filePath(
                 QStringLiteral("%1-%2.png").arg(++written, 3, 10, QLatin1Char('0')).arg(file));
     QDir().mkpath(QString::fromLocal8Bit(folder));
-    if (!window.grab().save(path, "PNG")) {
+    if (!WindowPicture(window).save(path, "PNG")) {
         ReportModalError("could not write the screenshot " + path.toStdString());
     }
 }

@@ -74,6 +74,7 @@ void TLabel::SetCaption(const std::string &caption)
         return;
     }
     caption_ = caption;
+    detail::ExposeCaption(*Widget(), caption);
     AdjustBounds();
     Invalidate();
 }
@@ -168,6 +169,7 @@ void TButton::SetCaption(const std::string &caption)
 {
     caption_ = caption;
     static_cast<QPushButton *>(Widget())->setText(detail::ToQt(caption));
+    detail::ExposeCaption(*Widget(), caption);
     Invalidate();
 }
 
@@ -220,6 +222,7 @@ std::string TCheckBox::Caption() const
 void TCheckBox::SetCaption(const std::string &caption)
 {
     static_cast<QCheckBox *>(Widget())->setText(detail::ToQt(caption));
+    detail::ExposeCaption(*Widget(), caption);
 }
 
 bool TCheckBox::Checked() const { return static_cast<QCheckBox *>(Widget())->isChecked(); }
@@ -247,6 +250,7 @@ std::string TRadioButton::Caption() const
 void TRadioButton::SetCaption(const std::string &caption)
 {
     static_cast<QRadioButton *>(Widget())->setText(detail::ToQt(caption));
+    detail::ExposeCaption(*Widget(), caption);
 }
 
 bool TRadioButton::Checked() const { return static_cast<QRadioButton *>(Widget())->isChecked(); }

@@ -7,24 +7,24 @@
 #include <string>
 #include <string_view>
 
+#include "code_page_text.h"
+#include "code_pages.h"
 #include "win/text_codecs.h"
 #include "win/winapi.h"
 
 namespace {
 
-enum class CodePage {
-    Ansi,
-    Utf8
+// A single-byte page, or null for UTF-8.
+struct CodePage {
+    const win::codepages::SingleBytePage *singleByte;
 };
 
 std::optional<CodePage> ResolveCodePage(UINT codePage)
 {
-    switch (codePage) {
-    case CP_ACP:
-    case CP_WINDOWS_1252: return CodePage::Ansi;
-    case CP_UTF8: return CodePage::Utf8;
-    default: return std::nullopt;
-    }
+    if (codePage == CP_UTF8) return CodePage{nullptr};
+    if (codePage == CP_ACP) return CodePage{&win::codepages::Ansi()};
+    if (const auto *page = win::codepages::Find(codePage)) return CodePage{page};
+    return std::nullopt;
 }
 
 int Fail(DWORD error)
@@ -83,7 +83,7 @@ std::optional<win::text::CompositeCheck> CompositeMode(DWORD flags)
 
 }  // namespace
 
-extern "C" UINT WINAPI GetACP(void) { return CP_WINDOWS_1252; }
+extern "C" UINT WINAPI GetACP(void) { return win::codepages::Ansi().number; }
 
 extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
                                           int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar)
@@ -93,10 +93,12 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR l
         return Fail(ERROR_INVALID_PARAMETER);
     }
     const auto input = InputText(lpMultiByteStr, cbMultiByte);
-    if (*codePage == CodePage::Ansi) {
+    if (codePage->singleByte) {
         if (dwFlags & ~kAnsiToWideFlags) return Fail(ERROR_INVALID_FLAGS);
-        // Every byte of 1252 has a character, so MB_ERR_INVALID_CHARS never fails here.
-        return Deliver(win::text::AnsiToUtf16(input), lpWideCharStr, cchWideChar);
+        // Every byte of a single-byte page has a character, so MB_ERR_INVALID_CHARS never
+        // fails here.
+        return Deliver(win::text::SingleByteToUtf16(*codePage->singleByte, input), lpWideCharStr,
+                       cchWideChar);
     }
     if (dwFlags & ~DWORD{MB_ERR_INVALID_CHARS}) return Fail(ERROR_INVALID_FLAGS);
     const auto converted = win::text::Utf8ToUtf16(input, dwFlags & MB_ERR_INVALID_CHARS);
@@ -113,7 +115,7 @@ extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR 
         return Fail(ERROR_INVALID_PARAMETER);
     }
     const auto input = InputText(lpWideCharStr, cchWideChar);
-    if (*codePage == CodePage::Utf8) {
+    if (!codePage->singleByte) {
         if (lpDefaultChar || lpUsedDefaultChar) return Fail(ERROR_INVALID_PARAMETER);
         if (dwFlags & ~DWORD{WC_ERR_INVALID_CHARS}) return Fail(ERROR_INVALID_FLAGS);
         const auto converted = win::text::Utf16ToUtf8(input, dwFlags & WC_ERR_INVALID_CHARS);
@@ -126,7 +128,8 @@ extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR 
     options.composite = *composite;
     if (lpDefaultChar) options.defaultChar = *lpDefaultChar;
     bool usedDefault = false;
-    const std::string converted = win::text::Utf16ToAnsi(input, options, &usedDefault);
+    const std::string converted =
+        win::text::Utf16ToSingleByte(*codePage->singleByte, input, options, &usedDefault);
     if (lpUsedDefaultChar) *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
     return Deliver(converted, lpMultiByteStr, cbMultiByte);
 }

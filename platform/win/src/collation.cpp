@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "codepage_1252.h"
+#include "code_pages.h"
 #include "latin_letters.h"
 #include "unicode.h"
 #include "win/case_folding.h"
@@ -77,7 +77,10 @@ void AppendSmallLetterElements(std::vector<Element> &out, char32_t c)
             AppendAscii(out, char32_t(*p), mark);
         return;
     }
-    if (c < 0x80 || cp1252::FromUnicode(c)) {
+    // The order must not change with the ANSI page, so the Western page's characters are the
+    // symbols everywhere.
+    static const codepages::SingleBytePage &western = *codepages::Find(1252);
+    if (c < 0x80 || codepages::FromUnicode(western, c)) {
         out.push_back({kSymbolGroup + c, kNoMark, false, true});
         return;
     }

@@ -88,7 +88,7 @@ std::string FirstCharacter(std::string_view text)
 std::string DatePicture(const Token &token, const SYSTEMTIME &date,
                         const regional::Settings &settings)
 {
-    const regional::CalendarNames &names = *settings.names;
+    const regional::CalendarNames &names = settings.names;
     switch (token.letter) {
     case 'd':
         if (token.count <= 2) return Number(date.wDay, token.count);
@@ -117,7 +117,7 @@ std::string TimePicture(const Token &token, const SYSTEMTIME &time,
     case 'm': return Number(time.wMinute, digits);
     case 's': return Number(time.wSecond, digits);
     default: {  // 't', the time marker
-        const char *marker = time.wHour < 12 ? settings.am : settings.pm;
+        const std::string &marker = time.wHour < 12 ? settings.am : settings.pm;
         return token.count == 1 ? FirstCharacter(marker) : std::string(marker);
     }
     }

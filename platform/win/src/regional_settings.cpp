@@ -1,12 +1,18 @@
 #include "regional_settings.h"
 
-#include <cstdlib>
-#include <string>
+#include <QLocale>
+#include <QString>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "locale_names.h"
+#include "qt_date_pictures.h"
 
 namespace win::regional {
 namespace {
 
-constexpr CalendarNames kEnglish{
+const CalendarNames kEnglish{
     {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
     {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
     {"January", "February", "March", "April", "May", "June", "July", "August", "September",
@@ -14,76 +20,58 @@ constexpr CalendarNames kEnglish{
     {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
 };
 
-constexpr CalendarNames kGerman{
-    {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"},
-    {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"},
-    {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
-     "November", "Dezember"},
-    {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"},
-};
+// Windows' own formats for the United States, which Qt's data does not give (it has
+// two-digit years and a time zone in the long time).
+const Settings kUnitedStates{"M/d/yyyy", "dddd, MMMM d, yyyy", "h:mm:ss tt", "AM", "PM", kEnglish};
+const Settings kInvariant{"MM/dd/yyyy", "dddd, dd MMMM yyyy", "HH:mm:ss", "AM", "PM", kEnglish};
 
-constexpr CalendarNames kSlovenian{
-    {"nedelja", "ponedeljek", "torek", "sreda", "četrtek", "petek", "sobota"},
-    {"ned.", "pon.", "tor.", "sre.", "čet.", "pet.", "sob."},
-    {"januar", "februar", "marec", "april", "maj", "junij", "julij", "avgust", "september",
-     "oktober", "november", "december"},
-    {"jan.", "feb.", "mar.", "apr.", "maj", "jun.", "jul.", "avg.", "sep.", "okt.", "nov.", "dec."},
-};
+std::string Utf8(const QString &text) { return text.toStdString(); }
 
-constexpr Settings kUnitedStates{"en_US",      0x0409, "M/d/yyyy", "dddd, MMMM d, yyyy",
-                                 "h:mm:ss tt", "AM",   "PM",       &kEnglish};
-constexpr Settings kInvariant{
-    "", LOCALE_INVARIANT, "MM/dd/yyyy", "dddd, dd MMMM yyyy", "HH:mm:ss", "AM", "PM", &kEnglish};
-
-// The first entry of a language also serves its other territories.
-constexpr Settings kKnown[] = {
-    kUnitedStates,
-    {"en_GB", 0x0809, "dd/MM/yyyy", "dd MMMM yyyy", "HH:mm:ss", "AM", "PM", &kEnglish},
-    {"de_DE", 0x0407, "dd.MM.yyyy", "dddd, d. MMMM yyyy", "HH:mm:ss", "", "", &kGerman},
-    {"de_AT", 0x0C07, "dd.MM.yyyy", "dddd, d. MMMM yyyy", "HH:mm:ss", "", "", &kGerman},
-    {"de_CH", 0x0807, "dd.MM.yyyy", "dddd, d. MMMM yyyy", "HH:mm:ss", "", "", &kGerman},
-    {"sl_SI", 0x0424, "d. MM. yyyy", "dddd, d. MMMM yyyy", "HH:mm:ss", "dop.", "pop.", &kSlovenian},
-};
-
-std::string_view Language(std::string_view name) { return name.substr(0, name.find('_')); }
-
-const char *EnvironmentLocale()
+Settings FromQt(const QLocale &locale)
 {
-    for (const char *variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char *value = std::getenv(variable);
-        if (value && *value) return value;
+    Settings settings;
+    settings.shortDate = datetime::WindowsDatePicture(locale.dateFormat(QLocale::ShortFormat));
+    settings.longDate = datetime::WindowsDatePicture(locale.dateFormat(QLocale::LongFormat));
+    settings.longTime = datetime::WindowsTimePicture(locale.timeFormat(QLocale::LongFormat));
+    settings.am = Utf8(locale.amText());
+    settings.pm = Utf8(locale.pmText());
+    for (int day = 0; day < 7; ++day) {
+        const int qtDay = day == 0 ? 7 : day;  // Qt counts from Monday = 1
+        settings.names.days[day] = Utf8(locale.dayName(qtDay, QLocale::LongFormat));
+        settings.names.abbreviatedDays[day] = Utf8(locale.dayName(qtDay, QLocale::ShortFormat));
     }
-    return "";
+    for (int month = 0; month < 12; ++month) {
+        settings.names.months[month] = Utf8(locale.monthName(month + 1, QLocale::LongFormat));
+        settings.names.abbreviatedMonths[month] =
+            Utf8(locale.monthName(month + 1, QLocale::ShortFormat));
+    }
+    return settings;
 }
 
 }  // namespace
 
 const Settings &ForLocaleName(std::string_view localeName)
 {
-    // "de_DE.UTF-8@euro" -> "de_DE"
-    const std::string_view name = localeName.substr(0, localeName.find_first_of(".@"));
-    for (const Settings &settings : kKnown) {
-        if (name == settings.name) return settings;
-    }
-    for (const Settings &settings : kKnown) {
-        if (Language(name) == Language(settings.name)) return settings;
-    }
-    return kUnitedStates;
+    const std::string name = locales::LanguageAndTerritory(std::string(localeName));
+    if (name.empty() || name == "en_US") return kUnitedStates;
+    const QLocale locale(QString::fromStdString(name));
+    // Qt answers a language it does not know with the C locale.
+    if (locale.language() == QLocale::C) return kUnitedStates;
+
+    // Read once per locale: the formats are looked up for every log line.
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<const Settings>> read;
+    const std::lock_guard lock(mutex);
+    auto &settings = read[name];
+    if (!settings) settings = std::make_unique<const Settings>(FromQt(locale));
+    return *settings;
 }
 
 const Settings *ForLcid(LCID locale)
 {
-    switch (locale) {
-    case 0:
-    case LOCALE_USER_DEFAULT:
-    case LOCALE_SYSTEM_DEFAULT: return &ForLocaleName(EnvironmentLocale());
-    case LOCALE_INVARIANT: return &kInvariant;
-    default:
-        for (const Settings &settings : kKnown) {
-            if (settings.lcid == locale) return &settings;
-        }
-        return nullptr;
-    }
+    if (locale == LOCALE_INVARIANT) return &kInvariant;
+    const std::optional<std::string> name = locales::OfLcid(locale, "LC_TIME");
+    return name ? &ForLocaleName(*name) : nullptr;
 }
 
 }  // namespace win::regional

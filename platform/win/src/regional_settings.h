@@ -1,9 +1,11 @@
-// The regional formats of the locales the suite knows, chosen by LCID or, for the user's
-// default locale, from the environment (LC_ALL, then LC_TIME, then LANG; C and POSIX behave
-// as en_US). Texts are UTF-8; callers convert to ANSI.
+// The regional formats of a locale, chosen by LCID or, for the user's default locale, from
+// the environment (LC_ALL, then LC_TIME, then LANG). C, POSIX and en_US keep the United
+// States formats Windows has; every other locale's formats and names come from Qt's locale
+// data. Texts are UTF-8; callers convert to ANSI.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "win/winapi.h"
@@ -11,21 +13,19 @@
 namespace win::regional {
 
 struct CalendarNames {
-    std::array<const char *, 7> days;  // Sunday first, as SYSTEMTIME counts
-    std::array<const char *, 7> abbreviatedDays;
-    std::array<const char *, 12> months;
-    std::array<const char *, 12> abbreviatedMonths;
+    std::array<std::string, 7> days;  // Sunday first, as SYSTEMTIME counts
+    std::array<std::string, 7> abbreviatedDays;
+    std::array<std::string, 12> months;
+    std::array<std::string, 12> abbreviatedMonths;
 };
 
 struct Settings {
-    const char *name;  // language_TERRITORY as in the environment
-    LCID lcid;
-    const char *shortDate;  // Windows picture strings
-    const char *longDate;
-    const char *longTime;
-    const char *am;
-    const char *pm;
-    const CalendarNames *names;
+    std::string shortDate;  // Windows picture strings
+    std::string longDate;
+    std::string longTime;
+    std::string am;
+    std::string pm;
+    CalendarNames names;
 };
 
 // The settings of a locale given by its name (environment form, e.g. "de_DE.UTF-8").

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "codepage_1252.h"
+#include "code_page_text.h"
+#include "code_pages.h"
 #include "latin_letters.h"
 #include "unicode.h"
 
@@ -26,11 +27,13 @@ bool IsMark(const CodePoint &cp) { return cp && latin::IsCombiningMark(*cp); }
 
 class AnsiWriter {
 public:
-    explicit AnsiWriter(const AnsiOptions &options) : options_(options) {}
+    AnsiWriter(const codepages::SingleBytePage &page, const AnsiOptions &options)
+        : page_(page), options_(options)
+    {}
 
     void Put(const CodePoint &cp)
     {
-        auto byte = cp ? cp1252::FromUnicode(*cp) : std::nullopt;
+        auto byte = cp ? codepages::FromUnicode(page_, *cp) : std::nullopt;
         if (byte) {
             out_ += static_cast<char>(*byte);
         } else {
@@ -48,6 +51,7 @@ public:
     bool UsedDefault() const { return usedDefault_; }
 
 private:
+    const codepages::SingleBytePage &page_;
     const AnsiOptions &options_;
     std::string out_;
     bool usedDefault_ = false;
@@ -82,19 +86,20 @@ void PutComposite(AnsiWriter &writer, CompositeCheck mode, char32_t base, const 
 
 }  // namespace
 
-std::u16string AnsiToUtf16(std::string_view ansi)
+std::u16string SingleByteToUtf16(const codepages::SingleBytePage &page, std::string_view bytes)
 {
     std::u16string out;
-    out.reserve(ansi.size());
-    for (char c : ansi)
-        out += cp1252::ToUnicode(static_cast<unsigned char>(c));
+    out.reserve(bytes.size());
+    for (char c : bytes)
+        out += codepages::ToUnicode(page, static_cast<unsigned char>(c));
     return out;
 }
 
-std::string Utf16ToAnsi(std::u16string_view text, const AnsiOptions &options, bool *usedDefault)
+std::string Utf16ToSingleByte(const codepages::SingleBytePage &page, std::u16string_view text,
+                              const AnsiOptions &options, bool *usedDefault)
 {
     const std::vector<CodePoint> points = DecodeAll(text);
-    AnsiWriter writer(options);
+    AnsiWriter writer(page, options);
     for (std::size_t i = 0; i < points.size();) {
         const CodePoint &cp = points[i++];
         if (options.composite == CompositeCheck::Off || !cp || IsMark(cp)) {
@@ -165,6 +170,16 @@ bool IsValidUtf8(std::string_view bytes)
         if (!unicode::DecodeUtf8(bytes, pos)) return false;
     }
     return true;
+}
+
+std::u16string AnsiToUtf16(std::string_view ansi)
+{
+    return SingleByteToUtf16(codepages::Ansi(), ansi);
+}
+
+std::string Utf16ToAnsi(std::u16string_view text, const AnsiOptions &options, bool *usedDefault)
+{
+    return Utf16ToSingleByte(codepages::Ansi(), text, options, usedDefault);
 }
 
 std::string AnsiToUtf8(std::string_view ansi) { return *Utf16ToUtf8(AnsiToUtf16(ansi)); }

@@ -15,12 +15,12 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // Reads one code point at pos and advances pos. An ill-formed sequence gives nothing and
 // advances past its maximal subpart, so each bad stretch yields exactly one replacement.
-WINAPI_EXPORT std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t &pos);
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t &pos);
 
 // Reads one code point at pos and advances pos; an unpaired surrogate gives nothing.
-WINAPI_EXPORT std::optional<char32_t> DecodeUtf16(std::u16string_view text, std::size_t &pos);
+std::optional<char32_t> DecodeUtf16(std::u16string_view text, std::size_t &pos);
 
-WINAPI_EXPORT void AppendUtf8(std::string &out, char32_t codePoint);
-WINAPI_EXPORT void AppendUtf16(std::u16string &out, char32_t codePoint);
+void AppendUtf8(std::string &out, char32_t codePoint);
+void AppendUtf16(std::u16string &out, char32_t codePoint);
 
 }  // namespace win::unicode

@@ -19,6 +19,7 @@ inline constexpr const char *OpenFolderGlyph = "glyph-open-folder";  // 16 x 16
 inline constexpr const char *AboutPicture = "about";                 // 320 x 125
 inline constexpr const char *WizardPicture = "wizard";               // 149 x 199
 inline constexpr const char *Step1Icon = "step1-icon";               // 32 x 32
+inline constexpr const char *SuiteIcon = "suite-icon";               // the suite's window icon
 
 // The 32 x 32 message-box icons.
 inline constexpr const char *ErrorIcon = "icon-error";

@@ -7,7 +7,8 @@
 //  - Events are public std::function members named as in the VCL (OnClick, OnChange, ...);
 //    assign a callable, leave empty for none. An exception thrown by a handler is caught by
 //    the framework and shown in the standard error box (TApplication::HandleException).
-//  - Texts are ANSI (Windows-1252) std::strings; the framework converts them for Qt.
+//  - Texts are ANSI std::strings (the system code page, GetACP); the framework converts them
+//    for Qt.
 //  - Controls are created with `new TButton(parent)`: the parent owns them and deletes them.
 //    Forms are created with vcl::CreateForm<T>(...) and destroyed by the FormPtr it returns.
 //  - Positions and sizes are pixels at 96 dpi, never scaled.

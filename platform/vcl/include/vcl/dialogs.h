@@ -4,6 +4,7 @@
 
 #include "vcl/export.h"
 #include "vcl/forms.h"
+#include "win/winapi.h"
 
 namespace vcl {
 
@@ -53,6 +54,9 @@ VCL_EXPORT bool InputQuery(const std::string &caption, const std::string &prompt
 // has run, this framework draws each one as a modal form named "MessageBox": the buttons of
 // its type (win/message_box.h) named after them ("OkBtn", "CancelBtn", "TryAgainBtn", ...),
 // an image "Icon" and a label "MessageText".
+// This is that presenter (see SetMessageBoxPresenter); whoever installed another one puts it
+// back with it.
+VCL_EXPORT int PresentMessageBox(void *context, HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 }  // namespace vcl
 

@@ -54,6 +54,15 @@ enum TPosition {
 
 using TCloseQueryEvent = std::function<void(TObject *Sender, bool &CanClose)>;
 
+// Virtual-key codes; letters and digits are their capital ASCII codes.
+inline constexpr int VK_RETURN = 0x0D;
+inline constexpr int VK_ESCAPE = 0x1B;
+inline constexpr int VK_SPACE = 0x20;
+
+// A key pressed in a form, with its virtual-key code; a handler that sets Key to 0 has taken
+// it, and the form's default and cancel buttons no longer see it.
+using TKeyEvent = std::function<void(TObject *Sender, int &Key, TShiftState Shift)>;
+
 class TButton;
 
 // Raised when a window is needed but the process has no display to show it on.
@@ -63,8 +72,9 @@ public:
 };
 
 // A top-level window. The client area is the form's size; borders come from the window
-// system. Enter clicks the focused button, else the form's Default button; Escape clicks the
-// form's Cancel button; without such buttons the keys do nothing.
+// system. OnKeyDown sees a key first; then Enter clicks the focused button, else the form's
+// Default button, and Escape clicks the form's Cancel button; without such buttons the keys do
+// nothing.
 class VCL_EXPORT TForm : public TWinControl {
 public:
     // ownerWindow: the form this one stays above and is centred on (poOwnerFormCenter).
@@ -110,7 +120,8 @@ public:
     TWinControl *ActiveControl() const;
     void SetActiveControl(TWinControl *control);
 
-    // Writes a picture of the client area (PNG) for a person to look at; false on failure.
+    // Writes a picture of the window (PNG) for a person to look at, with the frame a window
+    // manager gave it; false on failure.
     bool SaveScreenshot(const std::string &path) const;
 
     TNotifyEvent OnCreate;
@@ -118,6 +129,8 @@ public:
     TNotifyEvent OnPaint;
     TNotifyEvent OnShow;
     TCloseQueryEvent OnCloseQuery;
+    // Enter, Escape, space, letters and digits; other keys are not reported.
+    TKeyEvent OnKeyDown;
 
 protected:
     // A click on the form's own area (not on a control) fires the form's OnClick.

@@ -24,10 +24,6 @@
 
 namespace vcl {
 
-inline constexpr int VK_RETURN = 0x0D;
-inline constexpr int VK_ESCAPE = 0x1B;
-inline constexpr int VK_SPACE = 0x20;
-
 class VCL_EXPORT ModalScript {
 public:
     // Ticks (or unticks) line `line` of a check-list box, or a check box (line ignored).

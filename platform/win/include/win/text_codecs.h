@@ -1,4 +1,4 @@
-// Whole-text conversions between the ANSI code page (1252), UTF-8 and UTF-16. The exported
+// Whole-text conversions between the ANSI code page (GetACP), UTF-8 and UTF-16. The exported
 // conversion functions, every other part of the library (file names, console output) and the
 // other layers (COM runtime, window framework, Notes client) go through these, so that one
 // text reads the same everywhere.
