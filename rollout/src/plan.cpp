@@ -105,14 +105,15 @@ std::optional<std::string> WhyNotWritable(const std::filesystem::path &file)
                                  : "the folder of the database cannot be written (") +
                    std::string(std::strerror(errno)) + ")";
     return std::nullopt;
+}
 
-    bool HoldsItems(const admin::Note &note, const std::vector<admin::Item> &items)
-    {
-        return std::all_of(items.begin(), items.end(), [&note](const admin::Item &item) {
-            const admin::Item *held = note.FindItem(item.name);
-            return held && *held == item;
-        });
-    }
+bool HoldsItems(const admin::Note &note, const std::vector<admin::Item> &items)
+{
+    return std::all_of(items.begin(), items.end(), [&note](const admin::Item &item) {
+        const admin::Item *held = note.FindItem(item.name);
+        return held && *held == item;
+    });
+}
 
 }  // namespace
 
