@@ -26,16 +26,16 @@ set(OUTFITTER_TEST_TIMEOUT 300)
 # one links the shared test support (tests/support).
 function(outfitter_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  # A suite with workstations runs on the Notes client's test build: it goes first on the link
-  # line, as the linker takes only the first library of a name.
-  set(libs ${ARG_LIBS})
-  if("test_support_notes" IN_LIST libs)
-    list(REMOVE_ITEM libs platform_notes)
-    list(PREPEND libs platform_notes_faults)
-  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE
-    ${libs} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # A suite with workstations runs on the Notes client's test build. The linker takes only the
+  # first library of a name, and CMake places libraries after the static ones that need them,
+  # so the test build is named ahead of everything (kept although nothing before it needs it).
+  if("test_support_notes" IN_LIST ARG_LIBS)
+    target_link_options(${name} PRIVATE "LINKER:--push-state,--no-as-needed"
+      $<TARGET_FILE:platform_notes_faults> "LINKER:--pop-state")
+  endif()
   # The run path is given outright: CMake's own would have to choose between two folders
   # holding a library of the same name.
   set_target_properties(${name} PROPERTIES
