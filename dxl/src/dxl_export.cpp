@@ -114,31 +114,31 @@ std::optional<ExportedNote> ExportElement(const admin::Database &database, NOTEI
     // A note that replaced another by name kept that note's UNID; its element says so.
     const std::string kept = detail::NoteinfoUnid(element);
     const bool unidChanged = !kept.empty() && kept != exported.summary.unid;
-    const std::optional<detail::NoteContent> stored = detail::ReadContent(element, label);
+    std::optional<detail::NoteContent> stored = detail::ReadContent(element, label);
     std::vector<admin::Item> current =
         stored ? detail::ComparableItems(stored->kind, note.Items()) : std::vector<admin::Item>();
     if (forFolder) {
         if (std::optional<std::string> script = TakeScriptFile(exported, current))
             exported.content = std::move(*script);
     }
-    const bool itemsChanged = stored && !Unchanged(*stored, current);
-    if (!unidChanged && !itemsChanged) {
-        exported.xml = text;
-        exported.asRead = true;
-        return exported;
-    }
+    bool itemsChanged = stored && !Unchanged(*stored, current);
     // A raw form's body that gained subforms is patched in the kept text itself, so every
-    // byte but the added ones stays as read.
+    // byte but the added ones stays as read; what else changed is patched as in any element.
     std::optional<std::string> appended =
-        itemsChanged ? detail::AppendRawSubforms(text, element, *stored, current) : std::nullopt;
-    if (appended && !unidChanged) {
-        exported.xml = std::move(*appended);
+        itemsChanged ? detail::AppendRawSubforms(text, element, *stored, current, label)
+                     : std::nullopt;
+    if (appended) {
+        element = ParseXml(*appended, label).root;
+        stored = detail::ReadContent(element, label);
+        detail::TakeAppendedItems(*stored, current);
+        itemsChanged = !Unchanged(*stored, current);
+    }
+    if (!unidChanged && !itemsChanged) {
+        exported.xml = appended ? std::move(*appended) : text;
+        exported.asRead = !appended;
         return exported;
     }
-    if (appended)
-        element = ParseXml(*appended, label).root;
-    else if (itemsChanged)
-        detail::PatchElement(element, *stored, current);
+    if (itemsChanged) detail::PatchElement(element, *stored, current);
     if (unidChanged) element.Child("noteinfo")->SetAttribute("unid", exported.summary.unid);
     exported.xml = WriteXml(element);
     return exported;

@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t kDefaultLineWidth = 76;
 // A subform of the form's own database is listed with a replica ID of zeros.
 constexpr const char *kOwnDatabaseReplicaId = "0000000000000000";
+// The items that list a form's subforms and the replica IDs of their databases.
+constexpr const char *kSubformLists[] = {"$SubForms", "$SubForm_RepIDs"};
 
 struct RawBodyItem {
     const XmlNode *item = nullptr;
@@ -200,31 +202,28 @@ bool ListsName(const admin::Item *item, std::string_view name)
                                [&](const std::string &t) { return SameItemName(t, name); });
 }
 
-// The subform names appended to the body, when that is the note's only change.
-std::optional<std::vector<std::string>> AppendedSubforms(const NoteContent &stored,
-                                                         const std::vector<admin::Item> &current)
+// The subform names appended to the body; nothing when the body changed in another way.
+std::optional<std::vector<std::string>> AppendedSubforms(const admin::Item &before,
+                                                         const admin::Item &after)
 {
-    const admin::Item *before = stored.Find("$Body");
-    const admin::Item *after = nullptr;
-    for (const admin::Item &item : current) {
-        if (SameItemName(item.name, "$Body")) {
-            after = &item;
-        } else if (!stored.Find(item.name) || !SameItem(*stored.Find(item.name), item)) {
-            return std::nullopt;
-        }
-    }
-    if (!before || !after || current.size() != stored.items.size() ||
-        before->type != admin::ItemType::RichText || after->type != admin::ItemType::RichText ||
-        after->richText.size() <= before->richText.size() ||
-        !std::equal(before->richText.begin(), before->richText.end(), after->richText.begin()))
+    if (after.type != admin::ItemType::RichText || after.richText.size() < before.richText.size() ||
+        !std::equal(before.richText.begin(), before.richText.end(), after.richText.begin()))
         return std::nullopt;
     std::vector<std::string> names;
-    for (std::size_t i = before->richText.size(); i < after->richText.size(); ++i) {
-        const admin::RichTextElement &added = after->richText[i];
+    for (std::size_t i = before.richText.size(); i < after.richText.size(); ++i) {
+        const admin::RichTextElement &added = after.richText[i];
         if (added.kind != admin::RichTextElement::Kind::Subform) return std::nullopt;
         names.push_back(added.text);
     }
     return names;
+}
+
+const admin::Item *BodyOf(const std::vector<admin::Item> &items)
+{
+    const auto body = std::find_if(items.begin(), items.end(), [](const admin::Item &item) {
+        return SameItemName(item.name, "$Body");
+    });
+    return body == items.end() ? nullptr : &*body;
 }
 
 }  // namespace
@@ -254,21 +253,32 @@ std::optional<admin::Item> ReadRawBody(const XmlNode &element, const std::string
 
 std::optional<std::string> AppendRawSubforms(std::string_view text, const XmlNode &element,
                                              const NoteContent &stored,
-                                             const std::vector<admin::Item> &current)
+                                             const std::vector<admin::Item> &current,
+                                             const std::string &file)
 {
-    const std::vector<RawBodyItem> items = RawBodyItems(element, "");
-    if (items.empty()) return std::nullopt;
-    const std::optional<std::vector<std::string>> names = AppendedSubforms(stored, current);
-    if (!names) return std::nullopt;
+    const std::vector<RawBodyItem> items = RawBodyItems(element, file);
+    const admin::Item *before = stored.Find("$Body");
+    const admin::Item *after = BodyOf(current);
+    if (items.empty() || !before || (after && SameItem(*before, *after))) return std::nullopt;
+    const std::optional<std::vector<std::string>> names =
+        after ? AppendedSubforms(*before, *after) : std::nullopt;
     const RawBodyItem &last = items.back();
     const auto range = ContentRange(text, *last.data);
-    if (!range) return std::nullopt;
+    if (!names || !range)
+        throw Error(file, element.line,
+                    "the body kept as rich-text records changed other than by subforms added at "
+                    "its end; the records cannot show that change");
 
     std::string body = Concatenated(items);
     std::string lastBytes = last.bytes;
     std::vector<Edit> edits;
     for (const std::string &name : *names) {
-        const std::string records = SubformReferenceRecords(body, name);
+        std::string records;
+        try {
+            records = SubformReferenceRecords(body, name);
+        } catch (const std::invalid_argument &error) {
+            throw Error(file, element.line, "the subform \"" + name + "\": " + error.what());
+        }
         body += records;
         lastBytes += records;
     }
@@ -285,11 +295,25 @@ std::optional<std::string> AppendRawSubforms(std::string_view text, const XmlNod
         for (const auto &[item, values] : {std::pair{"$SubForms", &std::as_const(listed)},
                                            std::pair{"$SubForm_RepIDs", &replicaIds}}) {
             std::optional<Edit> edit = AddToTextList(text, element, item, *values);
-            if (!edit) return std::nullopt;
+            if (!edit)
+                throw Error(file, element.line,
+                            std::string(item) + " holds no text list a subform can be added to");
             edits.push_back(std::move(*edit));
         }
     }
     return Applied(text, std::move(edits));
+}
+
+void TakeAppendedItems(const NoteContent &patched, std::vector<admin::Item> &current)
+{
+    for (const char *list : {"$Body", kSubformLists[0], kSubformLists[1]}) {
+        const admin::Item *item = patched.Find(list);
+        if (!item) continue;
+        std::erase_if(current, [&](const admin::Item &existing) {
+            return SameItemName(existing.name, list);
+        });
+        current.push_back(*item);
+    }
 }
 
 }  // namespace dxl::detail

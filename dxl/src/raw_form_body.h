@@ -21,13 +21,20 @@ namespace dxl::detail {
 // naming the item at fault and the offset of the bad record in its data.
 std::optional<notes::admin::Item> ReadRawBody(const XmlNode &element, const std::string &file);
 
-// The kept text (element read from it) with the one change a raw form takes: subform references
-// appended to its body. The last body item's data gains their records (only its last Base64
-// lines are written anew, in the width of the others), $SubForms and $SubForm_RepIDs gain the
-// names; every other byte stays as read. Nothing when the element has no raw body or the note
-// changed in another way.
+// The kept text (element read from it) with its raw body brought in line with the note's: the
+// one change a body kept as records takes is subform references appended. The last body item's
+// data gains their records (only its last Base64 lines are written anew, in the width of the
+// others), $SubForms and $SubForm_RepIDs gain the names; every other byte stays as read.
+// Nothing when the element has no raw body or the body did not change; throws Error (file and
+// the element's line) for a body changed in another way, which its records cannot show.
 std::optional<std::string> AppendRawSubforms(std::string_view text, const XmlNode &element,
                                              const NoteContent &stored,
-                                             const std::vector<notes::admin::Item> &current);
+                                             const std::vector<notes::admin::Item> &current,
+                                             const std::string &file);
+
+// The body and subform lists of a form patched by AppendRawSubforms (its text read again) taken
+// into the note's items: the records read back hold the subform in a paragraph of its own, and
+// the lists follow the body, so the patched text is what the note now says of them.
+void TakeAppendedItems(const NoteContent &patched, std::vector<notes::admin::Item> &current);
 
 }  // namespace dxl::detail

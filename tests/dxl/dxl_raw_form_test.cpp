@@ -146,6 +146,45 @@ TEST_F(DxlTest, ARawFormHoldingTheSubformOrUnchangedIsExportedAsRead)
     EXPECT_NE(dxl::ExportDxlDocument(database, {"Order"}).find(source), std::string::npos);
 }
 
+TEST_F(DxlTest, ARawFormChangedBesidesItsSubformKeepsTheRecordsAndTheOtherChange)
+{
+    const std::string body = FormBody();
+    Import(DatabaseDocument("<note class='form'>\n<item name='$TITLE'><text>Order</text></item>\n"
+                            "<item name='Kind'><text>bill</text></item>\n" +
+                            RawItem(body) + "\n</note>"));
+    admin::Database database = OpenDatabase();
+    admin::Note note =
+        database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, "Order")->id);
+    admin::Item modelled = *note.FindItem("$Body");
+    modelled.richText.push_back(admin::RichTextElement::Subform("Tavo Client"));
+    note.SetItem(modelled);
+    note.SetItem(admin::Item::Text("Kind", "receipt"));
+    note.Save();
+    const std::string exported = dxl::ExportDxlDocument(database, {"Order"});
+    EXPECT_NE(exported.find("<item name='Kind'><text>receipt</text></item>"), std::string::npos)
+        << exported;
+    EXPECT_NE(
+        exported.find(EncodeBase64Lines(body + SubformReferenceRecords(body, "Tavo Client"), 76)),
+        std::string::npos)
+        << exported;
+}
+
+TEST_F(DxlTest, ARawBodyChangedOtherThanAtItsEndIsRefusedOnExport)
+{
+    const std::string source =
+        "<note class='form'>\n<item name='$TITLE'><text>Order</text></item>\n" +
+        RawItem(FormBody()) + "\n</note>";
+    Import(DatabaseDocument(source));
+    admin::Database database = OpenDatabase();
+    admin::Note note =
+        database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, "Order")->id);
+    admin::Item body = *note.FindItem("$Body");
+    body.richText.insert(body.richText.begin(), admin::RichTextElement::Subform("Tavo Client"));
+    note.SetItem(body);
+    note.Save();
+    EXPECT_THROW(dxl::ExportDxlDocument(database, {"Order"}), dxl::Error);
+}
+
 TEST_F(DxlTest, ARawBodyThatIsNoRichTextIsRefusedNamingTheItemAndOffset)
 {
     const std::string broken = FormBody() + Record(cd::kText, "x").substr(0, 3);
