@@ -8,6 +8,8 @@
 
 #include "dxl/dxl.h"
 
+#include "test_support/files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -144,6 +146,48 @@ TEST_F(DxlTest, ARawFormHoldingTheSubformOrUnchangedIsExportedAsRead)
     ASSERT_NE(modelled, nullptr);
     EXPECT_EQ(modelled->richText.back(), admin::RichTextElement::Subform("Tavo Client"));
     EXPECT_NE(dxl::ExportDxlDocument(database, {"Order"}).find(source), std::string::npos);
+}
+
+// An on-disk project's form file, as Designer writes one: double quotes, attributes over lines.
+TEST_F(DxlTest, ARawFormOfAProjectDiffersOnlyInItsChangedLinesAndComesBackOnRollback)
+{
+    const std::string body = FormBody();
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<note class=\"form\" xmlns=\"http://www.lotus.com/dxl\"\n"
+                             "      version=\"9.0\">\n"
+                             "<item name=\"$TITLE\"><text>Order</text></item>\n";
+    const std::string tail = "<item name=\"$SubForms\"><text>Header</text></item>\n"
+                             "<item name=\"$SubForm_RepIDs\"><text>0000000000000000</text></item>\n"
+                             "</note>\n";
+    const std::string source = head + RawItem(body) + "\n" + tail;
+    const std::filesystem::path project = Data() / "project";
+    std::filesystem::create_directories(project / "Forms");
+    test_support::WriteFile(project / "Forms/Order.form", source);
+    dxl::ImportDxl(DatabaseFile(), project, kUser);
+    {
+        admin::Database database = OpenDatabase();
+        admin::Note note =
+            database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, "Order")->id);
+        admin::Item modelled = *note.FindItem("$Body");
+        modelled.richText.push_back(admin::RichTextElement::Subform("Tavo Client"));
+        note.SetItem(modelled);
+        note.Save();
+        dxl::ExportDxlFolder(database, project, {});
+    }
+    EXPECT_EQ(test_support::ReadFile(project / "Forms/Order.form"),
+              head + RawItem(body + SubformReferenceRecords(body, "Tavo Client")) + "\n" +
+                  "<item name=\"$SubForms\"><textlist><text>Header</text><text>Tavo Client</text>"
+                  "</textlist></item>\n"
+                  "<item name=\"$SubForm_RepIDs\"><textlist><text>0000000000000000</text><text>"
+                  "0000000000000000</text></textlist></item>\n</note>\n");
+
+    // A rollback gives the database its notes as they were before: the source comes back whole.
+    const std::filesystem::path before = Data() / "before";
+    std::filesystem::create_directories(before / "Forms");
+    test_support::WriteFile(before / "Forms/Order.form", source);
+    dxl::ImportDxl(DatabaseFile(), before, kUser);
+    dxl::ExportDxlFolder(OpenDatabase(), project, {});
+    EXPECT_EQ(test_support::ReadFile(project / "Forms/Order.form"), source);
 }
 
 TEST_F(DxlTest, ARawFormChangedBesidesItsSubformKeepsTheRecordsAndTheOtherChange)
