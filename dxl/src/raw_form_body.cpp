@@ -116,8 +116,9 @@ std::string ReencodedContent(std::string_view oldContent, std::string_view bytes
                                   : kDefaultLineWidth;
     std::size_t keptLines = 0;
     std::size_t keptCharacters = 0;
+    // A line kept has its line end: the new lines follow it.
     while (keptLines < lines.size() && lines[keptLines].characters == width &&
-           !lines[keptLines].padded &&
+           lines[keptLines].next > lines[keptLines].end && !lines[keptLines].padded &&
            (keptCharacters + lines[keptLines].characters) / 4 * 3 <= bytes.size()) {
         keptCharacters += lines[keptLines].characters;
         ++keptLines;
