@@ -55,10 +55,12 @@ std::string FormBody()
            Text("Delivery notes for the carrier, printed on the slip.");
 }
 
-std::string RawItem(const std::string &bytes)
+// lineEnd: the last Base64 line ends before the end tag, as Domino writes it.
+std::string RawItem(const std::string &bytes, bool lineEnd = true)
 {
-    return "<item name=\"$BODY\"><rawitemdata type=\"1\">\n" + EncodeBase64Lines(bytes, 76) +
-           "</rawitemdata></item>";
+    std::string lines = EncodeBase64Lines(bytes, 76);
+    if (!lineEnd) lines.pop_back();
+    return "<item name=\"$BODY\"><rawitemdata type=\"1\">\n" + lines + "</rawitemdata></item>";
 }
 
 struct RawFormCase {
@@ -67,6 +69,7 @@ struct RawFormCase {
     std::vector<std::string> bodyParts;  // the body, split over items
     std::string listsBefore;             // $SubForms and $SubForm_RepIDs as the source has them
     std::string listsAfter;              // as the export must have them
+    bool lineEnd = true;                 // after the last Base64 line of each body item
 };
 
 std::string Form(const RawFormCase &form, const std::vector<std::string> &parts,
@@ -76,7 +79,7 @@ std::string Form(const RawFormCase &form, const std::vector<std::string> &parts,
         "<note class=\"form\"\n      default=\"true\">\n<item name=\"$TITLE\"><text>" +
         std::string(form.name) + "</text></item>\n" + form.before;
     for (const std::string &part : parts)
-        text += RawItem(part) + "\n";
+        text += RawItem(part, form.lineEnd) + "\n";
     return text + lists + "</note>";
 }
 
@@ -102,6 +105,16 @@ TEST_F(DxlTest, RawFormsGetTheClientSubformInTheirRecordsAndNothingElseMoves)
          "</textlist></item>\n"
          "<item name=\"$SubForm_RepIDs\"><textlist><text>0000000000000000</text><text>"
          "0000000000000000</text></textlist></item>\n"},
+        // The last item's one full line runs into the end tag: it is written anew.
+        {"Quote",
+         "",
+         {body.substr(0, body.size() - 57), body.substr(body.size() - 57)},
+         "<item name=\"$SubForms\"><textlist></textlist></item>\n"
+         "<item name=\"$SubForm_RepIDs\"><textlist></textlist></item>\n",
+         "<item name=\"$SubForms\"><textlist><text>Tavo Client</text></textlist></item>\n"
+         "<item name=\"$SubForm_RepIDs\"><textlist><text>0000000000000000</text></textlist>"
+         "</item>\n",
+         false},
     };
     for (const RawFormCase &form : cases) {
         SCOPED_TRACE(form.name);
