@@ -7,6 +7,7 @@
 #include "kept_notes.h"
 #include "note_content.h"
 #include "project_writer.h"
+#include "raw_form_body.h"
 
 #include <algorithm>
 #include <cctype>
@@ -113,21 +114,32 @@ std::optional<ExportedNote> ExportElement(const admin::Database &database, NOTEI
     // A note that replaced another by name kept that note's UNID; its element says so.
     const std::string kept = detail::NoteinfoUnid(element);
     const bool unidChanged = !kept.empty() && kept != exported.summary.unid;
-    if (unidChanged) element.Child("noteinfo")->SetAttribute("unid", exported.summary.unid);
-    const std::optional<detail::NoteContent> stored = detail::ReadContent(element, label);
+    std::optional<detail::NoteContent> stored = detail::ReadContent(element, label);
     std::vector<admin::Item> current =
         stored ? detail::ComparableItems(stored->kind, note.Items()) : std::vector<admin::Item>();
     if (forFolder) {
         if (std::optional<std::string> script = TakeScriptFile(exported, current))
             exported.content = std::move(*script);
     }
-    const bool itemsChanged = stored && !Unchanged(*stored, current);
+    bool itemsChanged = stored && !Unchanged(*stored, current);
+    // A raw form's body that gained subforms is patched in the kept text itself, so every
+    // byte but the added ones stays as read; what else changed is patched as in any element.
+    std::optional<std::string> appended =
+        itemsChanged ? detail::AppendRawSubforms(text, element, *stored, current, label)
+                     : std::nullopt;
+    if (appended) {
+        element = ParseXml(*appended, label).root;
+        stored = detail::ReadContent(element, label);
+        detail::TakeAppendedItems(*stored, current);
+        itemsChanged = !Unchanged(*stored, current);
+    }
     if (!unidChanged && !itemsChanged) {
-        exported.xml = text;
-        exported.asRead = true;
+        exported.xml = appended ? std::move(*appended) : text;
+        exported.asRead = !appended;
         return exported;
     }
     if (itemsChanged) detail::PatchElement(element, *stored, current);
+    if (unidChanged) element.Child("noteinfo")->SetAttribute("unid", exported.summary.unid);
     exported.xml = WriteXml(element);
     return exported;
 }

@@ -2,6 +2,7 @@
 
 #include "item_values.h"
 #include "project_files.h"
+#include "raw_form_body.h"
 #include "rich_text.h"
 
 #include <algorithm>
@@ -184,6 +185,12 @@ std::optional<NoteContent> ReadNoteElement(const XmlNode &element, const std::st
         throw Error(file, element.line, "a design note without a $TITLE item naming it");
     for (admin::Item &item : items)
         AddItem(content, std::move(item));
+    // A form body kept as Notes' own records is modelled from them; the records stay in the
+    // kept text.
+    if (content.kind == admin::NoteKind::Form || content.kind == admin::NoteKind::Subform) {
+        if (std::optional<admin::Item> body = ReadRawBody(element, file))
+            AddItem(content, std::move(*body));
+    }
     return content;
 }
 

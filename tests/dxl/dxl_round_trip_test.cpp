@@ -92,12 +92,12 @@ TEST_F(DxlTest, FragmentsRoundTripAndAreStoredAsTheStoreModelsThem)
          "<item name='$TITLE'><text>Footer</text></item>"
          "<item name='$Flags'><text>U</text></item>"
          "<item name='Sizes'><numberlist><number>1</number><number>2.5</number></numberlist></item>"
-         "<item name='$Body' sign='true'><rawitemdata type='1'>AQIDBA==</rawitemdata></item>"
+         "<item name='$HTMLCode' sign='true'><rawitemdata type='1'>AQIDBA==</rawitemdata></item>"
          "<item name='$Fonts'><text>Arial</text><text>second value element</text></item></note>",
          [](const admin::Database &database) {
              const admin::Note subform = NoteOf(database, admin::NoteKind::Subform, "footer");
              EXPECT_EQ(subform.FindItem("Sizes")->numbers, (std::vector<double>{1, 2.5}));
-             EXPECT_EQ(subform.FindItem("$Body"), nullptr);
+             EXPECT_EQ(subform.FindItem("$HTMLCode"), nullptr);
              EXPECT_EQ(subform.FindItem("$Fonts"), nullptr);
          }},
         {"document with text, numbers and times",
