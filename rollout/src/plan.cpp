@@ -10,7 +10,7 @@
 #include "notes/same_items.h"
 #include "rollout/file_identity.h"
 #include "rollout/line_diff.h"
-#include "script_patch.h"
+#include "tavo/script_patch.h"
 #include "tools/status_text.h"
 
 namespace rollout {
@@ -33,11 +33,11 @@ admin::Database OpenForReading(const admin::Workstation &workstation, const Data
 // them, each refusing where the script's layout does not take it.
 ScriptPlan PlanPatch(const std::string &label, NOTEID id, const std::string &script)
 {
-    using Outcome = designgraft::ScriptStage::Outcome;
+    using Outcome = tavo::ScriptStage::Outcome;
     ScriptPlan plan;
     plan.existing = id;
-    const auto options = designgraft::PatchOptionsSection(script);
-    const auto routines = designgraft::PatchRoutineCalls(options.script);
+    const auto options = tavo::PatchOptionsSection(script);
+    const auto routines = tavo::PatchRoutineCalls(options.script);
     for (const auto *stage : {&options, &routines}) {
         if (stage->outcome == Outcome::LayoutUnusable || stage->outcome == Outcome::Misplaced) {
             plan.action = ScriptPlan::Action::Unpatchable;
@@ -105,14 +105,15 @@ std::optional<std::string> WhyNotWritable(const std::filesystem::path &file)
                                  : "the folder of the database cannot be written (") +
                    std::string(std::strerror(errno)) + ")";
     return std::nullopt;
+}
 
-    bool HoldsItems(const admin::Note &note, const std::vector<admin::Item> &items)
-    {
-        return std::all_of(items.begin(), items.end(), [&note](const admin::Item &item) {
-            const admin::Item *held = note.FindItem(item.name);
-            return held && *held == item;
-        });
-    }
+bool HoldsItems(const admin::Note &note, const std::vector<admin::Item> &items)
+{
+    return std::all_of(items.begin(), items.end(), [&note](const admin::Item &item) {
+        const admin::Item *held = note.FindItem(item.name);
+        return held && *held == item;
+    });
+}
 
 }  // namespace
 
