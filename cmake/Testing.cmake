@@ -27,11 +27,12 @@ set(OUTFITTER_TEST_TIMEOUT 300)
 function(outfitter_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   # A suite with workstations runs on the Notes client's test build: it goes first on the link
-  # line, as the linker takes only the first library of a name.
+  # line, as the linker takes only the first library of a name. The workstation support goes
+  # first too, so that no static library listed before it brings the plain build in ahead.
   set(libs ${ARG_LIBS})
   if("test_support_notes" IN_LIST libs)
-    list(REMOVE_ITEM libs platform_notes)
-    list(PREPEND libs platform_notes_faults)
+    list(REMOVE_ITEM libs platform_notes test_support_notes)
+    list(PREPEND libs platform_notes_faults test_support_notes)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE

@@ -6,9 +6,9 @@
 #include "item_values.h"
 #include "kept_notes.h"
 #include "note_content.h"
+#include "tavo/note_id.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <optional>
 
@@ -25,9 +25,7 @@ constexpr const char *kNamespace = "http://www.lotus.com/dxl";
 
 std::string NoteLabel(const admin::Database &database, NOTEID id)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "NT%08X", id);
-    return database.FileName() + " " + text;
+    return database.FileName() + " " + tavo::NoteIdText(id);
 }
 
 // One read of the whole database: the notes as of one moment, under one lock for all of

@@ -1,7 +1,8 @@
-// The texts the suite shows and writes the same way everywhere: note IDs and the progress-log
-// line.
+// The texts the suite shows and writes the same way everywhere: note IDs, the "Local" server
+// rule and the progress-log line.
 #include <gtest/gtest.h>
 
+#include "tavo/local_server.h"
 #include "tavo/log_line.h"
 #include "tavo/note_id.h"
 
@@ -14,6 +15,24 @@ TEST(ContractTextsTest, NoteIdsAreShownAsEightHexDigits)
     EXPECT_EQ(tavo::NoteIdText(0), "NT00000000");
     EXPECT_EQ(tavo::NoteIdText(0x80000000u), "NT80000000");
     EXPECT_EQ(tavo::NoteIdText(0xFFFFFFFFu), "NTFFFFFFFF");
+}
+
+TEST(ContractTextsTest, LocalInAnyLetterCaseIsTheEmptyServerName)
+{
+    const struct {
+        const char *server;
+        const char *forNotes;
+    } cases[] = {
+        {"Local", ""},    {"LOCAL", ""},
+        {"local", ""},    {"Locale", "Locale"},
+        {"Loca", "Loca"}, {"CN=Hub/O=Acme", "CN=Hub/O=Acme"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(tavo::ServerForNotes(c.server), c.forNotes) << c.server;
+        EXPECT_EQ(tavo::IsLocalServer(c.server), std::string(c.forNotes).empty() && *c.server)
+            << c.server;
+    }
 }
 
 TEST(ContractTextsTest, ProgressLogPrefixFollowsTheKind)

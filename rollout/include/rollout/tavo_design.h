@@ -8,6 +8,7 @@
 #include "notes/admin.h"
 #include "tavo/design_elements.h"
 #include "tavo/note_id.h"
+#include "tavo/settings_profile.h"
 
 namespace rollout {
 
@@ -23,7 +24,7 @@ const char *KindLabel(notes::admin::NoteKind kind);
 bool IsTavoForm(const std::string &formName);
 
 using tavo::kClientSubform;
-inline constexpr const char *kSettingsProfile = "Tavo Nastavitve";
+using tavo::kSettingsProfile;
 // The item each design element of the template carries its build in.
 inline constexpr const char *kTemplateBuildItem = "$TemplateBuild";
 
