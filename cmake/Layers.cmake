@@ -35,8 +35,8 @@ set(OUTFITTER_LAYER_vcl platform_vcl)
 set(OUTFITTER_LAYER_notesapi notesapi)
 set(OUTFITTER_LAYER_notes platform_notes platform_notes_store platform_notes_faults)
 set(OUTFITTER_LAYER_domino platform_domino)
-# The suite's own contract (the design elements, the profile, the log format): no target yet.
-set(OUTFITTER_LAYER_contract)
+# The suite's own contract (the design elements, the profile, the log format).
+set(OUTFITTER_LAYER_contract tavo)
 set(OUTFITTER_LAYER_engine DesignGraft designgraft_binding)
 set(OUTFITTER_LAYER_pickers NotesPickers notespickers_store)
 set(OUTFITTER_LAYER_dxl dxl)

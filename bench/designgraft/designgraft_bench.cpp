@@ -22,6 +22,7 @@
 #include "designgraft/designgraft.h"
 #include "notes/admin.h"
 #include "notesapi/lncpp.h"
+#include "tavo/design_elements.h"
 
 namespace {
 
@@ -30,30 +31,11 @@ namespace admin = notes::admin;
 
 constexpr int kForms = 2000;
 constexpr int kChosenForms = 500;
-constexpr int kElements = 11;
+constexpr int kElements = static_cast<int>(tavo::kDesignElements.size());
 constexpr int kLongListIds = 100000;
 constexpr const char *kUser = "CN=Bench/O=Acme";
 constexpr const char *kTemplate = "tavo.ntf";
 constexpr const char *kTarget = "target.nsf";
-
-struct Element {
-    admin::NoteKind kind;
-    const char *name;
-};
-
-const Element kTavoElements[kElements] = {
-    {admin::NoteKind::Agent, "Tavo Setup"},
-    {admin::NoteKind::Form, "Tavo Admin"},
-    {admin::NoteKind::Form, "Tavo Desc"},
-    {admin::NoteKind::Form, "Tavo Send"},
-    {admin::NoteKind::Form, "Tavo NoWin Select"},
-    {admin::NoteKind::Form, "Tavo UN"},
-    {admin::NoteKind::Subform, "Tavo Client"},
-    {admin::NoteKind::Subform, "Tavo OCR Server ENG"},
-    {admin::NoteKind::Subform, "Tavo OCR Server LOC"},
-    {admin::NoteKind::ScriptLibrary, "TavoGlobSprem"},
-    {admin::NoteKind::ScriptLibrary, "TavoMultiLang"},
-};
 
 struct Workstation {
     fs::path root;
@@ -71,7 +53,7 @@ Workstation &Bench()
 
 void AddElements(admin::Database &db, const char *origin)
 {
-    for (const auto &e : kTavoElements) {
+    for (const auto &e : tavo::kDesignElements) {
         auto note = db.NewDesignNote(e.kind);
         note.SetItem(admin::Item::Text("$TITLE", e.name));
         if (admin::NoteClassOf(e.kind) == NOTE_CLASS_FORM)
@@ -216,7 +198,7 @@ LNSTATUS GetLibrary(const LNDatabase &db, const LNString &name, LNScriptLibrary 
 void BM_FloorReplaceElements(benchmark::State &state)
 {
     WithDatabases(state, [](LNDatabase &templateDb, LNDatabase &target) {
-        for (const auto &e : kTavoElements) {
+        for (const auto &e : tavo::kDesignElements) {
             const LNString name(e.name);
             // One unit of work per element, as the engine replaces them.
             LNUnitOfWork unit(target);

@@ -12,6 +12,7 @@
 #include "dxl/dxl.h"
 #include "dxl/xml.h"
 #include "notes/admin.h"
+#include "tavo/design_elements.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -141,7 +142,7 @@ void Build()
     for (const admin::NoteSummary &summary : patched.Notes(NOTE_CLASS_FORM)) {
         admin::Note form = patched.OpenNote(summary.id);
         admin::Item body = *form.FindItem("$Body");
-        body.richText.push_back(admin::RichTextElement::Subform("Tavo Client"));
+        body.richText.push_back(admin::RichTextElement::Subform(tavo::kClientSubform));
         form.SetItem(body);
         form.Save();
     }

@@ -1,5 +1,8 @@
 #include "store_floor.h"
 
+#include "tavo/design_elements.h"
+#include "tavo/settings_profile.h"
+
 namespace admin = notes::admin;
 
 namespace {
@@ -40,12 +43,12 @@ void WriteAsOneTransaction(const admin::Database &templateDb, const std::filesys
     for (const NOTEID id : forms) {
         auto form = db.OpenNote(id);
         admin::Item body = *form.FindItem("$Body");
-        body.richText.push_back(admin::RichTextElement::Subform("Tavo Client"));
+        body.richText.push_back(admin::RichTextElement::Subform(tavo::kClientSubform));
         form.SetItem(body);
         form.Save();
     }
     if (!settings.empty()) {
-        auto profile = db.ProfileDocument("Tavo Nastavitve");
+        auto profile = db.ProfileDocument(tavo::kSettingsProfile);
         for (const auto &item : settings)
             profile.SetItem(item);
         profile.Save();

@@ -1,5 +1,7 @@
 #include "designgraft/engine_binding.h"
 
+#include "tavo/design_elements.h"
+
 namespace designgraft {
 
 namespace {
@@ -15,8 +17,6 @@ constexpr const char *kBindError =
     "Error loading/initializing neccesary functions form 'DesignGraft.dll' library.";
 constexpr const char *kTransferError =
     "Error transferring Tavo design elements to target database. Aborting...";
-constexpr const char *kInsertError =
-    "Error inserting 'Tavo Client' subform to selected forms. Aborting...";
 
 template <class Function>
 void Bind(HMODULE module, Function &function, const char *name)
@@ -45,7 +45,8 @@ void Engine::InsertClientSubform(const std::vector<std::string> &formIds)
     if (formIds.empty()) return;
     const std::string list = FormIdListText(formIds);
     if (insert_(list.c_str(), static_cast<int32_t>(formIds.size())) != 0)
-        throw RunError(kInsertError);
+        throw RunError(std::string("Error inserting '") + tavo::kClientSubform +
+                       "' subform to selected forms. Aborting...");
 }
 
 std::string FormIdListText(const std::vector<std::string> &formIds)

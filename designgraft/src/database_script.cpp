@@ -1,5 +1,5 @@
 // The database-script step: the text of the target's "Database Script" note is patched (the
-// rules are in script_patch.h) and written back and compiled, or the template's note is copied
+// rules are in tavo/script_patch.h) and written back and compiled, or the template's note is copied
 // when the target has none.
 #include "database_script.h"
 
@@ -7,11 +7,15 @@
 
 #include "engine_state.h"
 #include "notesapi/nsfapi.h"
-#include "script_patch.h"
+#include "tavo/script_patch.h"
 
 namespace designgraft {
 
 namespace {
+
+using tavo::PatchOptionsSection;
+using tavo::PatchRoutineCalls;
+using tavo::ScriptStage;
 
 constexpr const char *kDatabaseScriptName = "Database Script";
 constexpr const char *kScriptItem = "$DbScript";

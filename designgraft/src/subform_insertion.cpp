@@ -1,26 +1,24 @@
 // TavoInsertTavoClientSubform: adds a reference to the "Tavo Client" subform at the end of the
 // body of each chosen form that does not hold one yet.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine_state.h"
 #include "list_token.h"
 #include "step_unit.h"
+#include "tavo/design_elements.h"
+#include "tavo/note_id.h"
 
 using namespace designgraft;
 
 namespace {
 
-constexpr const char *kClientSubform = "Tavo Client";
 constexpr const char *kBodyItem = "$Body";
 
 std::string OpenedFormLine(const LNForm &form, NOTEID noteId)
 {
-    char noteIdText[16];
-    std::snprintf(noteIdText, sizeof noteIdText, "NT%08X", static_cast<unsigned>(noteId));
-    return "DLL: Form '" + AnsiText(form.GetName()) + "' (" + noteIdText +
+    return "DLL: Form '" + AnsiText(form.GetName()) + "' (" + tavo::NoteIdText(noteId) +
            ") initialized and opened...";
 }
 
@@ -52,9 +50,10 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoInsertTavoClientSubform(const c
         LNDatabase &target = TargetDb();
         StepUnit step;
         LNSubform subform;
-        if (target.GetSubform(LNString(kClientSubform), &subform) != LNNOERROR) return -1;
+        if (target.GetSubform(LNString(tavo::kClientSubform), &subform) != LNNOERROR) return -1;
         ThrowOnFailure(subform.Open(0));
-        Log("DLL: 'Tavo Client' subform opened and prepared for insertion.");
+        Log(std::string("DLL: '") + tavo::kClientSubform +
+            "' subform opened and prepared for insertion.");
 
         LNForm form;
         LNRichText body;
@@ -65,16 +64,18 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoInsertTavoClientSubform(const c
             ThrowOnFailure(form.Open(0));
             Log(OpenedFormLine(form, noteId));
             form.GetItem(LNString(kBodyItem), &body);
-            if (body.GetRTSubform(LNString(kClientSubform), &reference) == NotFoundStatus) {
+            if (body.GetRTSubform(LNString(tavo::kClientSubform), &reference) == NotFoundStatus) {
                 ThrowOnFailure(body.GetCursor(&cursor));
                 cursor.GotoLast(LNRTTYPE_ELEMENT);
                 cursor++;
                 body.InsertSubform(subform, &cursor);
                 subform.Close();
                 form.Save(0);
-                Log("DLL: 'Tavo Client' subform inserted and form saved.");
+                Log(std::string("DLL: '") + tavo::kClientSubform +
+                    "' subform inserted and form saved.");
             } else {
-                Log("DLL: 'Tavo Client' signature found in the body of the form. Skipping...");
+                Log(std::string("DLL: '") + tavo::kClientSubform +
+                    "' signature found in the body of the form. Skipping...");
             }
         }
         step.Commit();

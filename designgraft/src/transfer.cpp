@@ -1,6 +1,5 @@
 // TavoTransferDesignElements: copies the suite's design elements from the template into the
 // target, kind by kind, then runs the database-script step.
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "engine_state.h"
 #include "notes/same_items.h"
 #include "step_unit.h"
+#include "tavo/design_elements.h"
 
 using namespace designgraft;
 
@@ -35,7 +35,7 @@ struct CopiesFetchedElement {
 
 struct AgentKind {
     using Element = LNAgent;
-    static constexpr std::array names{"Tavo Setup"};
+    static constexpr auto names = tavo::NamesOfKind<notes::admin::NoteKind::Agent>();
     static constexpr KindTexts texts{"DLL: Agent '", "DLL: Getting & opening agent '",
                                      "' successfully transferred and saved.",
                                      "DLL: Transfer of AGENTS completed"};
@@ -62,8 +62,7 @@ struct AgentKind {
 
 struct FormKind : CopiesFetchedElement<FormKind> {
     using Element = LNForm;
-    static constexpr std::array names{"Tavo Admin", "Tavo Desc", "Tavo Send", "Tavo NoWin Select",
-                                      "Tavo UN"};
+    static constexpr auto names = tavo::NamesOfKind<notes::admin::NoteKind::Form>();
     static constexpr KindTexts texts{"DLL: Form '", "DLL: Getting & opening form '",
                                      "' successfully transffered and saved.",
                                      "DLL: Transfer of FORMS completed"};
@@ -78,7 +77,7 @@ struct FormKind : CopiesFetchedElement<FormKind> {
 
 struct SubformKind : CopiesFetchedElement<SubformKind> {
     using Element = LNSubform;
-    static constexpr std::array names{"Tavo Client", "Tavo OCR Server ENG", "Tavo OCR Server LOC"};
+    static constexpr auto names = tavo::NamesOfKind<notes::admin::NoteKind::Subform>();
     static constexpr KindTexts texts{"DLL: Subform '", "DLL: Getting & opening subform '",
                                      "' successfully transffered and saved.",
                                      "DLL: Transfer of SUBFORMS completed"};
@@ -97,7 +96,7 @@ struct SubformKind : CopiesFetchedElement<SubformKind> {
 struct ScriptLibraryKind : CopiesFetchedElement<ScriptLibraryKind> {
     using Element = LNScriptLibrary;
     static constexpr LNINT kLotusScript = 0;
-    static constexpr std::array names{"TavoGlobSprem", "TavoMultiLang"};
+    static constexpr auto names = tavo::NamesOfKind<notes::admin::NoteKind::ScriptLibrary>();
     static constexpr KindTexts texts{
         "DLL: Script library '", "DLL: Getting & opening script library '",
         "' successfully transffered and saved.", "DLL: Transfer of SCRIPT LIBRARIES completed"};

@@ -8,6 +8,7 @@
 #include "note_content.h"
 #include "project_writer.h"
 #include "raw_form_body.h"
+#include "tavo/note_id.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,9 +29,7 @@ constexpr const char *kNamespace = "http://www.lotus.com/dxl";
 
 std::string NoteLabel(const admin::Database &database, NOTEID id)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "NT%08X", id);
-    return database.FileName() + " " + text;
+    return database.FileName() + " " + tavo::NoteIdText(id);
 }
 
 // One read of the whole database: the notes as of one moment, under one lock for all of

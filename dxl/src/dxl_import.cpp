@@ -5,6 +5,7 @@
 #include "dxl_sources.h"
 #include "item_values.h"
 #include "kept_notes.h"
+#include "tavo/note_id.h"
 
 #include <algorithm>
 #include <cctype>
@@ -63,13 +64,6 @@ private:
     std::optional<detail::KeptNotesByName> notes_;
 };
 
-std::string NoteIdText(NOTEID id)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "NT%08X", id);
-    return text;
-}
-
 // The note of the element's UNID must be one the element may replace: of its class and kind.
 void RequireReplaceable(const admin::NoteSummary &existing, const SourceElement &element)
 {
@@ -81,7 +75,7 @@ void RequireReplaceable(const admin::NoteSummary &existing, const SourceElement 
     if (!sameClass)
         throw Error(element.file, element.line,
                     element.identity.label + ": the UNID is already used by another note of the " +
-                        "database (" + NoteIdText(existing.id) + ")");
+                        "database (" + tavo::NoteIdText(existing.id) + ")");
 }
 
 ImportedNote StoreDatabaseScript(admin::Database &database, const SourceElement &element)

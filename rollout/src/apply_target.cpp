@@ -8,6 +8,7 @@
 #include "rollout/target_lock.h"
 #include "rollout/text_formats.h"
 #include "rollout/touched_notes.h"
+#include "tavo/log_line.h"
 #include "tools/status_text.h"
 
 namespace rollout {
@@ -32,8 +33,7 @@ public:
     void Line(const std::string &text, int32_t kind)
     {
         // A log line that cannot be written does not stop the run; the report says how it went.
-        out_.Write(UtcNow() + "   " + (kind == DESIGNGRAFT_LOG_ERROR ? "ERROR: " : "INFO: ") +
-                   text + "\n");
+        out_.Write(tavo::ProgressLogLine(UtcNow(), text.c_str(), kind) + "\n");
         if (kind == DESIGNGRAFT_LOG_ERROR && firstError_.empty()) firstError_ = text;
         last_ = text;
     }

@@ -10,7 +10,7 @@
 #include "notes/same_items.h"
 #include "rollout/file_identity.h"
 #include "rollout/line_diff.h"
-#include "script_patch.h"
+#include "tavo/script_patch.h"
 #include "tools/status_text.h"
 
 namespace rollout {
@@ -33,11 +33,11 @@ admin::Database OpenForReading(const admin::Workstation &workstation, const Data
 // them, each refusing where the script's layout does not take it.
 ScriptPlan PlanPatch(const std::string &label, NOTEID id, const std::string &script)
 {
-    using Outcome = designgraft::ScriptStage::Outcome;
+    using Outcome = tavo::ScriptStage::Outcome;
     ScriptPlan plan;
     plan.existing = id;
-    const auto options = designgraft::PatchOptionsSection(script);
-    const auto routines = designgraft::PatchRoutineCalls(options.script);
+    const auto options = tavo::PatchOptionsSection(script);
+    const auto routines = tavo::PatchRoutineCalls(options.script);
     for (const auto *stage : {&options, &routines}) {
         if (stage->outcome == Outcome::LayoutUnusable || stage->outcome == Outcome::Misplaced) {
             plan.action = ScriptPlan::Action::Unpatchable;

@@ -8,6 +8,8 @@
 
 #include "rollout/bounded_read.h"
 #include "rollout/text_formats.h"
+#include "tavo/local_server.h"
+#include "tavo/settings_profile.h"
 #include "win/case_folding.h"
 #include "win/text_codecs.h"
 
@@ -35,16 +37,16 @@ struct ItemRule {
 
 // The wizard's order; it is also the order the items are written in.
 constexpr std::array<ItemRule, 10> kItems{{
-    {"MSSInfoServer", ValueRule::ServerName},
-    {"MSSInfoDatabase", ValueRule::Required},
-    {"MSSInfoserverHost", ValueRule::Required},
-    {"TavoLang", ValueRule::Flag},
-    {"TavoDescs", ValueRule::TextList},
-    {"OCRServer", ValueRule::Flag},
-    {"OCRServerName", ValueRule::AnyText},
-    {"OCRServerMode", ValueRule::Flag},
-    {"RDActive", ValueRule::Flag},
-    {"RDName", ValueRule::AnyText},
+    {tavo::kInfoServerItem, ValueRule::ServerName},
+    {tavo::kInfoDatabaseItem, ValueRule::Required},
+    {tavo::kInfoServerHostItem, ValueRule::Required},
+    {tavo::kLanguageItem, ValueRule::Flag},
+    {tavo::kDescriptionsItem, ValueRule::TextList},
+    {tavo::kOcrServerItem, ValueRule::Flag},
+    {tavo::kOcrServerNameItem, ValueRule::AnyText},
+    {tavo::kOcrServerModeItem, ValueRule::Flag},
+    {tavo::kRdActiveItem, ValueRule::Flag},
+    {tavo::kRdNameItem, ValueRule::AnyText},
 }};
 
 std::optional<std::size_t> ItemIndex(std::string_view name)
@@ -121,9 +123,7 @@ std::vector<admin::Item> ParseSettings(std::string_view text)
             items.push_back(admin::Item::TextList(item.name, given));
             break;
         case ValueRule::ServerName:
-            items.push_back(admin::Item::Text(
-                item.name, win::text::EqualsIgnoringCase(given.front(), "Local") ? std::string()
-                                                                                 : given.front()));
+            items.push_back(admin::Item::Text(item.name, tavo::ServerForNotes(given.front())));
             break;
         default: items.push_back(admin::Item::Text(item.name, given.front())); break;
         }

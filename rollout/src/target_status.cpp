@@ -4,7 +4,7 @@
 
 #include "rollout/plan.h"
 #include "rollout/tavo_design.h"
-#include "script_patch.h"
+#include "tavo/script_patch.h"
 #include "tools/status_text.h"
 
 namespace rollout {
@@ -15,10 +15,10 @@ namespace {
 
 std::string ScriptState(const std::optional<std::string> &script)
 {
-    using Outcome = designgraft::ScriptStage::Outcome;
+    using Outcome = tavo::ScriptStage::Outcome;
     if (!script) return "none";
-    const auto options = designgraft::PatchOptionsSection(*script);
-    const auto routines = designgraft::PatchRoutineCalls(options.script);
+    const auto options = tavo::PatchOptionsSection(*script);
+    const auto routines = tavo::PatchRoutineCalls(options.script);
     if (options.outcome == Outcome::Unchanged && routines.outcome == Outcome::Unchanged)
         return "patched";
     if (options.outcome == Outcome::Changed || routines.outcome == Outcome::Changed)

@@ -1,31 +1,10 @@
 #include "rollout/tavo_design.h"
 
-#include <cstdio>
-
 #include "win/case_folding.h"
 
 namespace rollout {
 
 namespace admin = notes::admin;
-
-const std::vector<DesignElement> &TavoElements()
-{
-    using Kind = admin::NoteKind;
-    static const std::vector<DesignElement> elements{
-        {Kind::Agent, "Tavo Setup"},
-        {Kind::Form, "Tavo Admin"},
-        {Kind::Form, "Tavo Desc"},
-        {Kind::Form, "Tavo Send"},
-        {Kind::Form, "Tavo NoWin Select"},
-        {Kind::Form, "Tavo UN"},
-        {Kind::Subform, "Tavo Client"},
-        {Kind::Subform, "Tavo OCR Server ENG"},
-        {Kind::Subform, "Tavo OCR Server LOC"},
-        {Kind::ScriptLibrary, "TavoGlobSprem"},
-        {Kind::ScriptLibrary, "TavoMultiLang"},
-    };
-    return elements;
-}
 
 const char *KindLabel(admin::NoteKind kind)
 {
@@ -51,13 +30,6 @@ bool IsTavoForm(const std::string &formName)
     for (const auto &element : TavoElements())
         if (element.kind == admin::NoteKind::Form && SameName(element.name, formName)) return true;
     return false;
-}
-
-std::string NoteIdText(NOTEID id)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "NT%08X", static_cast<unsigned>(id));
-    return text;
 }
 
 std::vector<admin::NoteSummary> NamesakesOfKind(const admin::Database &database,

@@ -105,7 +105,7 @@ admin::Note openNamedNote(const admin::Database &database, const std::string &fi
             return database.OpenNote(*id);
         } catch (LNSTATUS status) {
             if (status != LNERR_NOTE_DELETED && status != LNERR_INVALID_NOTEID) throw;
-            throw ToolError(file + ": has no note " + noteIdText(*id));
+            throw ToolError(file + ": has no note " + tavo::NoteIdText(*id));
         }
     }
     const std::vector<admin::NoteSummary> matches = database.DesignNotesNamed(noteArgument);
@@ -113,7 +113,7 @@ admin::Note openNamedNote(const admin::Database &database, const std::string &fi
     if (matches.size() > 1) {
         std::string ids;
         for (const admin::NoteSummary &match : matches)
-            ids += " " + noteIdText(match.id);
+            ids += " " + tavo::NoteIdText(match.id);
         throw ToolError(file + ": the name " + noteArgument + " belongs to several notes:" + ids +
                         "; give a note ID");
     }
@@ -181,7 +181,7 @@ int importCommand(const CommandLine &line, std::ostream &out)
     admin::Database database = openDatabase(line.arguments[0]);
     for (const ImportedElement &element : importDesign(database, elements)) {
         out << std::left << std::setw(14) << designKindName(element.kind) << "  "
-            << noteIdText(element.id) << "  " << element.title
+            << tavo::NoteIdText(element.id) << "  " << element.title
             << (element.replaced ? "  (replaced)" : "  (added)") << '\n';
     }
     return 0;
@@ -237,7 +237,7 @@ int profileCommand(const CommandLine &line, std::ostream &out)
     admin::Database database = openDatabase(file);
     const admin::Note profile = database.ProfileDocument(name, line.Value("--key").value_or(""));
     if (profile.Id() == 0) throw ToolError(file + ": has no profile document " + name);
-    out << "profile " << name << "  " << noteIdText(profile.Id()) << '\n';
+    out << "profile " << name << "  " << tavo::NoteIdText(profile.Id()) << '\n';
     printItems(out, profile.Items());
     return 0;
 }

@@ -37,8 +37,8 @@ int importDxlCommand(const tools::CommandLine &line, std::ostream &out, const st
         out << '\n';
     }
     for (const dxl::ImportedNote &note : report.notes) {
-        out << std::left << std::setw(14) << note.element << "  " << noteIdText(note.id) << "  "
-            << note.title << (note.replaced ? "  (replaced)" : "  (added)") << '\n';
+        out << std::left << std::setw(14) << note.element << "  " << tavo::NoteIdText(note.id)
+            << "  " << note.title << (note.replaced ? "  (replaced)" : "  (added)") << '\n';
     }
     return 0;
 }

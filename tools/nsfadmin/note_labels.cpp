@@ -6,13 +6,6 @@ namespace nsfadmin {
 
 namespace admin = notes::admin;
 
-std::string noteIdText(NOTEID id)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "NT%08X", id);
-    return text;
-}
-
 std::optional<NOTEID> parseNoteId(const std::string &text)
 {
     const bool prefixed =

@@ -5,13 +5,12 @@
 #include "design_source.h"
 
 #include "notes/admin.h"
+#include "tavo/note_id.h"
 
 #include <optional>
 #include <string>
 
 namespace nsfadmin {
-
-std::string noteIdText(NOTEID id);
 
 // "258", "NT00000102" or "nt102"; nullopt for anything else (then it may be a design name).
 std::optional<NOTEID> parseNoteId(const std::string &text);

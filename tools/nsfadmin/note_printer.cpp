@@ -118,8 +118,8 @@ void printDesignList(std::ostream &out, const std::vector<admin::NoteSummary> &n
 {
     for (const admin::NoteSummary &note : notes) {
         if (isDesignNote(note))
-            out << std::left << std::setw(14) << noteKindLabel(note) << "  " << noteIdText(note.id)
-                << "  " << note.title << '\n';
+            out << std::left << std::setw(14) << noteKindLabel(note) << "  "
+                << tavo::NoteIdText(note.id) << "  " << note.title << '\n';
     }
 }
 
@@ -127,7 +127,7 @@ void printNoteHeader(std::ostream &out, const admin::NoteSummary &note)
 {
     char noteClass[8];
     std::snprintf(noteClass, sizeof noteClass, "0x%04X", note.noteClass);
-    out << "note      " << noteIdText(note.id) << " (" << note.id << ")\n"
+    out << "note      " << tavo::NoteIdText(note.id) << " (" << note.id << ")\n"
         << "kind      " << noteKindLabel(note) << '\n'
         << "title     " << note.title << '\n'
         << "UNID      " << note.unid << '\n'

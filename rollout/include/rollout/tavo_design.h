@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "notes/admin.h"
+#include "tavo/design_elements.h"
+#include "tavo/note_id.h"
+#include "tavo/settings_profile.h"
 
 namespace rollout {
 
-struct DesignElement {
-    notes::admin::NoteKind kind;
-    const char *name;
-};
+using tavo::DesignElement;
 
 // In the order the engine copies them.
-const std::vector<DesignElement> &TavoElements();
+inline constexpr const auto &TavoElements() { return tavo::kDesignElements; }
 
 // "agent", "form", "subform", "script library".
 const char *KindLabel(notes::admin::NoteKind kind);
@@ -23,13 +23,12 @@ const char *KindLabel(notes::admin::NoteKind kind);
 // Whether a form of the target is one of the suite's own forms (by name, ignoring case).
 bool IsTavoForm(const std::string &formName);
 
-inline constexpr const char *kClientSubform = "Tavo Client";
-inline constexpr const char *kSettingsProfile = "Tavo Nastavitve";
+using tavo::kClientSubform;
+using tavo::kSettingsProfile;
 // The item each design element of the template carries its build in.
 inline constexpr const char *kTemplateBuildItem = "$TemplateBuild";
 
-// Note IDs as the suite shows them: "NT" and eight upper-case hexadecimal digits.
-std::string NoteIdText(NOTEID id);
+using tavo::NoteIdText;
 
 // Whether two Notes names are the same, compared as the Notes client compares them.
 bool SameName(const std::string &first, const std::string &second);

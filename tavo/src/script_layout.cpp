@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-namespace designgraft {
+namespace tavo {
 
 namespace {
 
@@ -104,4 +104,4 @@ bool HasLineInSub(std::string_view text, std::string_view sectionMarker, std::st
     });
 }
 
-}  // namespace designgraft
+}  // namespace tavo

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace designgraft {
+namespace tavo {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::string ScriptText::Written() const
     return script;
 }
 
-}  // namespace designgraft
+}  // namespace tavo

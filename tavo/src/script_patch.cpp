@@ -1,12 +1,11 @@
-#include "script_patch.h"
+#include "tavo/script_patch.h"
 
 #include <optional>
 
-#include "designgraft/designgraft.h"
 #include "script_layout.h"
 #include "script_text.h"
 
-namespace designgraft {
+namespace tavo {
 
 namespace {
 
@@ -95,8 +94,8 @@ struct StageWork {
         text.Insert(at, insertion);
         changed = true;
     }
-    void Info(const char *line) { lines.push_back({line, DESIGNGRAFT_LOG_INFO}); }
-    void Error(const char *line) { lines.push_back({line, DESIGNGRAFT_LOG_ERROR}); }
+    void Info(const char *line) { lines.push_back({line, kLogInformation}); }
+    void Error(const char *line) { lines.push_back({line, kLogError}); }
 
     // The start of the line after the one that holds position `from`. A last line without a
     // line end gets one, so what is inserted there starts a line of its own.
@@ -221,4 +220,4 @@ ScriptStage PatchRoutineCalls(std::string_view script)
     return work.Done(script);
 }
 
-}  // namespace designgraft
+}  // namespace tavo

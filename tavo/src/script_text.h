@@ -2,8 +2,8 @@
 // read as one line feed. The script editor writes line feeds, but scripts that came through
 // other tools end their lines with CR LF or a lone CR, and a rule that looks for "\n" would
 // then find the wrong place or none.
-#ifndef OUTFITTER_DESIGNGRAFT_SCRIPT_TEXT_H
-#define OUTFITTER_DESIGNGRAFT_SCRIPT_TEXT_H
+#ifndef OUTFITTER_TAVO_SCRIPT_TEXT_H
+#define OUTFITTER_TAVO_SCRIPT_TEXT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace designgraft {
+namespace tavo {
 
 class ScriptText {
 public:
@@ -44,6 +44,6 @@ private:
     LineEnd insertedLineEnd_ = LineEnd::Lf;
 };
 
-}  // namespace designgraft
+}  // namespace tavo
 
 #endif

@@ -2,19 +2,21 @@
 // open and close routines go in LotusScript source laid out as the Notes script editor writes
 // it, and the log lines that say what was done. Scripts with any line ends (LF, CR LF, CR, or
 // a mix) are patched alike; an addition goes in with the line end the script uses most.
-#ifndef OUTFITTER_DESIGNGRAFT_SCRIPT_PATCH_H
-#define OUTFITTER_DESIGNGRAFT_SCRIPT_PATCH_H
+#ifndef OUTFITTER_TAVO_SCRIPT_PATCH_H
+#define OUTFITTER_TAVO_SCRIPT_PATCH_H
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace designgraft {
+#include "tavo/log_line.h"
+
+namespace tavo {
 
 struct ScriptLogLine {
     std::string text;
-    int32_t kind;  // DESIGNGRAFT_LOG_INFO or DESIGNGRAFT_LOG_ERROR
+    int32_t kind;  // kLogInformation or kLogError
 };
 
 // One stage of the patching, worked out on the text alone.
@@ -37,6 +39,6 @@ ScriptStage PatchOptionsSection(std::string_view script);
 // open and close routines, adding the routines that are missing.
 ScriptStage PatchRoutineCalls(std::string_view script);
 
-}  // namespace designgraft
+}  // namespace tavo
 
 #endif

@@ -1,12 +1,12 @@
 // Where a line of LotusScript source stands, in the layout the Notes script editor writes:
 // sections opened by marker lines, procedures between their "Sub" and "End Sub" lines. The
 // database-script patching checks its result with these before it reports a line as added.
-#ifndef OUTFITTER_DESIGNGRAFT_SCRIPT_LAYOUT_H
-#define OUTFITTER_DESIGNGRAFT_SCRIPT_LAYOUT_H
+#ifndef OUTFITTER_TAVO_SCRIPT_LAYOUT_H
+#define OUTFITTER_TAVO_SCRIPT_LAYOUT_H
 
 #include <string_view>
 
-namespace designgraft {
+namespace tavo {
 
 // Whether a line that starts with `lineStart` stands in a section whose marker line starts
 // with `sectionMarker` (followed by ":" or the line end). text has its line ends as "\n".
@@ -19,6 +19,6 @@ bool HasLineInSection(std::string_view text, std::string_view sectionMarker,
 bool HasLineInSub(std::string_view text, std::string_view sectionMarker, std::string_view subName,
                   std::string_view lineStart);
 
-}  // namespace designgraft
+}  // namespace tavo
 
 #endif

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "script_patch.h"
 #include "script_text.h"
+#include "tavo/script_patch.h"
 
 namespace {
 
-using designgraft::ScriptStage;
+using tavo::ScriptStage;
 using Outcome = ScriptStage::Outcome;
 
 void Check(bool holds)
@@ -44,17 +44,17 @@ void CheckStage(std::string_view input, const ScriptStage &stage)
 
 void CheckPatching(std::string_view script)
 {
-    const ScriptStage options = designgraft::PatchOptionsSection(script);
+    const ScriptStage options = tavo::PatchOptionsSection(script);
     CheckStage(script, options);
     if (options.outcome == Outcome::LayoutUnusable || options.outcome == Outcome::Misplaced) return;
-    const ScriptStage routines = designgraft::PatchRoutineCalls(options.script);
+    const ScriptStage routines = tavo::PatchRoutineCalls(options.script);
     CheckStage(options.script, routines);
     if (routines.outcome == Outcome::LayoutUnusable || routines.outcome == Outcome::Misplaced)
         return;
 
-    const ScriptStage optionsAgain = designgraft::PatchOptionsSection(routines.script);
+    const ScriptStage optionsAgain = tavo::PatchOptionsSection(routines.script);
     Check(optionsAgain.outcome == Outcome::Unchanged);
-    Check(designgraft::PatchRoutineCalls(routines.script).outcome == Outcome::Unchanged);
+    Check(tavo::PatchRoutineCalls(routines.script).outcome == Outcome::Unchanged);
 }
 
 // The first byte picks where to insert, the input's second half is inserted (its CRs read
@@ -67,12 +67,12 @@ void CheckLineEnds(std::string_view data)
     std::string insertion(rest.substr(rest.size() / 2));
     for (char &c : insertion)
         if (c == '\r') c = '\n';
-    designgraft::ScriptText text(script);
+    tavo::ScriptText text(script);
     const std::size_t at = static_cast<uint8_t>(data[0]) % (text.Text().size() + 1);
     text.Insert(at, insertion);
     text.Insert(text.Text().size() - at, insertion);
     const std::string written = text.Written();
-    Check(designgraft::ScriptText(written).Text() == text.Text());
+    Check(tavo::ScriptText(written).Text() == text.Text());
     Check(IsSubsequence(script, written));
 }
 
