@@ -1,9 +1,7 @@
 #include "outfitter/globals.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
-
-#include "win/winapi.h"
 
 namespace outfitter {
 
@@ -29,23 +27,6 @@ std::string ShortenText(const std::string &text, int width)
     const auto head = static_cast<std::size_t>(std::max(half - 2, 0));
     const auto tail = static_cast<std::size_t>(std::max(half - 1, 0));
     return text.substr(0, head) + "..." + text.substr(text.size() - tail);
-}
-
-std::string NoteIdText(std::int32_t noteId)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "NT%08X", static_cast<std::uint32_t>(noteId));
-    return text;
-}
-
-bool IsLocalServer(const std::string &serverName)
-{
-    return lstrcmpiA(serverName.c_str(), "Local") == 0;
-}
-
-std::string ServerForNotes(const std::string &serverName)
-{
-    return IsLocalServer(serverName) ? std::string() : serverName;
 }
 
 }  // namespace outfitter

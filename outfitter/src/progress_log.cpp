@@ -27,18 +27,12 @@ std::string RegionalTimeStamp()
     return Formatted(GetDateFormatA, DATE_SHORTDATE, now) + " " + Formatted(GetTimeFormatA, 0, now);
 }
 
-std::string ProgressLogLine(const std::string &timeStamp, const char *text, int kind)
-{
-    const char *prefix = kind == kLogInformation ? "INFO: " : kind == kLogError ? "ERROR: " : "";
-    return timeStamp + "   " + prefix + (text != nullptr ? text : "");
-}
-
 void WINAPI WriteProgressLog(LPCSTR text, int kind)
 {
     if (logTarget == nullptr) {
         return;
     }
-    logTarget->Lines().Add(ProgressLogLine(RegionalTimeStamp(), text, kind));
+    logTarget->Lines().Add(tavo::ProgressLogLine(RegionalTimeStamp(), text, kind));
 }
 
 void SetProgressLogTarget(vcl::TMemo *memo) { logTarget = memo; }

@@ -6,6 +6,8 @@
 #include "outfitter/post_install_step2.h"
 #include "outfitter/post_install_step3.h"
 #include "outfitter/post_install_step4.h"
+#include "tavo/local_server.h"
+#include "tavo/settings_profile.h"
 
 namespace outfitter {
 
@@ -62,24 +64,25 @@ void WriteSettingsProfile(IDatabase *database, const WizardSettings &settings)
     if (database == nullptr) {
         throw EOutfitterError("No target database selected. The settings cannot be written.");
     }
-    OwnedBstr profileName("Tavo Nastavitve");
+    OwnedBstr profileName(tavo::kSettingsProfile);
     ComRef<IDocument> document;
     CheckCom(database->GetProfileDocument(profileName.Get(), nullptr, document.Receive()),
              "Opening the profile document");
     if (!document) {
-        throw EOutfitterError("The profile document 'Tavo Nastavitve' could not be opened.");
+        throw EOutfitterError(std::string("The profile document '") + tavo::kSettingsProfile +
+                              "' could not be opened.");
     }
     IDocument &profile = *document.Get();
-    ReplaceText(profile, "MSSInfoServer", ServerForNotes(settings.dbServer));
-    ReplaceText(profile, "MSSInfoDatabase", settings.dbFileName);
-    ReplaceText(profile, "MSSInfoserverHost", settings.serverAddress);
-    ReplaceText(profile, "TavoLang", std::to_string(settings.language));
-    ReplaceTextList(profile, "TavoDescs", settings.descriptions);
-    ReplaceText(profile, "OCRServer", std::to_string(settings.ocrEnabled));
-    ReplaceText(profile, "OCRServerName", settings.ocrIdentity);
-    ReplaceText(profile, "OCRServerMode", std::to_string(settings.ocrMode));
-    ReplaceText(profile, "RDActive", std::to_string(settings.rdEnabled));
-    ReplaceText(profile, "RDName", settings.rdMailInDb);
+    ReplaceText(profile, tavo::kInfoServerItem, tavo::ServerForNotes(settings.dbServer));
+    ReplaceText(profile, tavo::kInfoDatabaseItem, settings.dbFileName);
+    ReplaceText(profile, tavo::kInfoServerHostItem, settings.serverAddress);
+    ReplaceText(profile, tavo::kLanguageItem, std::to_string(settings.language));
+    ReplaceTextList(profile, tavo::kDescriptionsItem, settings.descriptions);
+    ReplaceText(profile, tavo::kOcrServerItem, std::to_string(settings.ocrEnabled));
+    ReplaceText(profile, tavo::kOcrServerNameItem, settings.ocrIdentity);
+    ReplaceText(profile, tavo::kOcrServerModeItem, std::to_string(settings.ocrMode));
+    ReplaceText(profile, tavo::kRdActiveItem, std::to_string(settings.rdEnabled));
+    ReplaceText(profile, tavo::kRdNameItem, settings.rdMailInDb);
     VARIANT_BOOL saved = VARIANT_FALSE;
     CheckCom(profile.Save(TRUE, FALSE, TRUE, &saved), "Saving the profile document");
 }

@@ -1,5 +1,5 @@
-// The texts the program builds from values: ACL level names, shortened labels, note IDs, the
-// "Local" rule and a form's line in the form choice.
+// The texts the program builds from values: ACL level names, shortened labels, replica IDs and
+// a form's line in the form choice.
 #include <gtest/gtest.h>
 
 #include "outfitter/form_list.h"
@@ -52,32 +52,6 @@ TEST(GlobalsTest, ShortenTextKeepsHeadAndTailAroundAnEllipsis)
     const std::string shortened = ShortenText(fortyOne, 40);
     EXPECT_EQ(shortened.size(), 40u);
     EXPECT_EQ(shortened.substr(18, 3), "...") << "positions 19 to 21, counted from 1";
-}
-
-TEST(GlobalsTest, NoteIdsAreShownAsEightHexDigits)
-{
-    EXPECT_EQ(NoteIdText(258), "NT00000102");
-    EXPECT_EQ(NoteIdText(266), "NT0000010A");
-    EXPECT_EQ(NoteIdText(0), "NT00000000");
-    EXPECT_EQ(NoteIdText(-2147483647 - 1), "NT80000000") << "the unsigned ID's bits";
-}
-
-TEST(GlobalsTest, LocalInAnyLetterCaseIsTheEmptyServerName)
-{
-    const struct {
-        const char *server;
-        const char *forNotes;
-    } cases[] = {
-        {"Local", ""},
-        {"LOCAL", ""},
-        {"local", ""},
-        {"Locale", "Locale"},
-        {"CN=Hub/O=Acme", "CN=Hub/O=Acme"},
-        {"", ""},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(ServerForNotes(c.server), c.forNotes) << c.server;
-    }
 }
 
 TEST(GlobalsTest, ReplicaIdsAreSplitAfterTheEighthDigit)

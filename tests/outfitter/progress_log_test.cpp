@@ -1,5 +1,5 @@
-// The progress log: its line format, the user's regional date and time, and that it only
-// ever grows.
+// The progress log: the user's regional date and time on each line, and that it only ever
+// grows.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -12,25 +12,6 @@ using namespace outfitter;
 using namespace vcl;
 
 namespace {
-
-TEST(ProgressLogLineTest, PrefixFollowsTheKind)
-{
-    const struct {
-        const char *text;
-        int kind;
-        const char *line;
-    } cases[] = {
-        {"Ready", kLogInformation, "STAMP   INFO: Ready"},
-        {"Error loading", kLogError, "STAMP   ERROR: Error loading"},
-        {"DLL: OK.", 7, "STAMP   DLL: OK."},
-        {"", kLogInformation, "STAMP   INFO: "},
-        {nullptr, kLogError, "STAMP   ERROR: "},
-        {"x", -1, "STAMP   x"},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(ProgressLogLine("STAMP", c.text, c.kind), c.line) << c.kind;
-    }
-}
 
 class ProgressLogTest : public VclTest {};
 

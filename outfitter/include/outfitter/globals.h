@@ -1,10 +1,13 @@
 // Small helpers the program's windows share: naming an ACL level, shortening a text for a
-// label, the note-ID text users see and the "Local" server rule.
+// label. The note-ID text users see and the "Local" server rule are the contract's.
 #ifndef OUTFITTER_OUTFITTER_GLOBALS_H
 #define OUTFITTER_OUTFITTER_GLOBALS_H
 
 #include <cstdint>
 #include <string>
+
+#include "tavo/local_server.h"
+#include "tavo/note_id.h"
 
 namespace outfitter {
 
@@ -15,13 +18,9 @@ std::string AclLevelName(int level);
 // tail, `width` characters in all (for even widths).
 std::string ShortenText(const std::string &text, int width);
 
-// "NT" and the note ID as eight upper-case hexadecimal digits (266 gives NT0000010A).
-std::string NoteIdText(std::int32_t noteId);
-
-// The pickers name the user's own machine "Local" (any letter case); the Notes calls want the
-// empty server name for it.
-bool IsLocalServer(const std::string &serverName);
-std::string ServerForNotes(const std::string &serverName);
+using tavo::IsLocalServer;
+using tavo::NoteIdText;
+using tavo::ServerForNotes;
 
 }  // namespace outfitter
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tavo/log_line.h"
 #include "win/winapi.h"
 
 namespace vcl {
@@ -13,16 +14,13 @@ class TMemo;
 
 namespace outfitter {
 
-inline constexpr int kLogInformation = 0;
-inline constexpr int kLogError = 1;
+using tavo::kLogError;
+using tavo::kLogInformation;
 
-// DesignGraft's log callback too. Appends the line "<short date> <long time>   <prefix><text>"; the prefix is "INFO: " for
-// kind 0, "ERROR: " for kind 1 and nothing for any other kind. A null text counts as empty.
-// Without a log memo (before the main window exists, after it is gone) the line is dropped.
+// DesignGraft's log callback too. Appends tavo::ProgressLogLine for the user's short date and
+// long time. Without a log memo (before the main window exists, after it is gone) the line is
+// dropped.
 void WINAPI WriteProgressLog(LPCSTR text, int kind);
-
-// The line WriteProgressLog appends, for a given time stamp text.
-std::string ProgressLogLine(const std::string &timeStamp, const char *text, int kind);
 
 // The user's short date and long time of now, with a blank between.
 std::string RegionalTimeStamp();
