@@ -49,13 +49,8 @@ options:
     description: Targets outfitted side by side.
     type: int
     default: 1
-  cli:
-    description: The program, by name on the PATH or by path.
-    type: str
-    default: dboutfitter-cli
-  notes_ini:
-    description: The workstation file (NOTES_INI) of the host.
-    type: path
+extends_documentation_fragment:
+  - outfitter.dboutfitter.cli
 """
 
 EXAMPLES = r"""

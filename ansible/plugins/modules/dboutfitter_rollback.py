@@ -18,13 +18,8 @@ options:
   backup:
     description: One backup file.
     type: path
-  cli:
-    description: The program, by name on the PATH or by path.
-    type: str
-    default: dboutfitter-cli
-  notes_ini:
-    description: The workstation file (NOTES_INI) of the host.
-    type: path
+extends_documentation_fragment:
+  - outfitter.dboutfitter.cli
 """
 
 EXAMPLES = r"""

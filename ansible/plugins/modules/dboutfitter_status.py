@@ -20,13 +20,8 @@ options:
   backup_dir:
     description: Where the newest backup of each target is looked for.
     type: path
-  cli:
-    description: The program, by name on the PATH or by path.
-    type: str
-    default: dboutfitter-cli
-  notes_ini:
-    description: The workstation file (NOTES_INI) of the host.
-    type: path
+extends_documentation_fragment:
+  - outfitter.dboutfitter.cli
 """
 
 EXAMPLES = r"""
