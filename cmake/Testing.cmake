@@ -7,8 +7,9 @@ set(OUTFITTER_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
 set(OUTFITTER_TESTING_BIN_DIR ${OUTFITTER_BIN_DIR}/testing)
 file(MAKE_DIRECTORY ${OUTFITTER_TEST_HOME})
 
-# Every test process starts in a private home, so nothing depends on (or writes into) the
-# developer's own files. The variables go through `cmake -E env` in front of the test
+# Every test process starts in a private home and in the C locale (Western code page, US
+# formats; tests of other languages set their own), so nothing depends on (or writes into) the
+# developer's own files or language. The variables go through `cmake -E env` in front of the test
 # command: gtest_discover_tests would flatten an ENVIRONMENT list into one variable.
 set(OUTFITTER_TEST_ENVIRONMENT
   HOME=${OUTFITTER_TEST_HOME}
@@ -16,6 +17,7 @@ set(OUTFITTER_TEST_ENVIRONMENT
   QT_QPA_PLATFORM=offscreen
   NOTES_INI=${OUTFITTER_TEST_HOME}/no-notes.ini
   COM_REGISTRY=${OUTFITTER_TEST_HOME}/no-registry
+  LANG=C.UTF-8 LC_ALL= LC_CTYPE= LC_TIME= LC_COLLATE= LC_MESSAGES=
   LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp:print_suppressions=0)
 set(OUTFITTER_TEST_LAUNCHER ${CMAKE_COMMAND} -E env ${OUTFITTER_TEST_ENVIRONMENT})
 # Seconds a test may run before CTest stops it (a hang, not a slow test).
