@@ -153,9 +153,9 @@ TEST_F(DxlTest, ARawFormHoldingTheSubformOrUnchangedIsExportedAsRead)
         "\n</note>";
     Import(DatabaseDocument(source));
     admin::Database database = OpenDatabase();
-    const admin::Item *modelled =
-        database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, "Order")->id)
-            .FindItem("$Body");
+    const admin::Note form =
+        database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, "Order")->id);
+    const admin::Item *modelled = form.FindItem("$Body");
     ASSERT_NE(modelled, nullptr);
     EXPECT_EQ(modelled->richText.back(), admin::RichTextElement::Subform("Tavo Client"));
     EXPECT_NE(dxl::ExportDxlDocument(database, {"Order"}).find(source), std::string::npos);
