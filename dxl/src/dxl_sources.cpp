@@ -15,10 +15,10 @@ namespace {
 
 // A file of the folder (none: a file named on its own), read through its descriptor: a link
 // that leads out of the folder is refused even when it is swapped in after the listing.
-std::string ReadLimited(const fs::path &folder, const fs::path &file, std::size_t limit,
-                        const std::string &name)
+std::string ReadLimited(const notes::ConfinedFolder &folder, const std::string &file,
+                        std::size_t limit, const std::string &name)
 {
-    const notes::ConfinedRead read = notes::ReadConfinedFile(folder, file, limit);
+    const notes::ConfinedRead read = folder.Read(file, limit);
     using Outcome = notes::ConfinedRead::Outcome;
     switch (read.outcome) {
     case Outcome::Read: return read.bytes;
@@ -126,21 +126,36 @@ bool IsBlank(std::string_view text)
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-// A folder's files in path order. Links are listed as they are; ReadLimited refuses those
-// that lead out of the folder, so a project cannot make the import read what lies elsewhere.
-std::vector<fs::path> FolderFiles(const fs::path &folder)
+// Paths compared as sequences of names, as fs::path orders them: "/" ranks below every
+// character a name can hold.
+bool InPathOrder(const std::string &left, const std::string &right)
+{
+    return std::lexicographical_compare(
+        left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+            const auto rank = [](char c) {
+                return c == '/' ? 0 : static_cast<unsigned char>(c) + 1;
+            };
+            return rank(a) < rank(b);
+        });
+}
+
+// A folder's files in path order, relative to it. Links are listed as they are; ReadLimited
+// refuses those that lead out of the folder, so a project cannot make the import read what
+// lies elsewhere.
+std::vector<std::string> FolderFiles(const fs::path &folder)
 {
     std::error_code error;
     const fs::path root = fs::canonical(folder, error);
     if (error) throw Error(folder.string(), 0, "cannot be read: " + error.message());
-    std::vector<fs::path> files;
+    const std::size_t rootLength = root.native().size() + (root.native().ends_with('/') ? 0 : 1);
+    std::vector<std::string> files;
     fs::recursive_directory_iterator walk(root, error);
     if (error) throw Error(folder.string(), 0, "cannot be read: " + error.message());
     for (const fs::directory_entry &entry : walk) {
         if (entry.is_directory(error)) continue;
-        files.push_back(entry.path().lexically_relative(root));
+        files.push_back(entry.path().native().substr(rootLength));
     }
-    std::sort(files.begin(), files.end());
+    std::sort(files.begin(), files.end(), InPathOrder);
     return files;
 }
 
@@ -150,13 +165,12 @@ std::vector<fs::path> FolderFiles(const fs::path &folder)
 void ReadProject(const fs::path &folder, Sources &sources)
 {
     const XmlLimits limits;
-    const std::vector<fs::path> files = FolderFiles(folder);
-    std::set<std::string> paths;
-    for (const fs::path &file : files)
-        paths.insert(file.generic_string());
-    for (const fs::path &file : files) {
-        const std::string relative = file.generic_string();
-        const std::string name = (folder / file).string();
+    const notes::ConfinedFolder confined(folder);
+    const std::vector<std::string> files = FolderFiles(folder);
+    const std::set<std::string> paths(files.begin(), files.end());
+    std::string folderName = folder.string();
+    if (!folderName.ends_with('/')) folderName += '/';
+    for (const std::string &relative : files) {
         if (IsProjectHousekeeping(relative)) {
             sources.housekeeping.push_back(relative);
             continue;
@@ -167,11 +181,13 @@ void ReadProject(const fs::path &folder, Sources &sources)
             if (IsDxlElementFile(described)) sources.housekeeping.push_back(relative);
             continue;  // else read with its file
         }
-        const std::string bytes = ReadLimited(folder, folder / file, limits.maxBytes, name);
+        const std::string name = folderName + relative;
+        const std::string bytes = ReadLimited(confined, name, limits.maxBytes, name);
         if (paths.contains(relative + ".metadata") && !IsDxlElementFile(relative)) {
-            const std::string metadata = ReadLimited(folder, folder / (relative + ".metadata"),
-                                                     limits.maxBytes, name + ".metadata");
-            ReadPaired(metadata, name + ".metadata", bytes, relative, sources.elements);
+            const std::string metadataName = name + ".metadata";
+            const std::string metadata =
+                ReadLimited(confined, metadataName, limits.maxBytes, metadataName);
+            ReadPaired(metadata, metadataName, bytes, relative, sources.elements);
         } else if (IsVerbatimDesignFile(relative) ||
                    (IsDatabaseScriptFile(relative) && IsBlank(bytes))) {
             AddVerbatim(name, relative, bytes, sources.elements);
@@ -228,7 +244,8 @@ Sources ReadSources(const fs::path &source)
         if (!fs::is_regular_file(source, error))
             throw Error(source.string(), 0, "cannot be read: no such file");
         const std::string name = source.string();
-        ReadDxl(ReadLimited({}, source, XmlLimits().maxBytes, name), name, {}, sources.elements);
+        ReadDxl(ReadLimited(notes::ConfinedFolder({}), name, XmlLimits().maxBytes, name), name, {},
+                sources.elements);
     }
     std::vector<IdentifiedElement> identified;
     identified.reserve(sources.elements.size());

@@ -139,7 +139,7 @@ TEST_F(ConfinedFileTest, ALinkSwappedInWhileTheFileIsOpenedIsRefused)
              fs::remove(p / "sub" / "b.form");
              fs::create_symlink(o / "folder" / "b.form", p / "sub" / "b.form");
          },
-         Outcome::Unreadable},
+         Outcome::LeavesFolder},
     };
     for (const auto &c : cases) {
         fs::remove_all(project_ / "sub");

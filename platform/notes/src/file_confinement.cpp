@@ -13,10 +13,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "fault_points.h"
 #include "impl.h"
@@ -42,16 +45,30 @@ struct ConfinedOpening {
 };
 thread_local ConfinedOpening *opening = nullptr;
 
-bool Inside(const fs::path &real, const fs::path &realRoot)
+// Both paths are resolved (no links, no "." or ".." parts, no doubled separators), so lying
+// strictly below the root is a question of the leading characters.
+bool Inside(std::string_view real, std::string_view realRoot)
 {
-    const fs::path rel = real.lexically_relative(realRoot);
-    return !rel.empty() && *rel.begin() != ".." && rel != ".";
+    if (realRoot == "/") return real.size() > 1 && real.front() == '/';
+    return real.size() > realRoot.size() + 1 && real.starts_with(realRoot) &&
+           real[realRoot.size()] == '/';
 }
 
-// What the kernel actually opened as fd, whatever the links said a moment ago.
-fs::path OpenedPath(int fd, std::error_code &ec)
+// What the kernel actually opened as fd, whatever the links said a moment ago. Read into a
+// buffer as text: it is only compared, and a project reads it for every file.
+std::string OpenedPath(int fd, std::error_code &ec)
 {
-    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link, target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
+        ec.assign(length < 0 ? errno : ENAMETOOLONG, std::generic_category());
+        return {};
+    }
+    ec.clear();
+    target.resize(static_cast<std::size_t>(length));
+    return target;
 }
 
 bool IsConfined(const char *path) { return opening && std::strcmp(path, opening->path) == 0; }
@@ -68,8 +85,8 @@ int OpenChecked(const char *path, int flags, int mode)
     }
     opening->opened = true;
     std::error_code ec;
-    const fs::path opened = OpenedPath(fd, ec);
-    if (!ec && Inside(opened, opening->realRoot)) return fd;
+    const std::string opened = OpenedPath(fd, ec);
+    if (!ec && Inside(opened, opening->realRoot.native())) return fd;
     ::close(fd);
     opening->refused = true;
     errno = EACCES;
@@ -115,7 +132,7 @@ int OpenHandle(const fs::path &file, int flags, const fs::path &root, sqlite3 **
     if (ec) Throw(LNERR_SERVER_UNAVAILABLE);
     const fs::path real = fs::canonical(file, ec);
     if (ec) Throw(LNERR_FILE_NOT_FOUND);
-    if (!Inside(real, realRoot)) Throw(LNERR_PATH_OUTSIDE_ROOT);
+    if (!Inside(real.native(), realRoot.native())) Throw(LNERR_PATH_OUTSIDE_ROOT);
     faults::WhileOpening(notes::testing::OpeningStep::Checked);
     // The resolved path holds no link; one that appears before SQLite opens it is refused.
     ConfinedOpening current{real.c_str(), realRoot};
@@ -169,35 +186,48 @@ private:
 
 }  // namespace
 
-ConfinedRead ReadConfinedFile(const fs::path &folder, const fs::path &file, std::size_t limit)
+ConfinedFolder::ConfinedFolder(const fs::path &folder) : confined_(!folder.empty())
+{
+    if (!confined_) return;
+    std::error_code ec;
+    realFolder_ = fs::canonical(folder, ec).native();
+    if (ec) folderError_ = ec.value() != 0 ? ec.value() : EIO;
+}
+
+ConfinedRead ConfinedFolder::Read(const fs::path &file, std::size_t limit) const
 {
     using Outcome = ConfinedRead::Outcome;
-    std::error_code ec;
-    const fs::path real = fs::canonical(file, ec);
-    if (ec)
-        return Refused(ec == std::errc::no_such_file_or_directory ? Outcome::Missing
-                                                                  : Outcome::Unreadable,
-                       ec.value());
-    fs::path realFolder;
-    if (!folder.empty()) {
-        realFolder = fs::canonical(folder, ec);
-        if (ec) return Refused(Outcome::Unreadable, ec.value());
-        if (!lnimpl::Inside(real, realFolder)) return LeadsOutTo(real);
-    }
+    if (folderError_ != 0) return Refused(Outcome::Unreadable, folderError_);
     lnimpl::faults::WhileOpening(testing::OpeningStep::Checked);
-    // Opened by the resolved name: O_NOFOLLOW refuses a link swapped in since, and O_NONBLOCK
-    // keeps a pipe swapped in from blocking the open.
+    // Opened as named: the folders on the way may be links (where the kernel went is checked
+    // on the descriptor below), the file itself may not. O_NONBLOCK keeps a pipe from blocking
+    // the open.
     lnimpl::faults::WhileOpening(testing::OpeningStep::Descriptor);
-    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return Refused(Outcome::Unreadable, errno);
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(file.c_str(), kFlags);
+    if (fd < 0 && errno == ELOOP) {
+        // The file is a link: followed by its resolved name, which must lie inside, and opened
+        // without following links, so a link swapped in since is refused.
+        std::error_code ec;
+        const fs::path real = fs::canonical(file, ec);
+        if (ec)
+            return Refused(ec == std::errc::no_such_file_or_directory ? Outcome::Missing
+                                                                      : Outcome::Unreadable,
+                           ec.value());
+        if (confined_ && !lnimpl::Inside(real.native(), realFolder_)) return LeadsOutTo(real);
+        fd = ::open(real.c_str(), kFlags);
+    }
+    if (fd < 0) return Refused(errno == ENOENT ? Outcome::Missing : Outcome::Unreadable, errno);
     const Descriptor descriptor(fd);
     struct stat status {};
     if (::fstat(fd, &status) != 0) return Refused(Outcome::Unreadable, errno);
     if (!S_ISREG(status.st_mode)) return Refused(Outcome::NotRegularFile);
-    if (!folder.empty()) {
-        // A folder on the way may have become a link since the path was resolved.
-        const fs::path opened = lnimpl::OpenedPath(fd, ec);
-        if (ec || !lnimpl::Inside(opened, realFolder)) return LeadsOutTo(ec ? real : opened);
+    if (confined_) {
+        // What the kernel opened, whatever the links on the way said.
+        std::error_code ec;
+        const std::string opened = lnimpl::OpenedPath(fd, ec);
+        if (ec) return Refused(Outcome::Unreadable, ec.value());
+        if (!lnimpl::Inside(opened, realFolder_)) return LeadsOutTo(opened);
     }
     if (static_cast<std::uintmax_t>(status.st_size) > limit) return Refused(Outcome::TooLarge);
 
@@ -213,6 +243,11 @@ ConfinedRead ReadConfinedFile(const fs::path &folder, const fs::path &file, std:
     }
     if (read.bytes.size() > limit) return Refused(Outcome::TooLarge);
     return read;
+}
+
+ConfinedRead ReadConfinedFile(const fs::path &folder, const fs::path &file, std::size_t limit)
+{
+    return ConfinedFolder(folder).Read(file, limit);
 }
 
 }  // namespace notes

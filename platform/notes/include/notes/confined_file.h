@@ -28,10 +28,26 @@ struct ConfinedRead {
     int error = 0;                  // Unreadable
 };
 
-// The content of `file`, which must lie inside `folder` once links are resolved (an empty
-// folder: the file as named, wherever it lies). Links inside the folder are followed. At most
-// limit + 1 bytes are read, whatever size the file claims or takes on while it is read, so a
-// file that grows or a device that never ends costs no more than the largest file allowed.
+// A folder whose files are read confined to it (an empty folder: files as named, wherever they
+// lie). The folder is resolved once, so reading a whole project costs one resolution, and each
+// file is then checked by what its descriptor holds.
+class NOTES_EXPORT ConfinedFolder {
+public:
+    explicit ConfinedFolder(const std::filesystem::path &folder);
+
+    // The content of `file`, which must lie inside the folder once links are resolved. Links
+    // inside the folder are followed. At most limit + 1 bytes are read, whatever size the file
+    // claims or takes on while it is read, so a file that grows or a device that never ends
+    // costs no more than the largest file allowed.
+    ConfinedRead Read(const std::filesystem::path &file, std::size_t limit) const;
+
+private:
+    bool confined_;
+    std::string realFolder_;  // the folder with its links resolved
+    int folderError_ = 0;     // why the folder could not be resolved
+};
+
+// One file of `folder`, read as ConfinedFolder(folder).Read(file, limit).
 NOTES_EXPORT ConfinedRead ReadConfinedFile(const std::filesystem::path &folder,
                                            const std::filesystem::path &file, std::size_t limit);
 
