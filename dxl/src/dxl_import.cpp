@@ -128,10 +128,14 @@ std::optional<NOTEID> ExistingNote(admin::Database &database, KeptByName &kept,
     return byName;
 }
 
+// created: the import made the database, so it holds only the import's own notes, none of
+// which another element replaces (names and UNIDs repeated in one import are refused before):
+// there is nothing to look up.
 ImportedNote StoreNote(admin::Database &database, KeptByName &kept, std::set<NOTEID> &made,
-                       const SourceElement &element)
+                       const SourceElement &element, bool created)
 {
-    const std::optional<NOTEID> existing = ExistingNote(database, kept, made, element);
+    const std::optional<NOTEID> existing =
+        created ? std::nullopt : ExistingNote(database, kept, made, element);
     admin::Note note = existing ? database.OpenNote(*existing)
                        : element.content
                            ? database.NewNote(element.content->noteClass, element.content->flags)
@@ -207,7 +211,7 @@ std::vector<ImportedNote> Store(admin::Database &database, std::vector<SourceEle
         imported.push_back(element.content &&
                                    element.content->kind == admin::NoteKind::DatabaseScript
                                ? StoreDatabaseScript(database, element)
-                               : StoreNote(database, kept, made, element));
+                               : StoreNote(database, kept, made, element, created));
     }
     unitOfWork.Commit();
     return imported;
