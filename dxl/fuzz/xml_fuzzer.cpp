@@ -1,9 +1,12 @@
 // The XML reader on arbitrary bytes: it either refuses them with an Error or gives a tree
 // that the writer turns into XML the reader takes again, to the same tree. Each element is
-// then read as a DXL element, which may refuse it with an Error and nothing else.
+// then read as a DXL element, which may refuse it with an Error and nothing else. Written
+// against its source, an element comes out as its source bytes when unchanged, and as XML the
+// reader takes when patched.
 #include "dxl/xml.h"
 
 #include "note_content.h"
+#include "source_splice.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,8 +27,9 @@ bool SameTree(const dxl::XmlNode &first, const dxl::XmlNode &second)
 }
 
 // Reads the element as DXL, then patches it as if every item it has a model for had gone
-// from its note: the result must still be XML the reader takes.
-void ReadElement(const dxl::XmlNode &element)
+// from its note: the result must still be XML the reader takes, written anew or against the
+// source.
+void ReadElement(const dxl::XmlNode &element, std::string_view source)
 {
     std::optional<dxl::detail::NoteContent> content;
     try {
@@ -37,6 +41,7 @@ void ReadElement(const dxl::XmlNode &element)
     dxl::XmlNode patched = element;
     dxl::detail::PatchElement(patched, *content, {});
     dxl::ParseXml(dxl::WriteXml(patched), "patched", {1u << 22, 64});
+    dxl::ParseXml(dxl::detail::SpliceElement(patched, element, source), "spliced", {1u << 22, 64});
 }
 
 }  // namespace
@@ -53,9 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string written = dxl::WriteXml(document.root);
     const dxl::XmlDocument again = dxl::ParseXml(written, "rewritten", {1u << 22, 64});
     if (!SameTree(document.root, again.root)) std::abort();
-    ReadElement(document.root);
-    for (const dxl::XmlNode &child : document.root.children) {
-        if (!child.isText) ReadElement(child);
+    const dxl::XmlNode &root = document.root;
+    if (dxl::detail::SpliceElement(root, root, source) !=
+        source.substr(root.begin, root.end - root.begin))
+        std::abort();
+    ReadElement(root, source);
+    for (const dxl::XmlNode &child : root.children) {
+        if (!child.isText) ReadElement(child, source);
     }
     return 0;
 }
