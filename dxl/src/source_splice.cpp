@@ -279,7 +279,8 @@ private:
 
     // Elements on lines of their own: each owns the blanks before it. A removed element takes
     // its blanks along; a new one gets those of its neighbours; the blanks before the next
-    // anchor (or the end tag) stay.
+    // anchor (or the end tag) stay. New elements between two kept ones go after what follows
+    // the first on its line (a comment), which stays there.
     void LinedRun(std::string &out, Nodes now, Nodes was, std::size_t begin, std::size_t end,
                   const Layout &layout) const
     {
@@ -292,6 +293,14 @@ private:
             return source_.substr(from, removed[index]->begin - from);
         };
         const std::string_view separator = Separator(layout, begin);
+        // Where the elements go in the blanks and comments between the anchors.
+        std::size_t at = removed.empty() ? begin : removed.back()->end;
+        if (removed.empty()) {
+            const std::size_t lineBreak = source_.substr(begin, end - begin).find('\n');
+            at = lineBreak == std::string_view::npos ? end : begin + lineBreak;
+            if (at > begin && source_[at - 1] == '\r') --at;
+            Copy(out, begin, at);
+        }
         std::size_t index = 0;
         for (const XmlNode &node : now) {
             if (node.isText) continue;
@@ -302,8 +311,7 @@ private:
             Element(out, node, counterpart);
             ++index;
         }
-        const std::size_t tail = removed.empty() ? begin : removed.back()->end;
-        Copy(out, tail, end);
+        Copy(out, at, end);
     }
 
     // The blanks that put a new element on a line of its own: those before the last original

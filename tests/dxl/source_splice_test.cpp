@@ -95,6 +95,12 @@ const std::string kAgent = "<agent name='Archive'>\n"
                            "Print \"&lt;x&gt;\"</lotusscript></code>\n"
                            "</agent>";
 
+// Blanks where XML allows them: around '=', before '>' and '/>', inside end tags.
+const std::string kOddBlanks = "<note class = 'form' >\n"
+                               "\t<item name =\"A\"\t><text>a</text ></item >\n"
+                               "\t<item name=\"B\" /><!-- none -->\n"
+                               "</note >";
+
 struct SpliceCase {
     const char *name;
     const std::string &source;
@@ -204,6 +210,26 @@ TEST(SourceSpliceTest, OnlyTheLinesAChangeTouchesDifferFromTheSource)
              At(form, {4, 0, 0}).children.push_back(Element("run", {}, "x"));
          },
          {{"<pardef id=\"1\"/>"}, {"<pardef id=\"1\"><run>x</run></pardef>"}}},
+        {"a value changed between odd blanks",
+         kOddBlanks,
+         [](XmlNode &note) { SetValue(At(note, {0}), "b"); },
+         {{"\t<item name =\"A\"\t><text>a</text ></item >"},
+          {"\t<item name =\"A\"\t><text>b</text ></item >"}}},
+        {"an attribute changed between odd blanks",
+         kOddBlanks,
+         [](XmlNode &note) { note.SetAttribute("class", "subform"); },
+         {{"<note class = 'form' >"}, {"<note class = 'subform' >"}}},
+        {"an empty element with a blank before its end gains content",
+         kOddBlanks,
+         [](XmlNode &note) { At(note, {1}).children.push_back(Element("text", {}, "c")); },
+         {{"\t<item name=\"B\" /><!-- none -->"},
+          {"\t<item name=\"B\" ><text>c</text></item><!-- none -->"}}},
+        {"an element appended after a comment, indented as its neighbours",
+         kOddBlanks,
+         [](XmlNode &note) {
+             note.children.push_back(Element("item", {{"name", "C"}}));
+         },
+         {{}, {"\t<item name='C'/>"}}},
         {"unchanged", kForm, [](XmlNode &) {}, {}},
     };
     for (const SpliceCase &c : cases) {
