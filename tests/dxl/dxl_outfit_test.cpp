@@ -228,6 +228,29 @@ std::vector<OutfitRow> Rows()
                         FormEndsWithClientSubform(outfitted.database, "Quote");
                         RecordsEndWithClientSubform(outfitted.exported);
                     }});
+
+    // A form element as a project file, its body's end tags on a line of their own: the
+    // client subform is one added line, indented as the paragraphs before it.
+    const std::string contract =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<form xmlns=\"http://www.lotus.com/dxl\" name=\"Contract\"\n"
+        "      publicaccess=\"false\">\n"
+        "  <body>\n"
+        "    <richtext>\n"
+        "      <par>Terms &amp; conditions</par>\n"
+        "      <par><field type=\"datetime\" kind=\"editable\" name=\"Signed\"/></par>\n"
+        "    </richtext>\n"
+        "  </body>\n"
+        "</form>\n";
+    rows.push_back({"project-form-element",
+                    {{"Forms/Contract.form", contract}},
+                    "Contract",
+                    "Forms/Contract.form",
+                    {},
+                    {{}, {"      <subformref name='Tavo Client'/>"}},
+                    [](const Outfitted &outfitted) {
+                        FormEndsWithClientSubform(outfitted.database, "Contract");
+                    }});
     return rows;
 }
 
