@@ -2,7 +2,7 @@
 // that the writer turns into XML the reader takes again, to the same tree. Each element is
 // then read as a DXL element, which may refuse it with an Error and nothing else. Written
 // against its source, an element comes out as its source bytes when unchanged, and as XML the
-// reader takes when patched.
+// reader takes, to the patched tree, when patched.
 #include "dxl/xml.h"
 
 #include "note_content.h"
@@ -26,9 +26,32 @@ bool SameTree(const dxl::XmlNode &first, const dxl::XmlNode &second)
     return true;
 }
 
+// The tree as XML compares it: adjacent texts joined, CDATA or not alike, and line-breaking
+// blanks between elements (the layout a spliced element takes from its source) left out.
+bool IsLayout(const dxl::XmlNode &node)
+{
+    return node.isText && node.text.find('\n') != std::string::npos &&
+           node.text.find_first_not_of(" \t\n") == std::string::npos;
+}
+
+dxl::XmlNode Canonical(const dxl::XmlNode &node)
+{
+    dxl::XmlNode canonical = node;
+    canonical.children.clear();
+    canonical.cdata = false;
+    for (const dxl::XmlNode &child : node.children) {
+        if (child.isText && !canonical.children.empty() && canonical.children.back().isText)
+            canonical.children.back().text += child.text;
+        else
+            canonical.children.push_back(Canonical(child));
+    }
+    std::erase_if(canonical.children, IsLayout);
+    return canonical;
+}
+
 // Reads the element as DXL, then patches it as if every item it has a model for had gone
 // from its note: the result must still be XML the reader takes, written anew or against the
-// source.
+// source, and the same XML either way.
 void ReadElement(const dxl::XmlNode &element, std::string_view source)
 {
     std::optional<dxl::detail::NoteContent> content;
@@ -41,7 +64,9 @@ void ReadElement(const dxl::XmlNode &element, std::string_view source)
     dxl::XmlNode patched = element;
     dxl::detail::PatchElement(patched, *content, {});
     dxl::ParseXml(dxl::WriteXml(patched), "patched", {1u << 22, 64});
-    dxl::ParseXml(dxl::detail::SpliceElement(patched, element, source), "spliced", {1u << 22, 64});
+    const dxl::XmlDocument spliced = dxl::ParseXml(
+        dxl::detail::SpliceElement(patched, element, source), "spliced", {1u << 22, 64});
+    if (!SameTree(Canonical(spliced.root), Canonical(patched))) std::abort();
 }
 
 }  // namespace
