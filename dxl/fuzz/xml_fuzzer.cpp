@@ -69,6 +69,23 @@ void ReadElement(const dxl::XmlNode &element, std::string_view source)
     if (!SameTree(Canonical(spliced.root), Canonical(patched))) std::abort();
 }
 
+// Elements added as the patcher adds them (at the end, before the first element, inside a
+// child) and an attribute changed: written against the source, the same XML as the tree.
+void AddElements(const dxl::XmlNode &root, std::string_view source)
+{
+    dxl::XmlNode patched = root;
+    patched.children.push_back(dxl::XmlNode::Element("added"));
+    for (dxl::XmlNode &child : patched.children) {
+        if (child.isText) continue;
+        child.children.insert(child.children.begin(), dxl::XmlNode::Element("first"));
+        child.SetAttribute("changed", "a'\"<b>");
+        break;
+    }
+    const dxl::XmlDocument spliced =
+        dxl::ParseXml(dxl::detail::SpliceElement(patched, root, source), "spliced", {1u << 22, 64});
+    if (!SameTree(Canonical(spliced.root), Canonical(patched))) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -87,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (dxl::detail::SpliceElement(root, root, source) !=
         source.substr(root.begin, root.end - root.begin))
         std::abort();
+    AddElements(root, source);
     ReadElement(root, source);
     for (const dxl::XmlNode &child : root.children) {
         if (!child.isText) ReadElement(child, source);
