@@ -8,6 +8,7 @@
 #include "note_content.h"
 #include "project_writer.h"
 #include "raw_form_body.h"
+#include "source_splice.h"
 #include "tavo/note_id.h"
 
 #include <algorithm>
@@ -137,9 +138,11 @@ std::optional<ExportedNote> ExportElement(const admin::Database &database, NOTEI
         exported.asRead = !appended;
         return exported;
     }
+    // The changed element is written against its kept text, so only the change shows in a diff.
+    const XmlNode original = element;
     if (itemsChanged) detail::PatchElement(element, *stored, current);
     if (unidChanged) element.Child("noteinfo")->SetAttribute("unid", exported.summary.unid);
-    exported.xml = WriteXml(element);
+    exported.xml = detail::SpliceElement(element, original, appended ? *appended : text);
     return exported;
 }
 

@@ -89,6 +89,15 @@ void AppendEscaped(std::string &out, std::string_view text, bool attribute)
 
 }  // namespace
 
+void AppendXmlAttribute(std::string &out, const XmlAttribute &attribute)
+{
+    out += ' ';
+    out += attribute.name;
+    out += "='";
+    AppendEscaped(out, attribute.value, true);
+    out += '\'';
+}
+
 void AppendXml(std::string &out, const XmlNode &node)
 {
     if (node.isText) {
@@ -106,13 +115,8 @@ void AppendXml(std::string &out, const XmlNode &node)
     }
     out += '<';
     out += node.name;
-    for (const XmlAttribute &attribute : node.attributes) {
-        out += ' ';
-        out += attribute.name;
-        out += "='";
-        AppendEscaped(out, attribute.value, true);
-        out += '\'';
-    }
+    for (const XmlAttribute &attribute : node.attributes)
+        AppendXmlAttribute(out, attribute);
     if (node.children.empty()) {
         out += "/>";
         return;

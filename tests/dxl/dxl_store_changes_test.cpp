@@ -26,7 +26,7 @@ struct ChangeCase {
     const char *name;
     std::function<void(admin::Database &)> change;
     std::string from;  // in orders.dxl
-    std::string to;    // what the export has instead
+    std::string to;    // what the export has instead, byte for byte
 };
 
 TEST_F(DxlTest, ChangesInTheStoreReachTheExportAndNothingElseMoves)
@@ -41,7 +41,7 @@ TEST_F(DxlTest, ChangesInTheStoreReachTheExportAndNothingElseMoves)
              });
          },
          "name='Shade'/></par>\n</richtext>",
-         "name='Shade'/></par>\n<subformref name='Tavo Client'/></richtext>"},
+         "name='Shade'/></par>\n<subformref name='Tavo Client'/>\n</richtext>"},
         {"a body changed before its end is written anew",
          [](admin::Database &database) {
              ChangeNote(database, admin::NoteKind::Form, "Invoice", [](admin::Note &form) {
@@ -65,7 +65,7 @@ TEST_F(DxlTest, ChangesInTheStoreReachTheExportAndNothingElseMoves)
                         [](admin::Note &form) { form.RemoveItem("Limits"); });
          },
          "<item name='Limits'><numberlist><number>1</number><number>2.5</number></numberlist>"
-         "</item>",
+         "</item>\n",
          ""},
         {"items added, a time among them",
          [](admin::Database &database) {
@@ -75,8 +75,8 @@ TEST_F(DxlTest, ChangesInTheStoreReachTheExportAndNothingElseMoves)
              });
          },
          "<form name='Invoice' publicaccess='false'>",
-         "<form name='Invoice' publicaccess='false'><item name='Copies'><number>2</number></item>"
-         "<item name='Stamp'><datetime>20261130T120000,50+00</datetime></item>"},
+         "<form name='Invoice' publicaccess='false'>\n<item name='Copies'><number>2</number></item>"
+         "\n<item name='Stamp'><datetime>20261130T120000,50+00</datetime></item>"},
         {"a new name and aliases",
          [](admin::Database &database) {
              ChangeNote(database, admin::NoteKind::Subform, "Footer", [](admin::Note &subform) {
@@ -103,7 +103,7 @@ TEST_F(DxlTest, ChangesInTheStoreReachTheExportAndNothingElseMoves)
          OrdersDxl().substr(OrdersDxl().find("<![CDATA[Option Public"),
                             OrdersDxl().find("End Function]]>") + 15 -
                                 OrdersDxl().find("<![CDATA[Option Public")),
-         "Option Declare"},
+         "<![CDATA[Option Declare]]>"},
     };
     for (const ChangeCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +117,14 @@ TEST_F(DxlTest, ChangesInTheStoreReachTheExportAndNothingElseMoves)
         const std::size_t at = expected.find(c.from);
         ASSERT_NE(at, std::string::npos);
         expected.replace(at, c.from.size(), c.to);
-        EXPECT_TRUE(SameXml(expected, dxl::ExportDxlDocument(database, {})));
+        const std::string exported = dxl::ExportDxlDocument(database, {});
+        EXPECT_TRUE(SameXml(expected, exported));
+        // Byte for byte: each element as read, the changed one with only the change.
+        for (const dxl::XmlNode &element : dxl::ParseXml(expected, "expected").root.children) {
+            if (element.isText) continue;
+            const std::string text = expected.substr(element.begin, element.end - element.begin);
+            EXPECT_NE(exported.find(text), std::string::npos) << text << "\nin\n" << exported;
+        }
     }
 }
 

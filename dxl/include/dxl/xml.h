@@ -80,5 +80,7 @@ XmlDocument ParseXml(std::string_view source, const std::string &file,
 // The element as XML (attributes in apostrophes, as Domino writes them).
 std::string WriteXml(const XmlNode &node);
 void AppendXml(std::string &out, const XmlNode &node);
+// One attribute as AppendXml writes it in a start tag: " name='value'".
+void AppendXmlAttribute(std::string &out, const XmlAttribute &attribute);
 
 }  // namespace dxl
