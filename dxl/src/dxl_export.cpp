@@ -6,6 +6,7 @@
 #include "item_values.h"
 #include "kept_notes.h"
 #include "note_content.h"
+#include "note_identity.h"
 #include "project_writer.h"
 #include "raw_form_body.h"
 #include "source_splice.h"
@@ -107,10 +108,13 @@ std::optional<ExportedNote> ExportElement(const admin::Database &database, NOTEI
     exported.tag = element.name;
     exported.databaseHeader =
         exported.summary.noteClass == detail::kKeptNoteClass && element.name == "database";
-    if (exported.summary.noteClass != detail::kKeptNoteClass)
+    if (exported.summary.noteClass != detail::kKeptNoteClass) {
         exported.name = admin::DecodeTitle(exported.summary.title).name;
-    else if (const std::string *name = element.Attribute("name"))
-        exported.name = admin::DecodeTitle(*name).name;
+    } else {
+        detail::KeptDesign design = detail::KeptDesignOf(element);
+        exported.name = std::move(design.name);
+        exported.designTag = std::move(design.tag);
+    }
     // A note that replaced another by name kept that note's UNID; its element says so.
     const std::string kept = detail::NoteinfoUnid(element);
     const bool unidChanged = !kept.empty() && kept != exported.summary.unid;

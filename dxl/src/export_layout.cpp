@@ -73,8 +73,9 @@ std::optional<std::pair<std::string_view, std::string_view>> FolderOf(const Expo
     for (const KindFolder &entry : kKindFolders) {
         if (entry.kind == kind) return std::pair(entry.folder, entry.extension);
     }
+    const std::string &tag = note.designTag.empty() ? note.tag : note.designTag;
     for (const TagFolder &entry : kTagFolders) {
-        if (entry.tag == note.tag) return std::pair(entry.folder, entry.extension);
+        if (entry.tag == tag) return std::pair(entry.folder, entry.extension);
     }
     return std::nullopt;
 }

@@ -18,7 +18,9 @@ namespace dxl::detail {
 
 struct ExportedNote {
     notes::admin::NoteSummary summary;
-    std::string tag;   // the root element's name
+    std::string tag;  // the root element's name
+    // A kept element: what it is as Designer files it (a raw <note>'s kind, else its tag).
+    std::string designTag;
     std::string xml;   // the element
     std::string name;  // the design element's name (before any alias); empty for a document
     bool databaseHeader = false;

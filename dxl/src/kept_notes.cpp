@@ -1,5 +1,7 @@
 #include "kept_notes.h"
 
+#include "dxl/dxl.h"
+
 #include "note_content.h"
 #include "note_identity.h"
 #include "project_files.h"
@@ -13,6 +15,10 @@ namespace admin = notes::admin;
 
 std::string KeptNoteLabel(const XmlNode &element)
 {
+    if (element.name == "note") {
+        const KeptDesign design = KeptDesignOf(element);
+        return design.name.empty() ? design.tag : design.tag + " " + design.name;
+    }
     const std::string *name = element.Attribute("name");
     return name ? element.name + " " + *name : element.name;
 }
@@ -57,3 +63,30 @@ std::optional<NOTEID> KeptNotesByName::Find(const std::string &nameKey) const
 }
 
 }  // namespace dxl::detail
+
+namespace dxl {
+
+namespace admin = notes::admin;
+
+std::optional<KeptElement> DescribeKeptNote(const admin::Database &database, NOTEID id)
+{
+    const admin::Note note = database.OpenNote(id);
+    if (note.Summary().noteClass != detail::kKeptNoteClass) return std::nullopt;
+    const admin::Item *source = note.FindItem(detail::kSourceItem);
+    if (source && !source->texts.empty()) {
+        try {
+            detail::KeptDesign design =
+                detail::KeptDesignOf(ParseXml(source->texts.front(), database.FileName()).root);
+            return KeptElement{std::move(design.tag), std::move(design.name)};
+        } catch (const Error &) {
+            // A kept text that no longer reads is still a kept note; it names nothing.
+            return KeptElement{"note", {}};
+        }
+    }
+    if (std::optional<detail::FileRecord> file =
+            detail::ReadFileItem(note.FindItem(detail::kFileItem)))
+        return KeptElement{"file", std::move(file->path)};
+    return std::nullopt;
+}
+
+}  // namespace dxl

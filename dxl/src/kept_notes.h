@@ -18,7 +18,8 @@ namespace dxl::detail {
 // ever finds one.
 inline constexpr uint16_t kKeptNoteClass = 0x0020;
 
-// "view All Orders": the element's tag and name, as reports show a kept note.
+// "view All Orders": the element's tag and name, as reports show a kept note (a raw note:
+// the kind its class and $Flags make it, and its $TITLE).
 std::string KeptNoteLabel(const XmlNode &element);
 
 // The UNID an element's <noteinfo> gives, in capitals; empty when it gives none.

@@ -84,6 +84,42 @@ std::string KeptNameKey(const XmlNode &element)
     return trimmed.empty() ? std::string() : element.name + " " + Folded(trimmed);
 }
 
+namespace {
+
+// Raw notes of one class that are different elements by a letter of their $Flags.
+struct RawDesignType {
+    std::string_view noteClass;
+    char flag;  // 0: any note of the class no other row takes
+    std::string_view tag;
+};
+
+constexpr RawDesignType kRawDesignTypes[] = {
+    {"view", 'F', "folder"},       {"view", 'G', "navigator"},
+    {"view", '^', "sharedcolumn"}, {"view", 0, "view"},
+    {"form", 'W', "page"},         {"form", '#', "frameset"},
+    {"filter", 'm', "outline"},    {"sharedfield", 0, "sharedfield"},
+};
+
+}  // namespace
+
+KeptDesign KeptDesignOf(const XmlNode &element)
+{
+    if (element.name != "note") {
+        const std::string *name = element.Attribute("name");
+        return {element.name, name ? admin::DecodeTitle(*name).name : std::string()};
+    }
+    const std::string *attribute = element.Attribute("class");
+    const std::string noteClass = attribute ? *attribute : std::string();
+    const std::string name = admin::DecodeTitle(RawItemText(element, "$TITLE")).name;
+    const std::string flags = RawItemText(element, "$Flags");
+    for (const RawDesignType &type : kRawDesignTypes) {
+        if (type.noteClass == noteClass &&
+            (type.flag == 0 || flags.find(type.flag) != std::string::npos))
+            return {std::string(type.tag), name};
+    }
+    return {noteClass.empty() ? element.name : noteClass, name};
+}
+
 NoteIdentity IdentityOf(const XmlNode &element, const std::optional<NoteContent> &content)
 {
     NoteIdentity identity;

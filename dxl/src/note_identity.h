@@ -24,6 +24,15 @@ NoteIdentity IdentityOf(const XmlNode &element, const std::optional<NoteContent>
 // The name key of a kept element's text, as IdentityOf gives it.
 std::string KeptNameKey(const XmlNode &element);
 
+// What a kept element is as Designer files it: its tag, or for a raw <note> the tag of the
+// element its class and $Flags make it ("view", "folder", "page" ...; the class for others).
+// name: the element's design name (its name attribute, or a raw note's $TITLE).
+struct KeptDesign {
+    std::string tag;
+    std::string name;
+};
+KeptDesign KeptDesignOf(const XmlNode &element);
+
 struct IdentifiedElement {
     const NoteIdentity *identity;
     std::string file;

@@ -107,5 +107,35 @@ TEST_F(DxlTest, CharactersAFileNameCannotHoldAreEscapedAsDesignerEscapesThem)
                             fs::path("AppProperties/database.properties")));
 }
 
+// A raw note of a DXL file (not of a project) goes to the folder Designer files its kind in,
+// told from its class and $Flags; the notes a database holds once stay in its properties.
+TEST_F(DxlTest, RawNotesAreFiledByTheKindTheirClassAndFlagsMake)
+{
+    const auto raw = [](const std::string &noteClass, const std::string &title,
+                        const std::string &flags) {
+        std::string note =
+            "<note class='" + noteClass + "'><item name='$TITLE'><text>" + title + "</text></item>";
+        if (!flags.empty()) note += "<item name='$Flags'><text>" + flags + "</text></item>";
+        return note + "</note>";
+    };
+    Import(DatabaseDocument(
+        raw("view", "All|all", "") + raw("view", "Mine", "F") + raw("view", "Map", "G") +
+        raw("view", "Total", "^") + raw("form", "Start", "W") + raw("form", "Frame", "#") +
+        raw("filter", "Menu", "m") + raw("sharedfield", "Owner", "") + raw("icon", "", "")));
+    const std::vector<fs::path> files = dxl::ExportDxlFolder(OpenDatabase(), Data() / "out", {});
+    EXPECT_THAT(files,
+                ElementsAre(fs::path("Views/All.view"), fs::path("Folders/Mine.folder"),
+                            fs::path("SharedElements/Navigators/Map.navigator"),
+                            fs::path("SharedElements/Columns/Total.column"),
+                            fs::path("Pages/Start.page"), fs::path("Framesets/Frame.frameset"),
+                            fs::path("SharedElements/Outlines/Menu.outline"),
+                            fs::path("SharedElements/Fields/Owner.field"),
+                            fs::path("AppProperties/database.properties")));
+    EXPECT_THAT(test_support::ReadFile(Data() / "out" / "Folders/Mine.folder"),
+                HasSubstr("class='view'><item name='$TITLE'><text>Mine</text></item>"));
+    EXPECT_THAT(test_support::ReadFile(Data() / "out" / "AppProperties/database.properties"),
+                HasSubstr("<note class='icon'>"));
+}
+
 }  // namespace
 }  // namespace dxl_test

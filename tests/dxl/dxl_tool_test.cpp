@@ -48,6 +48,31 @@ TEST_F(DxlTest, AProjectFolderRoundTripsThroughNsfadmin)
     EXPECT_TRUE(SameXml(OrdersDxl(), test_support::ReadFile(Data() / "whole.dxl")));
 }
 
+// What the suite keeps as DXL is reported and listed by the kind and name the DXL gives it,
+// a raw note by the kind its class and $Flags make it.
+TEST_F(DxlTest, NsfadminNamesKeptElementsByTheirKindAndName)
+{
+    test_support::WriteFile(
+        Data() / "kept.dxl",
+        DatabaseDocument("<note class='form'><item name='$TITLE'><text>Start|st</text></item>"
+                         "<item name='$Flags'><text>W</text></item></note>"
+                         "<note class='view'><item name='$TITLE'><text>Mine</text></item>"
+                         "<item name='$Flags'><text>F</text></item></note>"
+                         "<view name='All Orders'/><form name='Order'/>"));
+    const test_support::ProgramRun import = Nsfadmin({"import-dxl", "kept.dxl", "k.nsf"}, Data());
+    ASSERT_EQ(import.exitCode, 0) << import.err;
+    EXPECT_THAT(import.out, HasSubstr("note            NT00000106  page Start  (added)\n"));
+    EXPECT_THAT(import.out, HasSubstr("note            NT0000010A  folder Mine  (added)\n"));
+
+    const test_support::ProgramRun list = Nsfadmin({"list", "k.nsf"}, Data());
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "database        NT00000102  \n"
+                        "page            NT00000106  Start\n"
+                        "folder          NT0000010A  Mine\n"
+                        "view            NT0000010E  All Orders\n"
+                        "form            NT00000112  Order\n");
+}
+
 TEST_F(DxlTest, NsfadminReportsRefusalsAndUsageErrors)
 {
     test_support::WriteFile(Data() / "bad.dxl", "<database>\n<form name='x'>&lol;</form>\n");

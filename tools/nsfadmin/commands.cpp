@@ -189,7 +189,7 @@ int importCommand(const CommandLine &line, std::ostream &out)
 
 int listCommand(const CommandLine &line, std::ostream &out)
 {
-    printDesignList(out, openDatabase(line.arguments[0]).Notes());
+    printDesignList(out, openDatabase(line.arguments[0]));
     return 0;
 }
 

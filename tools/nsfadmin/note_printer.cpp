@@ -1,5 +1,7 @@
 #include "note_printer.h"
 
+#include "dxl/dxl.h"
+
 #include "design_source.h"
 #include "note_labels.h"
 
@@ -114,12 +116,13 @@ void printValues(std::ostream &out, const std::vector<T> &values, Format format)
 
 }  // namespace
 
-void printDesignList(std::ostream &out, const std::vector<admin::NoteSummary> &notes)
+void printDesignList(std::ostream &out, const admin::Database &database)
 {
-    for (const admin::NoteSummary &note : notes) {
-        if (isDesignNote(note))
-            out << std::left << std::setw(14) << noteKindLabel(note) << "  "
-                << tavo::NoteIdText(note.id) << "  " << note.title << '\n';
+    for (const admin::NoteSummary &note : database.Notes()) {
+        if (!isDesignNote(note)) continue;
+        const std::optional<dxl::KeptElement> kept = dxl::DescribeKeptNote(database, note.id);
+        out << std::left << std::setw(14) << (kept ? kept->kind : noteKindLabel(note)) << "  "
+            << tavo::NoteIdText(note.id) << "  " << (kept ? kept->name : note.title) << '\n';
     }
 }
 

@@ -11,6 +11,7 @@
 #include "notes/admin.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,5 +63,15 @@ std::string ExportDxlDocument(const notes::admin::Database &database,
 std::vector<std::filesystem::path> ExportDxlFolder(const notes::admin::Database &database,
                                                    const std::filesystem::path &folder,
                                                    const std::vector<std::string> &elements);
+
+// A note the suite keeps as the DXL it came in (a view, a page, a raw note, a project file
+// kept verbatim ...), named as an administrator knows it: kind "view", name "All Orders"
+// (a raw note: the kind its class and $Flags make it, and its $TITLE; a verbatim file: kind
+// "file" and its path). Nothing for any other note.
+struct KeptElement {
+    std::string kind;
+    std::string name;
+};
+std::optional<KeptElement> DescribeKeptNote(const notes::admin::Database &database, NOTEID id);
 
 }  // namespace dxl
