@@ -12,7 +12,7 @@ struct LineDiff {
     bool operator==(const LineDiff &) const = default;
 };
 
-// A longest common subsequence of lines; the texts are small fixtures.
+// As a unified diff of the two shows them.
 LineDiff DiffLines(const std::string &before, const std::string &after);
 
 std::ostream &operator<<(std::ostream &os, const LineDiff &diff);
