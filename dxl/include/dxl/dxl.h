@@ -11,6 +11,7 @@
 #include "notes/admin.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,5 +63,12 @@ std::string ExportDxlDocument(const notes::admin::Database &database,
 std::vector<std::filesystem::path> ExportDxlFolder(const notes::admin::Database &database,
                                                    const std::filesystem::path &folder,
                                                    const std::vector<std::string> &elements);
+
+// Why an export could not write the note once a reference to the subform named is appended
+// to the end of its body, as the engine appends it; nothing when it can. Only a body kept as
+// Notes' own records (a raw form) limits what can be written; a note not read from DXL is
+// written from its items and takes any body.
+std::optional<std::string> WhyExportCannotShowAppendedSubform(const notes::admin::Note &note,
+                                                              const std::string &subformName);
 
 }  // namespace dxl
