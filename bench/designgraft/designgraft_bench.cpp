@@ -49,12 +49,12 @@ struct Workstation {
     fs::path seedTarget;
     std::vector<NOTEID> chosenForms;
     std::string chosenList;  // "258:274:..." as DbOutfitter passes it
-    // A target of raw forms only, every one of them chosen, and each form's items as the
-    // insertion leaves them (the floor writes exactly these).
+    // A target of raw forms only, every one of them chosen, and each form's body as the
+    // insertion leaves it (the floor saves each note with it, its other items as read).
     fs::path seedRawTarget;
     std::vector<NOTEID> rawForms;
     std::string rawList;
-    std::vector<std::vector<admin::Item>> rawFormsAfter;
+    std::vector<admin::Item> rawBodiesAfter;
 };
 
 Workstation &Bench()
@@ -142,11 +142,9 @@ void BuildRawTarget()
             continue;
         ws.rawForms.push_back(summary.id);
         ws.rawList += (ws.rawList.empty() ? "" : ":") + std::to_string(summary.id);
-        std::vector<admin::Item> items = target.OpenNote(summary.id).Items();
-        for (auto &item : items)
-            if (item.name == "$Body")
-                item.richText.push_back(admin::RichTextElement::Subform(tavo::kClientSubform));
-        ws.rawFormsAfter.push_back(std::move(items));
+        admin::Item body = *target.OpenNote(summary.id).FindItem("$Body");
+        body.richText.push_back(admin::RichTextElement::Subform(tavo::kClientSubform));
+        ws.rawBodiesAfter.push_back(std::move(body));
     }
 }
 
@@ -306,8 +304,7 @@ void BM_FloorStoreRawForms(benchmark::State &state)
         admin::Database::Transaction unit(target);
         for (std::size_t i = 0; i < Bench().rawForms.size(); ++i) {
             auto note = target.OpenNote(Bench().rawForms[i]);
-            for (const auto &item : Bench().rawFormsAfter[i])
-                note.SetItem(item);
+            note.SetItem(Bench().rawBodiesAfter[i]);
             note.Save();
         }
         unit.Commit();
