@@ -55,6 +55,9 @@ set(OUTFITTER_LAYER_SANCTIONS
   "outfitter comlayer_tlb"
   "outfitter designgraft_binding"
   "rollout designgraft_binding"
+  # The rollout's plan asks the DXL export whether a raw form's kept records can show the
+  # client subform, so it refuses what a later export would.
+  "rollout dxl"
   # nsfadmin's import and export commands are the DXL library on the command line.
   "tools dxl"
   # The rollout borrows the tools' command-line parser; it goes once the contract library

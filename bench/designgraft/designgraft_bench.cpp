@@ -6,6 +6,9 @@
 //    element, delete the target's, create the copy);
 //  - the insertion of the client subform into 500 of the forms, against opening and saving
 //    the same 500 forms directly;
+//  - the insertion of the client subform into 500 raw forms (imported from DXL, their bodies
+//    kept as Notes' own records), against the store writing the same notes with the same
+//    items in one transaction;
 //  - the reading of a form-ID list of 100,000 IDs (the call is given one more to read than
 //    the list holds, so it refuses the list once it is read and touches no form), against
 //    reading the same IDs with strtol in one pass.
@@ -20,9 +23,12 @@
 
 #include "bench_support/ratio_reporter.h"
 #include "designgraft/designgraft.h"
+#include "dxl/dxl.h"
 #include "notes/admin.h"
 #include "notesapi/lncpp.h"
 #include "tavo/design_elements.h"
+#include "test_support/files.h"
+#include "test_support/raw_form_dxl.h"
 
 namespace {
 
@@ -43,6 +49,12 @@ struct Workstation {
     fs::path seedTarget;
     std::vector<NOTEID> chosenForms;
     std::string chosenList;  // "258:274:..." as DbOutfitter passes it
+    // A target of raw forms only, every one of them chosen, and each form's body as the
+    // insertion leaves it (the floor saves each note with it, its other items as read).
+    fs::path seedRawTarget;
+    std::vector<NOTEID> rawForms;
+    std::string rawList;
+    std::vector<admin::Item> rawBodiesAfter;
 };
 
 Workstation &Bench()
@@ -102,9 +114,43 @@ void BuildWorkstation()
     unit.Commit();
 }
 
-void FreshTarget()
+// Raw forms as Domino writes them, imported through the DXL library as a user imports them.
+void BuildRawTarget()
 {
-    fs::copy_file(Bench().seedTarget, Bench().data / kTarget, fs::copy_options::overwrite_existing);
+    auto &ws = Bench();
+    std::vector<std::string> paragraphs;
+    for (int i = 0; i < 12; ++i)
+        paragraphs.push_back("Line " + std::to_string(i) + " of the form's printed layout");
+    const std::string records = test_support::RawBodyRecords(paragraphs);
+    std::string notes;
+    for (int i = 0; i < kChosenForms; ++i)
+        notes += test_support::RawFormNote("Raw " + std::to_string(i), records) + "\n";
+    const fs::path source = ws.root / "raw-forms.dxl";
+    test_support::WriteFile(source, test_support::DxlDatabaseDocument(notes));
+    ws.seedRawTarget = ws.root / "seed-raw.nsf";
+    dxl::ImportDxl(ws.seedRawTarget, source, kUser);
+
+    auto target = admin::Database::Open(ws.seedRawTarget, kUser);
+    {
+        admin::Database::Transaction unit(target);
+        AddElements(target, "The target's own");
+        unit.Commit();
+    }
+    for (const auto &summary : target.Notes(NOTE_CLASS_FORM)) {
+        if (admin::KindOf(summary.noteClass, summary.flags) != admin::NoteKind::Form ||
+            summary.title.rfind("Raw ", 0) != 0)
+            continue;
+        ws.rawForms.push_back(summary.id);
+        ws.rawList += (ws.rawList.empty() ? "" : ":") + std::to_string(summary.id);
+        admin::Item body = *target.OpenNote(summary.id).FindItem("$Body");
+        body.richText.push_back(admin::RichTextElement::Subform(tavo::kClientSubform));
+        ws.rawBodiesAfter.push_back(std::move(body));
+    }
+}
+
+void FreshTarget(const fs::path &seed)
+{
+    fs::copy_file(seed, Bench().data / kTarget, fs::copy_options::overwrite_existing);
 }
 
 std::size_t loggedBytes = 0;
@@ -118,11 +164,11 @@ void WINAPI KeepLine(const char *text, int32_t)
 
 // Runs `work` on a fresh target with the engine initialised; only `work` is timed.
 template <class Work>
-void WithEngine(benchmark::State &state, Work &&work)
+void WithEngine(benchmark::State &state, Work &&work, const fs::path &seed = Bench().seedTarget)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        FreshTarget();
+        FreshTarget(seed);
         if (DesignGraftInit("", kTemplate, "", kTarget, KeepLine, 1) != 0) {
             state.SkipWithError("DesignGraftInit failed");
             break;
@@ -147,7 +193,7 @@ void WithDatabases(benchmark::State &state, Work &&work)
     session.Initialize(210, 0, nullptr, nullptr);
     for (auto _ : state) {
         state.PauseTiming();
-        FreshTarget();
+        FreshTarget(Bench().seedTarget);
         LNDatabase templateDb, target;
         session.GetDatabase(kTemplate, &templateDb, "");
         session.GetDatabase(kTarget, &target, "");
@@ -248,6 +294,34 @@ void BM_InsertClientSubform(benchmark::State &state)
     });
 }
 
+void BM_FloorStoreRawForms(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshTarget(Bench().seedRawTarget);
+        auto target = admin::Database::Open(Bench().data / kTarget, kUser);
+        state.ResumeTiming();
+        admin::Database::Transaction unit(target);
+        for (std::size_t i = 0; i < Bench().rawForms.size(); ++i) {
+            auto note = target.OpenNote(Bench().rawForms[i]);
+            note.SetItem(Bench().rawBodiesAfter[i]);
+            note.Save();
+        }
+        unit.Commit();
+    }
+}
+
+void BM_InsertClientSubformIntoRawForms(benchmark::State &state)
+{
+    WithEngine(
+        state,
+        [] {
+            return TavoInsertTavoClientSubform(Bench().rawList.c_str(),
+                                               static_cast<int32_t>(Bench().rawForms.size()));
+        },
+        Bench().seedRawTarget);
+}
+
 std::string LongFormIdList()
 {
     std::string list;
@@ -285,6 +359,8 @@ BENCHMARK(BM_FloorReplaceElements)->Unit(benchmark::kMillisecond)->Iterations(20
 BENCHMARK(BM_TransferWithOverwrite)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FloorSaveChosenForms)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_InsertClientSubform)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FloorStoreRawForms)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InsertClientSubformIntoRawForms)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FloorParseLongFormIdList)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ReadLongFormIdList)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -309,6 +385,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     std::printf("Building the bench workstation (a target of %d forms)...\n", kForms);
     BuildWorkstation();
+    BuildRawTarget();
     bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
@@ -316,6 +393,9 @@ int main(int argc, char **argv)
                     "BM_FloorReplaceElements/iterations:20", kElements);
     PrintComparison(reporter, "Subform insertion       ", "BM_InsertClientSubform/iterations:5",
                     "BM_FloorSaveChosenForms/iterations:5", kChosenForms);
+    PrintComparison(reporter, "Raw forms, 500          ",
+                    "BM_InsertClientSubformIntoRawForms/iterations:5",
+                    "BM_FloorStoreRawForms/iterations:5", kChosenForms);
     // Read in one pass, the list costs a small multiple of strtol (the engine also copies
     // and range-checks each field); read field by field from the start, it cost thousands.
     PrintComparison(reporter, "Form-ID list, 100,000  ", "BM_ReadLongFormIdList/iterations:20",

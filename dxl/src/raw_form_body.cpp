@@ -265,10 +265,14 @@ std::optional<std::string> AppendRawSubforms(std::string_view text, const XmlNod
         after ? AppendedSubforms(*before, *after) : std::nullopt;
     const RawBodyItem &last = items.back();
     const auto range = ContentRange(text, *last.data);
-    if (!names || !range)
+    if (!names)
         throw Error(file, element.line,
                     "the body kept as rich-text records changed other than by subforms added at "
                     "its end; the records cannot show that change");
+    if (!range)
+        throw Error(file, last.item->line,
+                    "the last $BODY item is an empty element; the records of a subform cannot be "
+                    "added to it");
 
     std::string body = Concatenated(items);
     std::string lastBytes = last.bytes;

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dxl/dxl.h"
 #include "notes/same_items.h"
+#include "notes/subform_target.h"
 #include "rollout/file_identity.h"
 #include "rollout/line_diff.h"
 #include "tavo/script_patch.h"
@@ -54,6 +56,14 @@ ScriptPlan PlanPatch(const std::string &label, NOTEID id, const std::string &scr
     return plan;
 }
 
+// What the engine would refuse for the form, then what a later DXL export of it would (a raw
+// form's records); each asked of the code that refuses it.
+std::optional<std::string> WhyFormCannotTakeClientSubform(const admin::Note &form)
+{
+    if (auto why = admin::WhySubformCannotBeAppended(form.Items())) return why;
+    return dxl::WhyExportCannotShowAppendedSubform(form, kClientSubform);
+}
+
 std::vector<FormPlan> ChosenForms(const admin::Database &target, const FormChoice &choice,
                                   std::vector<std::string> &problems)
 {
@@ -75,8 +85,15 @@ std::vector<FormPlan> ChosenForms(const admin::Database &target, const FormChoic
     std::vector<FormPlan> forms;
     for (const NOTEID id : ids) {
         const auto note = target.OpenNote(id);
-        forms.push_back(
-            {id, admin::DecodeTitle(note.Summary().title).name, HoldsClientSubform(note)});
+        FormPlan form{id, admin::DecodeTitle(note.Summary().title).name, HoldsClientSubform(note),
+                      std::string()};
+        if (!form.holdsSubform) {
+            form.refusal = WhyFormCannotTakeClientSubform(note).value_or("");
+            if (!form.refusal.empty())
+                problems.push_back("the form '" + form.name + "' (" + NoteIdText(id) +
+                                   ") cannot take the client subform: " + form.refusal);
+        }
+        forms.push_back(std::move(form));
     }
     return forms;
 }

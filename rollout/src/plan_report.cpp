@@ -69,8 +69,9 @@ std::string PlanText(const TargetPlan &plan)
     out += "\n";
     for (const auto &form : plan.forms)
         out += "    '" + form.name + "' (" + NoteIdText(form.id) + "): " +
-               (form.holdsSubform ? "already holds the client subform"
-                                  : "receives the client subform") +
+               (form.holdsSubform      ? "already holds the client subform"
+                : form.refusal.empty() ? "receives the client subform"
+                                       : "cannot take the client subform (" + form.refusal + ")") +
                "\n";
     out += "  settings profile '" + std::string(kSettingsProfile) + "': ";
     if (!plan.settings) {
@@ -123,8 +124,11 @@ std::string PlanJson(const TargetPlan &plan)
     first = true;
     for (const auto &form : plan.forms) {
         json += std::string(first ? "" : ",") + "{\"name\":" + JsonQuote(form.name) +
-                ",\"noteId\":" + JsonQuote(NoteIdText(form.id)) +
-                ",\"action\":" + (form.holdsSubform ? "\"holds\"" : "\"insert\"") + "}";
+                ",\"noteId\":" + JsonQuote(NoteIdText(form.id)) + ",\"action\":" +
+                (form.holdsSubform      ? "\"holds\""
+                 : form.refusal.empty() ? "\"insert\""
+                                        : "\"refused\",\"reason\":" + JsonQuote(form.refusal)) +
+                "}";
         first = false;
     }
     json += "],\"profile\":";

@@ -1,7 +1,9 @@
 // TavoInsertTavoClientSubform through the exports: the lines per form, forms that already hold
-// the subform, repeated calls, and how the note-ID list is read (count, blanks, long fields).
+// the subform, repeated calls, how the note-ID list is read (count, blanks, long fields), and
+// the line that names a form the subform cannot go into.
 #include <cstdio>
 #include <functional>
+#include <ostream>
 
 #include "graft_fixture.h"
 
@@ -18,11 +20,16 @@ const LogLine kSkipped =
     Info("DLL: 'Tavo Client' signature found in the body of the form. Skipping...");
 const LogLine kFinished = Info("DLL: SUBFORM insertion finished.");
 
+std::string NoteId(NOTEID id)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "NT%08X", id);
+    return text;
+}
+
 LogLine Opened(const std::string &name, NOTEID id)
 {
-    char noteId[16];
-    std::snprintf(noteId, sizeof noteId, "NT%08X", id);
-    return Info("DLL: Form '" + name + "' (" + noteId + ") initialized and opened...");
+    return Info("DLL: Form '" + name + "' (" + NoteId(id) + ") initialized and opened...");
 }
 
 const std::vector<admin::RichTextElement> kOrderBody{
@@ -232,13 +239,89 @@ TEST_F(SubformInsertionTest, ReaderCannotSaveAndTheCallFails)
 
     EXPECT_EQ(-1, Insert(Id(forms_[0]).c_str(), 1));
 
-    // The refusal is the caller's error line; the engine logs no line of kind 1 here.
+    // The engine's error line names the form and the reason before the caller adds its own.
     ASSERT_EQ(0x106u, forms_[0]);
     EXPECT_THAT(Log(), ElementsAreArray(LogLines{
                            kInitialized, kSubformOpened,
-                           Info("DLL: Form 'Order' (NT00000106) initialized and opened...")}));
+                           Info("DLL: Form 'Order' (NT00000106) initialized and opened..."),
+                           Error("DLL: Error inserting 'Tavo Client' subform into the form 'Order' "
+                                 "(NT00000106): You are not authorized to perform that "
+                                 "operation")}));
     EXPECT_EQ(before, DesignNotes(OpenDatabase(kTargetPath)));
 }
+
+struct UnfitNoteCase {
+    const char *name;
+    // Adds the note to the target (or names one); returns its ID.
+    std::function<NOTEID(admin::Database &)> note;
+    const char *formName;  // nullptr: no form can be opened under that ID
+    std::string reason;
+};
+void PrintTo(const UnfitNoteCase &c, std::ostream *os) { *os << c.name; }
+
+class UnfitNoteTest : public SubformInsertionTest,
+                      public ::testing::WithParamInterface<UnfitNoteCase> {};
+
+// A note that cannot take the subform fails the call with a line that names it and says why,
+// and the forms before it in the list are undone with the step.
+TEST_P(UnfitNoteTest, FailsNamingTheNoteAndTheReason)
+{
+    const UnfitNoteCase &c = GetParam();
+    auto target = OpenDatabase(kTargetPath);
+    const NOTEID unfit = c.note(target);
+    const auto before = DesignNotes(OpenDatabase(kTargetPath));
+    ASSERT_EQ(0, Init());
+    ClearLog();
+
+    const std::string list = Id(forms_[0]) + ":" + Id(unfit);
+    EXPECT_EQ(-1, Insert(list.c_str(), 2));
+
+    LogLines expected{kInitialized, kSubformOpened, Opened("Order", forms_[0]), kInserted};
+    if (c.formName) expected.push_back(Opened(c.formName, unfit));
+    const std::string subject =
+        c.formName ? "the form '" + std::string(c.formName) + "' (" + NoteId(unfit) + ")"
+                   : "note " + NoteId(unfit);
+    expected.push_back(
+        Error("DLL: Error inserting 'Tavo Client' subform into " + subject + ": " + c.reason));
+    EXPECT_THAT(Log(), ElementsAreArray(expected));
+    EXPECT_EQ(before, DesignNotes(OpenDatabase(kTargetPath)));
+    EXPECT_EQ(kOrderBody, Body(OpenDatabase(kTargetPath), forms_[0]));
+}
+
+NOTEID AddFormWithItems(admin::Database &db, const std::string &title,
+                        std::vector<admin::Item> items)
+{
+    auto note = db.NewDesignNote(DesignKind::Form);
+    note.SetItem(admin::Item::Text("$TITLE", title));
+    for (auto &item : items)
+        note.SetItem(std::move(item));
+    note.Save();
+    return note.Id();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, UnfitNoteTest,
+    ::testing::Values(
+        UnfitNoteCase{"FormWithoutBody",
+                      [](admin::Database &db) {
+                          return AddFormWithItems(db, "Letter",
+                                                  {admin::Item::Text("Subject", "Hello")});
+                      },
+                      "Letter", "it has no $Body item"},
+        UnfitNoteCase{"BodyOfText",
+                      [](admin::Database &db) {
+                          return AddFormWithItems(db, "Plain|pl",
+                                                  {admin::Item::Text("$Body", "just text")});
+                      },
+                      "Plain", "its $Body item is not rich text"},
+        UnfitNoteCase{"SubformInsteadOfAForm",
+                      [](admin::Database &db) {
+                          return db.FindDesignNote(DesignKind::Subform, "Tavo Client")->id;
+                      },
+                      nullptr, "The note is not of the kind requested"},
+        UnfitNoteCase{"IdOfNoNote", [](admin::Database &) { return NOTEID{99999}; }, nullptr,
+                      "Invalid or nonexistent document: no note has that note ID"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SubformInsertionTest, FormNameIsLoggedInTheAnsiCodePage)
 {

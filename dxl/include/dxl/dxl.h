@@ -57,6 +57,13 @@ ImportReport ImportDxl(const std::filesystem::path &databaseFile,
 std::string ExportDxlDocument(const notes::admin::Database &database,
                               const std::vector<std::string> &elements);
 
+// Why an export could not write the note once a reference to the subform named is appended
+// to the end of its body, as the engine appends it; nothing when it can. Only a body kept as
+// Notes' own records (a raw form) limits what can be written; a note not read from DXL is
+// written from its items and takes any body.
+std::optional<std::string> WhyExportCannotShowAppendedSubform(const notes::admin::Note &note,
+                                                              const std::string &subformName);
+
 // The same as per-element files under folder (created when missing), laid out as on-disk
 // projects keep them; the database's properties and the notes without a file of their own go
 // into AppProperties/database.properties. Returns the files written, relative to folder.

@@ -1,6 +1,7 @@
 // LNDatabase and LNUnitOfWork.
 #include "impl.h"
 #include "notes/same_items.h"
+#include "notes/subform_target.h"
 #include "notesapi/lncpp.h"
 
 using namespace lnimpl;
@@ -110,6 +111,11 @@ struct DesignAccess {
 LNBOOL LNHaveSameItems(const LNNote &first, const LNNote &second)
 {
     return notes::admin::SameItems(DesignAccess::OpenItems(first), DesignAccess::OpenItems(second));
+}
+
+std::optional<std::string> LNWhySubformCannotBeAppended(const LNForm &form)
+{
+    return notes::admin::WhySubformCannotBeAppended(DesignAccess::OpenItems(form));
 }
 
 LNDatabase::LNDatabase() = default;

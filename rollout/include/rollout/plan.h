@@ -70,6 +70,9 @@ struct FormPlan {
     NOTEID id = 0;
     std::string name;
     bool holdsSubform = false;
+    // Why the form cannot take the client subform (the run or a later DXL export would fail
+    // on it); empty when it can.
+    std::string refusal;
 };
 
 struct TargetPlan {
