@@ -152,7 +152,8 @@ TEST_F(DxlTest, NotesNeverReadFromDxlAreWrittenFromTheirItems)
         "</lotusscript></code></agent>"
         "<note class='filter'><item name='$Flags'><text>t</text></item>"
         "<item name='$TITLE'><text>Database Script</text></item>"
-        "<item name='$DbScript'><text>Option Public</text></item></note></database>",
+        "<item name='$DBScript' summary='false'><text>Option Public<break/></text></item>"
+        "</note></database>",
         dxl::ExportDxlDocument(OpenDatabase(), {})));
 }
 
