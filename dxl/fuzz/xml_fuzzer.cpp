@@ -56,8 +56,10 @@ void AppendRoutine(const std::string &source, const dxl::XmlNode &element)
     std::vector<notes::admin::Item> current = content->items;
     for (notes::admin::Item &item : current) {
         if (&item - current.data() == script - content->items.data())
-            item.texts.front() += "\n'++LotusScript Development Environment:2:2:Fuzzed:1:10\n"
-                                  "Sub Fuzzed\nEnd Sub";
+            // In the marker line per-event code is joined with, and with no Sub line, which
+            // would be declared when read again.
+            item.texts.front() += "\n'++LotusScript Development Environment:2:2:Fuzzed:1:12\n"
+                                  "' fuzzed";
     }
     std::optional<std::string> patched;
     try {

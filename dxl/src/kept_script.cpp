@@ -139,6 +139,23 @@ bool OnlyDeclarations(std::string_view code)
     return true;
 }
 
+// The declaration the editor keeps in the (Forward) section for a routine's code: its first
+// "Sub" or "Function" line, declared. The patch rules look for the declarations there.
+std::optional<std::string> ForwardDeclaration(std::string_view code)
+{
+    std::size_t pos = 0;
+    while (pos < code.size()) {
+        const std::size_t stop = std::min(code.find('\n', pos), code.size());
+        std::string_view line = code.substr(pos, stop - pos);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+            line.remove_suffix(1);
+        if (SameWord(line.substr(0, 4), "Sub ") || SameWord(line.substr(0, 9), "Function "))
+            return "Declare " + std::string(line);
+        pos = stop + 1;
+    }
+    return std::nullopt;
+}
+
 std::string Escaped(const std::string &text, bool cdata)
 {
     XmlNode node = XmlNode::Text(text);
@@ -301,7 +318,7 @@ bool HoldsEventScripts(const XmlNode &element)
 
 std::string JoinedEventScripts(const XmlNode &element, const std::string &file)
 {
-    std::string options, declarations, routines;
+    std::string options, forward, declarations, routines;
     std::vector<std::string> seen;
     for (const EventCode &event : EventCodes(element)) {
         const std::string section = SectionOf(event.event);
@@ -324,9 +341,11 @@ std::string JoinedEventScripts(const XmlNode &element, const std::string &file)
             declarations = code;
         } else {
             routines += "\n" + MarkerOf(section) + "\n" + code;
+            if (const std::optional<std::string> declaration = ForwardDeclaration(code))
+                forward += *declaration + "\n";
         }
     }
-    return MarkerOf(kOptions) + "\n" + options + "\n" + MarkerOf(kForward) + "\n\n" +
+    return MarkerOf(kOptions) + "\n" + options + "\n" + MarkerOf(kForward) + "\n" + forward + "\n" +
            MarkerOf(kDeclarations) + "\n" + declarations + routines;
 }
 

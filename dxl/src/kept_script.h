@@ -26,7 +26,8 @@ bool HoldsEventScripts(const XmlNode &element);
 
 // The events' code as one text in the script editor's layout: the (Options), (Forward) and
 // (Declarations) sections, always there as the editor keeps them, then a section a routine
-// event in the element's order. Throws Error (file and line) for an event named twice, an
+// event in the element's order. The (Forward) section declares the routines, as the editor
+// declares them. Throws Error (file and line) for an event named twice, an
 // event name that cannot name a section, or code holding a line that reads as a marker.
 std::string JoinedEventScripts(const XmlNode &element, const std::string &file);
 

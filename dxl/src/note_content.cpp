@@ -160,17 +160,20 @@ std::optional<uint16_t> NoteClassNamed(std::string_view name)
 // The script of a raw database-script note, as the store holds it: the text of its $DBScript
 // item without the break that only ends the item, or an empty text where it has none (the
 // store holds one for every database script; the export writes none back for it).
-admin::Item RawScript(const XmlNode &element)
+admin::Item RawScript(const XmlNode &element, const std::string &file)
 {
     for (const XmlNode &child : element.children) {
         if (child.isText || child.name != "item") continue;
         const std::string *name = child.Attribute("name");
         if (!name || !SameItemName(*name, "$DbScript")) continue;
         std::optional<admin::Item> item = ReadItem(child);
-        const XmlNode *text = child.Child("text");
-        if (item && text && item->type == admin::ItemType::Text)
+        // Kept only, it could not go back with the script patched.
+        if (!item ||
+            (item->type != admin::ItemType::Text && item->type != admin::ItemType::TextList))
+            throw Error(file, child.line, "the database script's $DBScript item holds no text");
+        if (const XmlNode *text = child.Child("text"); text && item->type == admin::ItemType::Text)
             item->texts = {RawScriptText(*text)};
-        if (item) return std::move(*item);
+        return std::move(*item);
     }
     return admin::Item::Text("$DBScript", std::string());
 }
@@ -208,7 +211,7 @@ std::optional<NoteContent> ReadNoteElement(const XmlNode &element, const std::st
         throw Error(file, element.line, "a design note without a $TITLE item naming it");
     for (admin::Item &item : items)
         AddItem(content, std::move(item));
-    if (content.kind == admin::NoteKind::DatabaseScript) AddItem(content, RawScript(element));
+    if (content.kind == admin::NoteKind::DatabaseScript) AddItem(content, RawScript(element, file));
     // A form body kept as Notes' own records is modelled from them; the records stay in the
     // kept text.
     if (content.kind == admin::NoteKind::Form || content.kind == admin::NoteKind::Subform) {

@@ -22,10 +22,11 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // The script a <databasescript> holding only a Postopen event gives: the event a section of the
-// script editor's layout, after the three sections the editor always has.
+// script editor's layout, after the three sections the editor always has, declared in the
+// (Forward) one.
 constexpr const char *kPostopenScript =
     "'++LotusScript Development Environment:2:5:(Options):0:74\n\n"
-    "'++LotusScript Development Environment:2:5:(Forward):0:1\n\n"
+    "'++LotusScript Development Environment:2:5:(Forward):0:1\nDeclare Sub Postopen\n\n"
     "'++LotusScript Development Environment:2:5:(Declarations):0:10\n\n"
     "'++LotusScript Development Environment:2:2:Postopen:1:12\n"
     "Sub Postopen\nEnd Sub";

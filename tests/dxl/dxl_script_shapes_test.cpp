@@ -55,7 +55,8 @@ struct ShapeCase {
 const ShapeCase kShapeCases[] = {
     {"per_event",
      Marker("2:5:(Options):0:74\nOption Public\nOption Declare\n\n") +
-         Marker("2:5:(Forward):0:1\n\n") +
+         Marker("2:5:(Forward):0:1\nDeclare Sub Postopen(Source As Notesuidatabase)\n"
+                "Declare Sub Initialize\n\n") +
          Marker("2:5:(Declarations):0:10\nDim orderSession As NotesSession\n\n") +
          Marker("2:2:Postopen:1:12\nSub Postopen(Source As Notesuidatabase)\n"
                 "\tPrint \"Orders & invoices: \" & Source.Database.Title\nEnd Sub\n") +
@@ -126,13 +127,12 @@ TEST_F(ScriptShapeTest, APatchedScriptGainsOnlyTheAddedLinesInItsOwnShape)
         EXPECT_EQ(exported,
                   test_support::ReadFile(kShapes / (std::string(shape.name) + ".patched")));
 
-        // Read again, the patched file is patched already: the engine adds nothing more, and
-        // the file goes out as it came in.
+        // Read again, the patched file is patched already: the engine finds everything there
+        // (so plan says so) and the file goes out as it came in.
         admin::Database again = ImportProject(Data() / (std::string(shape.name) + "-out"),
                                               std::string(shape.name) + "-2");
         const std::optional<std::string> twice = EnginePatch(*again.DatabaseScript());
-        ASSERT_TRUE(twice);
-        again.SetDatabaseScript(*twice);
+        EXPECT_EQ(twice, again.DatabaseScript());
         EXPECT_EQ(ExportedScript(again, std::string(shape.name) + "-out2"), exported);
     }
 }
@@ -192,7 +192,7 @@ struct RefusedElement {
     const char *says;
 };
 
-TEST_F(ScriptShapeTest, EventsThatCannotMakeOneScriptAreRefusedNamingThem)
+TEST_F(ScriptShapeTest, AScriptThatCannotBeReadAsOneTextIsRefusedNamingWhy)
 {
     const RefusedElement cases[] = {
         {"an event twice",
@@ -205,6 +205,10 @@ TEST_F(ScriptShapeTest, EventsThatCannotMakeOneScriptAreRefusedNamingThem)
          "'++LotusScript Development Environment:2:2:Sneaky:1:12\n</lotusscript></code>"
          "</databasescript>",
          "in.dxl:4: the event 'declarations' holds a line starting with"},
+        {"a raw script item of no text",
+         "<note class='filter'><item name='$Flags'><text>t</text></item>\n"
+         "<item name='$DBScript'><rawitemdata type='1'>AAECAwQFBgc=</rawitemdata></item></note>",
+         "in.dxl:5: the database script's $DBScript item holds no text"},
         {"an event no section can be named after",
          "<databasescript><code event='post open'><lotusscript>Sub X\nEnd Sub</lotusscript>"
          "</code></databasescript>",
