@@ -4,9 +4,9 @@
 # exported again. A patchable script (NAME.patched beside it) ends exactly as that file says,
 # which is the source with the engine's added lines; a script the patch cannot take
 # (NAME.refusal) is refused by plan and apply with that reason and left as it was; an empty
-# script file (NAME.copied) gets the template's script, and its listed lines. Every other file
-# of the project comes back as it was, and the rollback gives the whole project back byte for
-# byte.
+# script file (NAME.copied) gets the template's script, and its listed lines. The outfitted
+# project, imported again, is found patched by plan. Every other file of the project comes back
+# as it was, and the rollback gives the whole project back byte for byte.
 # Usage: check_script_shapes.sh NSFADMIN DBOUTFITTER_CLI SHAPES_FOLDER
 set -euo pipefail
 nsfadmin=$1
@@ -55,6 +55,11 @@ for project in "$shapes"/*/; do
             grep -qF -- "$line" "$script" || { cat "$script"; fail "$name: the copied script lacks: $line"; }
         done < "$shapes/$name.copied"
     fi
+    # Brought in again, the outfitted project is found outfitted.
+    "$nsfadmin" import-dxl "$work/$name-applied/" "apps/$name-again.nsf" > /dev/null
+    "$cli" plan tavo.ntf "apps/$name-again.nsf" > "$work/plan-again.txt"
+    grep -qF "database script: already patched" "$work/plan-again.txt" ||
+        { cat "$work/plan-again.txt"; fail "$name: the outfitted project's script is not found patched"; }
     # The project's other files as they were; the Tavo design comes as files of its own.
     (cd "$project" && find . -type f ! -path ./Code/dbscript.lsdb) | while IFS= read -r file; do
         cmp -s "$project/$file" "$work/$name-applied/$file" || fail "$name: $file changed"
