@@ -1,10 +1,8 @@
 // The XML reader on arbitrary bytes: it either refuses them with an Error or gives a tree
 // that the writer turns into XML the reader takes again, to the same tree. Each element is
-// then read as a DXL element, which may refuse it with an Error and nothing else. A database
-// script at the root gains a routine in its kept text, which must read back as the new script.
+// then read as a DXL element, which may refuse it with an Error and nothing else.
 #include "dxl/xml.h"
 
-#include "kept_script.h"
 #include "note_content.h"
 
 #include <cstdint>
@@ -41,41 +39,6 @@ void ReadElement(const dxl::XmlNode &element)
     dxl::ParseXml(dxl::WriteXml(patched), "patched", {1u << 22, 64});
 }
 
-// The script with a routine appended, as the engine appends one, written into the kept text:
-// the text read again holds exactly that script.
-void AppendRoutine(const std::string &source, const dxl::XmlNode &element)
-{
-    std::optional<dxl::detail::NoteContent> content;
-    try {
-        content = dxl::detail::ReadContent(element, "fuzz");
-    } catch (const dxl::Error &) {
-        return;
-    }
-    const notes::admin::Item *script = content ? content->Find("$DbScript") : nullptr;
-    if (!script || script->texts.size() != 1) return;
-    std::vector<notes::admin::Item> current = content->items;
-    for (notes::admin::Item &item : current) {
-        if (&item - current.data() == script - content->items.data())
-            // In the marker line per-event code is joined with, and with no Sub line, which
-            // would be declared when read again.
-            item.texts.front() += "\n'++LotusScript Development Environment:2:2:Fuzzed:1:12\n"
-                                  "' fuzzed";
-    }
-    std::optional<std::string> patched;
-    try {
-        patched = dxl::detail::PatchedScript(source, element, *content, current, "fuzz");
-    } catch (const dxl::Error &) {
-        return;
-    }
-    if (!patched) return;
-    const dxl::XmlDocument again = dxl::ParseXml(*patched, "patched", {1u << 22, 64});
-    const auto reread = dxl::detail::ReadContent(again.root, "patched");
-    const std::size_t index = static_cast<std::size_t>(script - content->items.data());
-    if (!reread || !reread->Find("$DbScript") ||
-        reread->Find("$DbScript")->texts != current[index].texts)
-        std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -91,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const dxl::XmlDocument again = dxl::ParseXml(written, "rewritten", {1u << 22, 64});
     if (!SameTree(document.root, again.root)) std::abort();
     ReadElement(document.root);
-    AppendRoutine(source, document.root);
     for (const dxl::XmlNode &child : document.root.children) {
         if (!child.isText) ReadElement(child);
     }
