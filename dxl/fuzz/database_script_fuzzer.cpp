@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (!patched) return 0;
     const dxl::XmlDocument again = dxl::ParseXml(*patched, "patched", {1u << 22, 64});
-    const admin::Item *reread = Script(Read(again.root, "patched"));
+    const std::optional<dxl::detail::NoteContent> readAgain = Read(again.root, "patched");
+    const admin::Item *reread = Script(readAgain);
     if (!reread || reread->texts != std::vector<std::string>{script->texts.front() + kRoutine})
         std::abort();
     return 0;
