@@ -313,7 +313,7 @@ bool HoldsEventScripts(const XmlNode &element)
 {
     if (element.name != "databasescript") return false;
     const std::vector<EventCode> events = EventCodes(element);
-    return events.size() != 1 || !events.front().script->OwnText().starts_with(kMarkerPrefix);
+    return events.size() != 1 || !HoldsMarkerLine(events.front().script->OwnText());
 }
 
 std::string JoinedEventScripts(const XmlNode &element, const std::string &file)

@@ -21,7 +21,7 @@
 namespace dxl::detail {
 
 // Whether a <databasescript> keeps its script per event, as Designer writes it, rather than
-// as one text already in the script editor's layout in its only <code>.
+// as one text already in the script editor's layout (marker lines and all) in its only <code>.
 bool HoldsEventScripts(const XmlNode &element);
 
 // The events' code as one text in the script editor's layout: the (Options), (Forward) and

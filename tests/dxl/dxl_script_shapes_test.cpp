@@ -186,6 +186,18 @@ TEST_F(ScriptShapeTest, AnEmptyScriptFileMeansNoScriptUntilOneIsCopiedIn)
     EXPECT_EQ(ExportedScript(database, "without-script"), "");
 }
 
+TEST_F(ScriptShapeTest, AScriptWholeInItsOnlyCodeIsThatText)
+{
+    // As a script written by hand or by a tool: the editor's text in one <code>, in a CDATA
+    // section that starts on a line of its own.
+    const std::string script = "\n" + Marker("2:5:(Options):0:74\nOption Public\n\n") +
+                               Marker("2:5:(Forward):0:1\n\n") +
+                               Marker("2:5:(Declarations):0:10\n");
+    Import(DatabaseDocument("<databasescript><code event='postopen'><lotusscript><![CDATA[" +
+                            script + "]]></lotusscript></code></databasescript>"));
+    EXPECT_EQ(OpenDatabase().DatabaseScript(), script);
+}
+
 struct RefusedElement {
     const char *name;
     std::string element;
@@ -200,9 +212,10 @@ TEST_F(ScriptShapeTest, AScriptThatCannotBeReadAsOneTextIsRefusedNamingWhy)
          "</code>\n<code event='Postopen'><lotusscript>Sub Postopen\nEnd Sub</lotusscript></code>"
          "</databasescript>",
          "in.dxl:6: the database script names the event 'Postopen' twice"},
-        {"code holding a marker line",
+        {"an event's code holding a marker line",
          "<databasescript><code event='declarations'><lotusscript>Dim x As Integer\n"
          "'++LotusScript Development Environment:2:2:Sneaky:1:12\n</lotusscript></code>"
+         "<code event='initialize'><lotusscript>Sub Initialize\nEnd Sub</lotusscript></code>"
          "</databasescript>",
          "in.dxl:4: the event 'declarations' holds a line starting with"},
         {"a raw script item of no text",
