@@ -5,6 +5,7 @@
 #include "export_layout.h"
 #include "item_values.h"
 #include "kept_notes.h"
+#include "kept_script.h"
 #include "note_content.h"
 #include "note_identity.h"
 #include "project_writer.h"
@@ -131,10 +132,14 @@ std::optional<ExportedNote> ExportElement(const admin::Database &database, NOTEI
     std::optional<std::string> appended =
         itemsChanged ? detail::AppendRawSubforms(text, element, *stored, current, label)
                      : std::nullopt;
+    // So is a database script, in the shape it came in.
+    if (!appended && itemsChanged)
+        appended = detail::PatchedScript(text, element, *stored, current, label);
     if (appended) {
         element = ParseXml(*appended, label).root;
         stored = detail::ReadContent(element, label);
         detail::TakeAppendedItems(*stored, current);
+        detail::TakePatchedScript(*stored, current);
         itemsChanged = !Unchanged(*stored, current);
     }
     if (!unidChanged && !itemsChanged) {

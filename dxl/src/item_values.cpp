@@ -281,9 +281,11 @@ void RewriteItem(XmlNode &element, const admin::Item &item)
     const std::string *name = element.Attribute("name");
     if (!name || !SameItemName(*name, item.name)) element.SetAttribute("name", item.name);
     for (const FlagAttribute &flag : kFlagAttributes) {
+        const std::string *setting = element.Attribute(flag.name);
+        // A flag said to be off, as Domino says it of a script's text, stays said.
         if (item.flags & flag.flag)
             element.SetAttribute(flag.name, "true");
-        else
+        else if (setting && *setting != "false")
             element.RemoveAttribute(flag.name);
     }
     element.children.clear();

@@ -1,6 +1,7 @@
 #include "note_content.h"
 
 #include "item_values.h"
+#include "kept_script.h"
 #include "project_files.h"
 #include "raw_form_body.h"
 #include "rich_text.h"
@@ -66,9 +67,13 @@ const admin::Item *FindItem(const std::vector<admin::Item> &items, std::string_v
 
 bool StoreOwned(admin::NoteKind kind, std::string_view name)
 {
+    // The database script's compile result is the Notes client's, made anew from the text on
+    // each compile: an export writes the script, not what a compile here made of it.
     return SameItemName(name, "$Flags") || SameItemName(name, kSourceItem) ||
            SameItemName(name, kFileItem) ||
-           (kind == admin::NoteKind::DatabaseScript && SameItemName(name, "$TITLE"));
+           (kind == admin::NoteKind::DatabaseScript &&
+            (SameItemName(name, "$TITLE") || SameItemName(name, "$LSCompiled") ||
+             SameItemName(name, "$LSCompileError")));
 }
 
 void AddItem(NoteContent &content, admin::Item item)
@@ -130,14 +135,14 @@ std::optional<NoteContent> ReadDesignElement(const XmlNode &element, const Desig
     content.noteClass = admin::NoteClassOf(design.kind);
     content.flags = admin::DesignFlagsOf(design.kind);
     const XmlNode *script = ScriptElement(element);
-    // A database script in several event sections has no one text the store could hold.
-    if (design.kind == admin::NoteKind::DatabaseScript && !script) return std::nullopt;
     if (design.kind != admin::NoteKind::DatabaseScript) AddItem(content, TitleItem(element, file));
     AddItemElements(content, element);
     if (!design.scriptItem) {
         const XmlNode *body = element.Child("body");
         if (const XmlNode *richText = body ? body->Child("richtext") : nullptr)
             AddItem(content, admin::Item::RichText("$Body", ReadRichText(*richText)));
+    } else if (design.kind == admin::NoteKind::DatabaseScript && HoldsEventScripts(element)) {
+        AddItem(content, admin::Item::Text(design.scriptItem, JoinedEventScripts(element, file)));
     } else if (script) {
         AddItem(content, admin::Item::Text(design.scriptItem, script->OwnText()));
     }
@@ -150,6 +155,27 @@ std::optional<uint16_t> NoteClassNamed(std::string_view name)
         if (entry.name == name) return entry.noteClass;
     }
     return std::nullopt;
+}
+
+// The script of a raw database-script note, as the store holds it: the text of its $DBScript
+// item without the break that only ends the item, or an empty text where it has none (the
+// store holds one for every database script; the export writes none back for it).
+admin::Item RawScript(const XmlNode &element, const std::string &file)
+{
+    for (const XmlNode &child : element.children) {
+        if (child.isText || child.name != "item") continue;
+        const std::string *name = child.Attribute("name");
+        if (!name || !SameItemName(*name, "$DbScript")) continue;
+        std::optional<admin::Item> item = ReadItem(child);
+        // Kept only, it could not go back with the script patched.
+        if (!item ||
+            (item->type != admin::ItemType::Text && item->type != admin::ItemType::TextList))
+            throw Error(file, child.line, "the database script's $DBScript item holds no text");
+        if (const XmlNode *text = child.Child("text"); text && item->type == admin::ItemType::Text)
+            item->texts = {RawScriptText(*text)};
+        return std::move(*item);
+    }
+    return admin::Item::Text("$DBScript", std::string());
 }
 
 std::optional<NoteContent> ReadNoteElement(const XmlNode &element, const std::string &file)
@@ -185,6 +211,7 @@ std::optional<NoteContent> ReadNoteElement(const XmlNode &element, const std::st
         throw Error(file, element.line, "a design note without a $TITLE item naming it");
     for (admin::Item &item : items)
         AddItem(content, std::move(item));
+    if (content.kind == admin::NoteKind::DatabaseScript) AddItem(content, RawScript(element, file));
     // A form body kept as Notes' own records is modelled from them; the records stay in the
     // kept text.
     if (content.kind == admin::NoteKind::Form || content.kind == admin::NoteKind::Subform) {
@@ -300,6 +327,8 @@ void PatchDesignItem(XmlNode &element, const DesignTag &design, const admin::Ite
         return;
     }
     if (design.scriptItem && SameItemName(name, design.scriptItem)) {
+        // A script kept per event is patched in its kept text (kept_script.h), event by event.
+        if (HoldsEventScripts(element)) return;
         const XmlNode *script = ScriptElement(element);
         auto code = std::find_if(element.children.begin(), element.children.end(),
                                  [&](const XmlNode &child) {
@@ -424,7 +453,12 @@ std::optional<XmlNode> NewElement(const admin::NoteSummary &summary,
     if (className == std::end(kNoteClasses)) return std::nullopt;
     XmlNode element = XmlNode::Element("note", {{"class", std::string(className->name)}});
     for (const admin::Item &item : items) {
-        if (!SameItemName(item.name, kSourceItem)) element.children.push_back(WriteItem(item));
+        if (SameItemName(item.name, kSourceItem)) continue;
+        const bool script = kind == admin::NoteKind::DatabaseScript &&
+                            SameItemName(item.name, "$DbScript") && item.texts.size() <= 1;
+        element.children.push_back(
+            script ? RawScriptItem(item.texts.empty() ? std::string() : item.texts.front())
+                   : WriteItem(item));
     }
     return element;
 }

@@ -3,6 +3,7 @@
 #include "base64.h"
 #include "composite_data.h"
 #include "item_values.h"
+#include "kept_text_edits.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -63,29 +64,6 @@ std::string Concatenated(const std::vector<RawBodyItem> &items)
     return body;
 }
 
-struct Edit {
-    std::size_t offset;
-    std::size_t erased;
-    std::string inserted;
-};
-
-// The text with the edits applied; edits never overlap, and those at one offset go in the
-// order given.
-std::string Applied(std::string_view text, std::vector<Edit> edits)
-{
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit &a, const Edit &b) { return a.offset < b.offset; });
-    std::string result;
-    std::size_t copied = 0;
-    for (const Edit &edit : edits) {
-        result += text.substr(copied, edit.offset - copied);
-        result += edit.inserted;
-        copied = edit.offset + edit.erased;
-    }
-    result += text.substr(copied);
-    return result;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The new content of a <rawitemdata> holding oldContent, whose bytes become bytes: the lines
@@ -132,19 +110,6 @@ std::string ReencodedContent(std::string_view oldContent, std::string_view bytes
     content += encoded;
     content += oldContent.substr(std::max(keptEnd, last.next));
     return content;
-}
-
-// Where the content of an element holding content starts and ends in the text it was read
-// from; nothing for an empty element (<x/>).
-std::optional<std::pair<std::size_t, std::size_t>> ContentRange(std::string_view text,
-                                                                const XmlNode &node)
-{
-    if (node.end < 2 || text.substr(node.end - 2, 2) == "/>") return std::nullopt;
-    const std::size_t begin = text.find('>', node.begin);
-    const std::size_t end = text.rfind("</", node.end - 1);
-    if (begin == std::string_view::npos || end == std::string_view::npos || end <= begin)
-        return std::nullopt;
-    return std::make_pair(begin + 1, end);
 }
 
 const XmlNode *ItemNamed(const XmlNode &element, std::string_view name)

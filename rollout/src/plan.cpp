@@ -43,9 +43,10 @@ ScriptPlan PlanPatch(const std::string &label, NOTEID id, const std::string &scr
     for (const auto *stage : {&options, &routines}) {
         if (stage->outcome == Outcome::LayoutUnusable || stage->outcome == Outcome::Misplaced) {
             plan.action = ScriptPlan::Action::Unpatchable;
-            plan.reason = stage->outcome == Outcome::LayoutUnusable || stage->lines.empty()
-                              ? "a section the patch needs is missing"
-                              : stage->lines.back().text;
+            // The engine's own words: the section missing, or its last line on a misplaced
+            // addition.
+            plan.reason = stage->outcome == Outcome::LayoutUnusable ? stage->missing
+                                                                    : stage->lines.back().text;
             return plan;
         }
     }

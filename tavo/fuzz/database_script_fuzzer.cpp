@@ -40,6 +40,9 @@ void CheckStage(std::string_view input, const ScriptStage &stage)
         Check(IsSubsequence(input, stage.script) && stage.script.size() > input.size());
     else
         Check(stage.script == input);
+    // A refusal names the section missing, on one line; no other outcome names one.
+    Check((stage.outcome == Outcome::LayoutUnusable) == !stage.missing.empty() &&
+          stage.missing.find_first_of("\r\n") == std::string::npos);
 }
 
 void CheckPatching(std::string_view script)

@@ -17,6 +17,15 @@ constexpr std::string_view kOptionsLine = "Use \"TavoGlobSprem\"\t'Added by DbOu
 constexpr std::string_view kEmptyLine = "\n\n";
 static_assert(kOptionsMarker.size() == 52 && kForwardMarker.size() == 53);
 
+// What a script without the section lacks, said in the section's own marker line.
+std::string MissingSection(std::string_view marker, std::string_view purpose)
+{
+    const std::string_view line = marker.substr(marker.find('\''));
+    const std::string_view name = line.substr(line.rfind(':') + 1);
+    return "the script has no " + std::string(name) + " section (no line \"" + std::string(line) +
+           "\"), " + std::string(purpose);
+}
+
 // The texts of one of the two routines that get a call of the suite's code.
 struct RoutineTexts {
     std::string_view name;
@@ -108,16 +117,17 @@ struct StageWork {
     }
 
     // The stage's result when it failed: the input stays as it was.
-    ScriptStage Fail(ScriptStage::Outcome outcome, std::string_view input)
+    ScriptStage Fail(ScriptStage::Outcome outcome, std::string_view input,
+                     std::string missing = std::string())
     {
-        return {outcome, std::move(lines), std::string(input)};
+        return {outcome, std::move(lines), std::string(input), std::move(missing)};
     }
 
     ScriptStage Done(std::string_view input)
     {
         if (!changed)
-            return {ScriptStage::Outcome::Unchanged, std::move(lines), std::string(input)};
-        return {ScriptStage::Outcome::Changed, std::move(lines), text.Written()};
+            return {ScriptStage::Outcome::Unchanged, std::move(lines), std::string(input), {}};
+        return {ScriptStage::Outcome::Changed, std::move(lines), text.Written(), {}};
     }
 
     ScriptText text;
@@ -182,7 +192,10 @@ ScriptStage PatchOptionsSection(std::string_view script)
     using Outcome = ScriptStage::Outcome;
     StageWork work(script);
     const std::size_t marker = work.Find(kOptionsMarker);
-    if (marker == kNotFound) return work.Fail(Outcome::LayoutUnusable, script);
+    if (marker == kNotFound)
+        return work.Fail(
+            Outcome::LayoutUnusable, script,
+            MissingSection(kOptionsMarker, "where the line that loads \"TavoGlobSprem\" goes"));
     if (work.Find(kOptionsSignature) != kNotFound) {
         work.Info("DLL: Tavo design element signature found in 'Options' section. Nothing to "
                   "do...");
@@ -211,10 +224,15 @@ ScriptStage PatchRoutineCalls(std::string_view script)
 {
     using Outcome = ScriptStage::Outcome;
     StageWork work(script);
-    if (work.Find(kForwardMarker) == kNotFound) return work.Fail(Outcome::LayoutUnusable, script);
+    const auto noForward = [] {
+        return MissingSection(kForwardMarker, "where Initialize and Terminate are declared");
+    };
+    if (work.Find(kForwardMarker) == kNotFound)
+        return work.Fail(Outcome::LayoutUnusable, script, noForward());
     for (const RoutineTexts *routine : {&kInitialize, &kTerminate}) {
         if (const auto failure = EnsureRoutineCall(work, *routine))
-            return work.Fail(*failure, script);
+            return work.Fail(*failure, script,
+                             *failure == Outcome::LayoutUnusable ? noForward() : std::string());
         work.Info(routine->successLine);
     }
     return work.Done(script);

@@ -265,7 +265,8 @@ TEST_F(DxlTest, AnEmptyDatabaseScriptFileGivesWayToTheScript)
     OpenDatabase().SetDatabaseScript("Sub Postopen\nEnd Sub");
     dxl::ExportDxlFolder(OpenDatabase(), project, {});
     EXPECT_THAT(test_support::ReadFile(project / "Code/dbscript.lsdb"),
-                HasSubstr("Sub Postopen<break/>End Sub"));
+                HasSubstr("<item name='$DBScript' summary='false'><text>Sub Postopen\nEnd Sub"
+                          "<break/></text></item>"));
 }
 
 struct FaultCase {

@@ -21,6 +21,16 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
+// The script a <databasescript> holding only a Postopen event gives: the event a section of the
+// script editor's layout, after the three sections the editor always has, declared in the
+// (Forward) one.
+constexpr const char *kPostopenScript =
+    "'++LotusScript Development Environment:2:5:(Options):0:74\n\n"
+    "'++LotusScript Development Environment:2:5:(Forward):0:1\nDeclare Sub Postopen\n\n"
+    "'++LotusScript Development Environment:2:5:(Declarations):0:10\n\n"
+    "'++LotusScript Development Environment:2:2:Postopen:1:12\n"
+    "Sub Postopen\nEnd Sub";
+
 admin::Note NoteOf(const admin::Database &database, admin::NoteKind kind, const std::string &name)
 {
     const std::optional<admin::NoteSummary> found = database.FindDesignNote(kind, name);
@@ -85,7 +95,8 @@ TEST_F(DxlTest, FragmentsRoundTripAndAreStoredAsTheStoreModelsThem)
          "<databasescript><code event='postopen'><lotusscript>Sub Postopen\nEnd Sub"
          "</lotusscript></code></databasescript>",
          [](const admin::Database &database) {
-             EXPECT_EQ(database.DatabaseScript(), "Sub Postopen\nEnd Sub");
+             // Per event, as Designer writes it: the event is a section of the editor's layout.
+             EXPECT_EQ(database.DatabaseScript(), kPostopenScript);
          }},
         {"note with raw items",
          "<note class='form' default='true'><noteinfo noteid='10e' sequence='3'/>"
@@ -278,7 +289,7 @@ TEST_F(DxlTest, AProjectFolderRoundTripsFileByFile)
     EXPECT_TRUE(report.created);
     const admin::Database database = OpenDatabase();
     EXPECT_EQ(database.Title(), "Project");
-    EXPECT_EQ(database.DatabaseScript(), "Sub Postopen\nEnd Sub");
+    EXPECT_EQ(database.DatabaseScript(), kPostopenScript);
     EXPECT_TRUE(database.FindDesignNote(admin::NoteKind::Subform, "Footer"));
 
     const fs::path out = Data() / "out";

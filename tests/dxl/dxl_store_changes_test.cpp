@@ -5,6 +5,7 @@
 
 #include "dxl/dxl.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,7 @@ namespace dxl_test {
 namespace {
 
 namespace admin = notes::admin;
+using ::testing::HasSubstr;
 
 void ChangeNote(admin::Database &database, admin::NoteKind kind, const std::string &name,
                 const std::function<void(admin::Note &)> &change)
@@ -159,8 +161,26 @@ TEST_F(DxlTest, NotesNeverReadFromDxlAreWrittenFromTheirItems)
         "</lotusscript></code></agent>"
         "<note class='filter'><item name='$Flags'><text>t</text></item>"
         "<item name='$TITLE'><text>Database Script</text></item>"
-        "<item name='$DbScript'><text>Option Public</text></item></note></database>",
+        "<item name='$DBScript' summary='false'><text>Option Public<break/></text></item>"
+        "</note></database>",
         dxl::ExportDxlDocument(OpenDatabase(), {})));
+}
+
+// Domino says of some items that they are no summary items (a script's text, say); a new value
+// keeps what the element said of its flags, and a flag turned on or off is written so.
+TEST_F(DxlTest, AnItemsNewValueKeepsTheFlagsItsElementSaidWereOff)
+{
+    Import(DatabaseDocument("<document form='Memo'><item name='Body' summary='false'><text>a"
+                            "</text></item><item name='Topic' summary='true'><text>b</text></item>"
+                            "</document>"));
+    admin::Database database = OpenDatabase();
+    admin::Note memo = database.OpenNote(database.Notes(NOTE_CLASS_DOCUMENT).front().id);
+    memo.SetItem(admin::Item::Text("Body", "new"));
+    memo.SetItem(admin::Item::Text("Topic", "new"));
+    memo.Save();
+    EXPECT_THAT(dxl::ExportDxlDocument(database, {}),
+                HasSubstr("<document form='Memo'><item name='Body' summary='false'><text>new</text>"
+                          "</item><item name='Topic'><text>new</text></item></document>"));
 }
 
 }  // namespace

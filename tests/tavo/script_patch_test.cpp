@@ -71,12 +71,18 @@ TEST(ScriptPatchTest, AScriptWithoutTheSectionMarkersIsLeftAsItIs)
     const auto options = tavo::PatchOptionsSection(noOptions);
     EXPECT_EQ(options.outcome, Outcome::LayoutUnusable);
     EXPECT_EQ(options.script, noOptions);
+    EXPECT_EQ(options.missing,
+              "the script has no (Options) section (no line \"'++LotusScript Development "
+              "Environment:2:5:(Options)\"), where the line that loads \"TavoGlobSprem\" goes");
 
     const std::string noForward =
         "'++LotusScript Development Environment:2:5:(Options):0:74\nOption Public\n";
     const auto routines = tavo::PatchRoutineCalls(noForward);
     EXPECT_EQ(routines.outcome, Outcome::LayoutUnusable);
     EXPECT_EQ(routines.script, noForward);
+    EXPECT_EQ(routines.missing,
+              "the script has no (Forward) section (no line \"'++LotusScript Development "
+              "Environment:2:5:(Forward)\"), where Initialize and Terminate are declared");
 }
 
 }  // namespace

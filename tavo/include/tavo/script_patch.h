@@ -30,6 +30,7 @@ struct ScriptStage {
     Outcome outcome = Outcome::Unchanged;
     std::vector<ScriptLogLine> lines;  // in the order they are to be logged
     std::string script;                // the script after the stage; the input unless Changed
+    std::string missing;  // LayoutUnusable: the section missing and what the stage puts there
 };
 
 // Loads the suite's global library: a Use line at the head of the (Options) section.
