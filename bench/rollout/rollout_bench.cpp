@@ -16,8 +16,9 @@
 //    fdatasync for a first apply with forms and settings, none for an up-to-date target.
 // Each figure is given as wall time and as CPU time (this process's and its children's): on a
 // machine shared with other work the wall times swing with the load, so the goals are judged
-// on the CPU-time ratios, except the throughput of --jobs 2, which only wall time shows. The
-// fdatasync calls cost wall time only; their count is judged on its own.
+// on the CPU-time ratios, except two that are about waiting: the throughput of --jobs 2, and
+// the second apply, whose point is the writes and syncs it leaves out (time spent waiting for
+// the disk, which CPU time does not show). The fdatasync calls are counted on their own.
 // Prints the figures and whether each goal is met; it is no test.
 #include <fcntl.h>
 #include <spawn.h>
@@ -268,9 +269,9 @@ int main(int argc, char **argv)
     std::printf("first apply --jobs 1          %s  %s that floor (at most 1.5x)  %s\n",
                 Figures(apply1).c_str(), Ratio(apply1, storeFloor).c_str(),
                 Verdict(apply1.cpu <= 1.5 * storeFloor.cpu));
-    std::printf("second apply (up to date)     %s  %s the first (at most 0.1x)  %s\n",
+    std::printf("second apply (up to date)     %s  %s the first (wall; at most 0.1x)  %s\n",
                 Figures(applyAgain).c_str(), Ratio(applyAgain, apply1).c_str(),
-                Verdict(applyAgain.cpu <= 0.1 * apply1.cpu));
+                Verdict(applyAgain.wall <= 0.1 * apply1.wall));
     if (firstSyncs && againSyncs) {
         const double first = static_cast<double>(firstSyncs->fdatasync) / kTracedTargets;
         const double again = static_cast<double>(againSyncs->fdatasync) / kTracedTargets;
