@@ -14,6 +14,11 @@
 //  - a second apply over the same, now up-to-date targets: at most 0.1x of the first;
 //  - the calls that force data to disk per target (under strace, untimed): at most 12
 //    fdatasync for a first apply with forms and settings, none for an up-to-date target.
+// Each figure is given as wall time and as CPU time (this process's and its children's): on a
+// machine shared with other work the wall times swing with the load, so the goals are judged
+// on the CPU-time ratios, except two that are about waiting: the throughput of --jobs 2, and
+// the second apply, whose point is the writes and syncs it leaves out (time spent waiting for
+// the disk, which CPU time does not show). The fdatasync calls are counted on their own.
 // Prints the figures and whether each goal is met; it is no test.
 #include <fcntl.h>
 #include <spawn.h>
@@ -64,6 +69,50 @@ void WINAPI Quiet(const char *, int32_t) {}
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The CPU time of this process and of every child it has waited for (a child's own waited-for
+// children, the workers, included).
+double CpuSeconds()
+{
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto seconds = [](const timeval &time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) +
+           seconds(children.ru_stime);
+}
+
+// Per target, in seconds.
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <class Work>
+Cost Measure(int targets, Work &&work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = CpuSeconds();
+    work();
+    return {Seconds(start) / targets, (CpuSeconds() - cpu) / targets};
+}
+
+// "12.34 ms (cpu 5.67 ms)"
+std::string Figures(const Cost &cost)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%7.2f ms (cpu %6.2f ms)", cost.wall * 1e3, cost.cpu * 1e3);
+    return text;
+}
+
+// "1.23x (cpu 1.10x)"
+std::string Ratio(const Cost &cost, const Cost &base)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2fx (cpu %.2fx)", cost.wall / base.wall,
+                  cost.cpu / base.cpu);
+    return text;
 }
 
 // A sample target: two forms, a document and a database script, copied `count` times into
@@ -142,42 +191,41 @@ int main(int argc, char **argv)
     std::ofstream(settingsFile) << kSettings;
 
     // The floor: the engine's bare run, target after target, in this process.
-    auto start = std::chrono::steady_clock::now();
-    for (int n = 0; n < kTargets; ++n) {
-        const std::string path = "floor/t" + std::to_string(n) + ".nsf";
-        DesignGraftInit("", "tavo.ntf", "", path.c_str(), Quiet, 0);
-        TavoTransferDesignElements(1);
-        TavoInsertTavoClientSubform("258:262", 2);
-        DesignGraftTerm();
-    }
-    const double floor = Seconds(start) / kTargets;
+    const Cost floor = Measure(kTargets, [] {
+        for (int n = 0; n < kTargets; ++n) {
+            const std::string path = "floor/t" + std::to_string(n) + ".nsf";
+            DesignGraftInit("", "tavo.ntf", "", path.c_str(), Quiet, 0);
+            TavoTransferDesignElements(1);
+            TavoInsertTavoClientSubform("258:262", 2);
+            DesignGraftTerm();
+        }
+    });
 
-    start = std::chrono::steady_clock::now();
-    Run(program, {"plan", "tavo.ntf", "jobs1", "--forms", "all"});
-    const double plan = Seconds(start) / kTargets;
+    const Cost plan = Measure(kTargets, [&] {
+        Run(program, {"plan", "tavo.ntf", "jobs1", "--forms", "all"});
+    });
 
     Run(program,
         {"apply", "tavo.ntf", "small", "--forms", "all", "--backup-dir", (root / "b").string()});
     const long smallPeak = PeakChildMemory();
 
-    start = std::chrono::steady_clock::now();
-    const int jobs1Status = Run(program, {"apply", "tavo.ntf", "jobs1", "--forms", "all", "--jobs",
-                                          "1", "--backup-dir", (root / "b").string()});
-    const double apply1 = Seconds(start) / kTargets;
+    const std::vector<std::string> applyJobs1{"apply",   "tavo.ntf",     "jobs1",
+                                              "--forms", "all",          "--jobs",
+                                              "1",       "--backup-dir", (root / "b").string()};
+    int jobs1Status = 0;
+    const Cost apply1 = Measure(kTargets, [&] { jobs1Status = Run(program, applyJobs1); });
     const long largePeak = PeakChildMemory();
 
-    start = std::chrono::steady_clock::now();
-    const int againStatus = Run(program, {"apply", "tavo.ntf", "jobs1", "--forms", "all", "--jobs",
-                                          "1", "--backup-dir", (root / "b").string()});
-    const double applyAgain = Seconds(start) / kTargets;
+    int againStatus = 0;
+    const Cost applyAgain = Measure(kTargets, [&] { againStatus = Run(program, applyJobs1); });
 
     // The second floor: the same notes written by the store alone, one transaction a target.
     const auto templateDb = admin::Database::Open(data / "tavo.ntf", kUser);
-    start = std::chrono::steady_clock::now();
-    for (int n = 0; n < kTargets; ++n)
-        WriteAsOneTransaction(templateDb, data / "store" / ("t" + std::to_string(n) + ".nsf"),
-                              kUser, {});
-    const double storeFloor = Seconds(start) / kTargets;
+    const Cost storeFloor = Measure(kTargets, [&] {
+        for (int n = 0; n < kTargets; ++n)
+            WriteAsOneTransaction(templateDb, data / "store" / ("t" + std::to_string(n) + ".nsf"),
+                                  kUser, {});
+    });
 
     const std::vector<std::string> traced{"apply",      "tavo.ntf",     "traced",
                                           "--forms",    "all",          "--settings",
@@ -185,51 +233,57 @@ int main(int argc, char **argv)
     const auto firstSyncs = CountSyncs(program, traced, root);
     const auto againSyncs = CountSyncs(program, traced, root);
 
-    start = std::chrono::steady_clock::now();
-    const int jobs2Status = Run(program, {"apply", "tavo.ntf", "jobs2", "--forms", "all", "--jobs",
-                                          "2", "--backup-dir", (root / "b").string()});
-    const double apply2 = Seconds(start) / kTargets;
+    int jobs2Status = 0;
+    const Cost apply2 = Measure(kTargets, [&] {
+        jobs2Status = Run(program, {"apply", "tavo.ntf", "jobs2", "--forms", "all", "--jobs", "2",
+                                    "--backup-dir", (root / "b").string()});
+    });
 
-    start = std::chrono::steady_clock::now();
-    Run(program, {"status", "jobs1", "--backup-dir", (root / "b").string()});
-    const double status = Seconds(start) / kTargets;
+    const Cost status = Measure(kTargets, [&] {
+        Run(program, {"status", "jobs1", "--backup-dir", (root / "b").string()});
+    });
 
     // A run with a failed target did less work than the floor: its figures say nothing.
     if (jobs1Status != 0 || jobs2Status != 0 || againStatus != 0)
         std::printf("APPLY FAILED (exit status %d with --jobs 1, %d with --jobs 2, %d again)\n",
                     jobs1Status, jobs2Status, againStatus);
-    std::printf("floor (engine's bare run)   %8.2f ms per target\n", floor * 1e3);
-    std::printf("plan                        %8.2f ms per target  %.2fx floor (at most 0.5x)  %s\n",
-                plan * 1e3, plan / floor, Verdict(plan <= 0.5 * floor));
-    std::printf("apply --jobs 1              %8.2f ms per target  %.2fx floor (at most 1.3x)  %s\n",
-                apply1 * 1e3, apply1 / floor, Verdict(apply1 <= 1.3 * floor));
-    std::printf("apply --jobs 2              %8.2f ms per target  %.2fx the throughput of --jobs 1 "
-                "(at least 1.6x)  %s\n",
-                apply2 * 1e3, apply1 / apply2, Verdict(apply1 / apply2 >= 1.6));
-    std::printf("status                      %8.2f ms per target  %.2fx floor (at most 0.5x)  %s\n",
-                status * 1e3, status / floor, Verdict(status <= 0.5 * floor));
-    std::printf("peak memory                 %8ld KiB for %d targets, %ld KiB for %d  %s\n",
+    std::printf("per target: wall time (CPU time); goals judged on the CPU-time ratios\n");
+    std::printf("floor (engine's bare run)     %s\n", Figures(floor).c_str());
+    std::printf("plan                          %s  %s floor (at most 0.5x)  %s\n",
+                Figures(plan).c_str(), Ratio(plan, floor).c_str(),
+                Verdict(plan.cpu <= 0.5 * floor.cpu));
+    std::printf("apply --jobs 1                %s  %s floor (at most 1.3x)  %s\n",
+                Figures(apply1).c_str(), Ratio(apply1, floor).c_str(),
+                Verdict(apply1.cpu <= 1.3 * floor.cpu));
+    std::printf("apply --jobs 2                %s  %.2fx the throughput of --jobs 1 (wall; at "
+                "least 1.6x)  %s\n",
+                Figures(apply2).c_str(), apply1.wall / apply2.wall,
+                Verdict(apply1.wall / apply2.wall >= 1.6));
+    std::printf("status                        %s  %s floor (at most 0.5x)  %s\n",
+                Figures(status).c_str(), Ratio(status, floor).c_str(),
+                Verdict(status.cpu <= 0.5 * floor.cpu));
+    std::printf("peak memory                   %8ld KiB for %d targets, %ld KiB for %d  %s\n",
                 smallPeak, kSmallRun, largePeak, kTargets,
                 Verdict(largePeak <= smallPeak + smallPeak / 10));
-    std::printf("floor (one store transaction) %6.2f ms per target\n", storeFloor * 1e3);
-    std::printf("first apply --jobs 1        %8.2f ms per target  %.2fx that floor (at most 1.5x)  "
-                "%s\n",
-                apply1 * 1e3, apply1 / storeFloor, Verdict(apply1 <= 1.5 * storeFloor));
-    std::printf("second apply (up to date)   %8.2f ms per target  %.2fx the first (at most 0.1x)  "
-                "%s\n",
-                applyAgain * 1e3, applyAgain / apply1, Verdict(applyAgain <= 0.1 * apply1));
+    std::printf("floor (one store transaction) %s\n", Figures(storeFloor).c_str());
+    std::printf("first apply --jobs 1          %s  %s that floor (at most 1.5x)  %s\n",
+                Figures(apply1).c_str(), Ratio(apply1, storeFloor).c_str(),
+                Verdict(apply1.cpu <= 1.5 * storeFloor.cpu));
+    std::printf("second apply (up to date)     %s  %s the first (wall; at most 0.1x)  %s\n",
+                Figures(applyAgain).c_str(), Ratio(applyAgain, apply1).c_str(),
+                Verdict(applyAgain.wall <= 0.1 * apply1.wall));
     if (firstSyncs && againSyncs) {
         const double first = static_cast<double>(firstSyncs->fdatasync) / kTracedTargets;
         const double again = static_cast<double>(againSyncs->fdatasync) / kTracedTargets;
         std::printf(
-            "fdatasync per target        %8.1f first apply (at most 12)  %s; %.1f up to date "
+            "fdatasync per target          %.1f first apply (at most 12)  %s; %.1f up to date "
             "(none)  %s; fsync %.1f and %.1f\n",
             first, Verdict(first <= 12), again, Verdict(again == 0),
             static_cast<double>(firstSyncs->fsync) / kTracedTargets,
             static_cast<double>(againSyncs->fsync) / kTracedTargets);
     } else {
         std::printf(
-            "fdatasync per target        not measured (strace missing, or the run failed)\n");
+            "fdatasync per target          not measured (strace missing, or the run failed)\n");
     }
     fs::remove_all(root);
     return 0;

@@ -1,10 +1,12 @@
 #include "rollout/apply_target.h"
 
 #include <functional>
+#include <optional>
 
 #include "designgraft/engine_binding.h"
 #include "rollout/backup_file.h"
 #include "rollout/run_folder.h"
+#include "rollout/shared_database.h"
 #include "rollout/target_lock.h"
 #include "rollout/text_formats.h"
 #include "rollout/touched_notes.h"
@@ -46,6 +48,60 @@ private:
     std::string last_;
 };
 
+// The engine keeps an element that reads the same as the template's. A forced run marks every
+// element it replaces, in the unit of work the transfer then runs in, so the engine finds each
+// one differing and replaces it: its log lines are those of any replacement.
+constexpr const char *kReplacementMark = "$DbOutfitterReplace";
+
+std::vector<NOTEID> MarkForReplacement(admin::Database &target, const TargetPlan &plan)
+{
+    std::vector<NOTEID> marked;
+    for (const auto &step : plan.elements) {
+        if (step.action != ElementPlan::Action::Replace || !step.existing) continue;
+        auto note = target.OpenNote(step.existing->id);
+        note.SetItem(admin::Item::Text(kReplacementMark, "1"));
+        note.Save();
+        marked.push_back(step.existing->id);
+    }
+    return marked;
+}
+
+// An element whose replacement failed is still there (the engine undid that element alone):
+// its mark goes too, so it reads as it did before the run.
+void ClearMarks(admin::Database &target, const std::vector<NOTEID> &marked)
+{
+    for (const NOTEID id : marked) {
+        try {
+            auto note = target.OpenNote(id);
+            if (note.RemoveItem(kReplacementMark)) note.Save();
+        } catch (LNSTATUS status) {
+            if (status != LNERR_NOTE_DELETED) throw;
+        }
+    }
+}
+
+void TransferDesignElements(designgraft::Engine &engine, const ApplyRequest &request,
+                            const TargetPlan &plan, admin::Database *target)
+{
+    const bool overwrite = !request.options.keepExisting;
+    if (!request.options.force) {
+        engine.TransferDesignElements(overwrite);
+        return;
+    }
+    // The marks and the engine's writes share the target's one connection, so one unit holds
+    // them all: a failed step leaves neither.
+    if (!target) throw TargetFailure("the target could not be held open for the forced run");
+    try {
+        admin::Database::Transaction unit(*target);
+        const auto marked = MarkForReplacement(*target, plan);
+        engine.TransferDesignElements(overwrite);
+        ClearMarks(*target, marked);
+        unit.Commit();
+    } catch (LNSTATUS status) {
+        throw TargetFailure(tools::StatusText(status));
+    }
+}
+
 void WriteSettings(const ApplyRequest &request)
 {
     auto db =
@@ -58,7 +114,8 @@ void WriteSettings(const ApplyRequest &request)
 
 // The enable run as DbOutfitter makes it, the settings file in place of the wizard. Returns
 // the error line of the step that failed, empty when every step succeeded.
-std::string RunEngine(const ApplyRequest &request, const TargetPlan &plan, RunLog &log)
+std::string RunEngine(const ApplyRequest &request, const TargetPlan &plan, admin::Database *target,
+                      RunLog &log)
 {
     std::function<void(const char *, int32_t)> sink = [&log](const char *text, int32_t kind) {
         log.Line(text, kind);
@@ -80,7 +137,7 @@ std::string RunEngine(const ApplyRequest &request, const TargetPlan &plan, RunLo
                 // The engine says why in its last line ("DLL: Error opening target ...").
                 throw TargetFailure(std::string(failure.what()) + " (" + log.Last() + ")");
             }
-            engine.TransferDesignElements(!options.keepExisting);
+            TransferDesignElements(engine, request, plan, target);
             std::vector<std::string> formIds;
             for (const auto &form : plan.forms)
                 formIds.push_back(std::to_string(form.id));
@@ -114,6 +171,14 @@ ApplyOutcome ApplyTarget(const ApplyRequest &request)
     try {
         // Held until every handle of the target here is closed (it is declared first).
         const TargetLock lock(request.target.file, outcome.target);
+        // One connection each for every step below: none opens the template or the target, or
+        // prepares their statements, again.
+        SharedDatabase templateDb(request.workstation, request.templateDb);
+        SharedDatabase target(request.workstation, request.target);
+        // Read under one lock each: the template to the engine's end, the target while it is
+        // planned and backed up (the engine's steps write it, each durable on its own).
+        const SharedRead templateRead(templateDb);
+        std::optional<SharedRead> targetRead(std::in_place, target);
         const TargetPlan plan =
             MakePlan(request.workstation, request.templateDb, request.target, request.options);
         if (!plan.MayApply()) throw TargetFailure(outcome.target + ": " + plan.problems.front());
@@ -125,14 +190,16 @@ ApplyOutcome ApplyTarget(const ApplyRequest &request)
         RunLog log(request.logFile);
         outcome.logFile = request.logFile;
         Backup backup = BackupBefore(request, plan);
+        targetRead.reset();
         WriteBackup(request.backupFile, backup);
         outcome.backupFile = request.backupFile;
         outcome.touched = true;
         outcome.changed = true;
-        const std::string error = RunEngine(request, plan, log);
+        const std::string error = RunEngine(request, plan, target.Get(), log);
 
         backup.state = error.empty() ? RunState::Complete : RunState::Failed;
         try {
+            const SharedRead afterRead(target);
             backup.after = NotesAfter(request, backup);
         } catch (LNSTATUS status) {
             backup.state = RunState::Failed;

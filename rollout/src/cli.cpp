@@ -17,6 +17,7 @@
 #include "rollout/run_folder.h"
 #include "rollout/settings_file.h"
 #include "rollout/shard.h"
+#include "rollout/shared_database.h"
 #include "rollout/status_json.h"
 #include "rollout/target_status.h"
 #include "rollout/text_formats.h"
@@ -24,6 +25,7 @@
 #include "tools/command_dispatch.h"
 #include "tools/command_line.h"
 #include "tools/status_text.h"
+#include "win/winapi.h"
 
 namespace rollout {
 
@@ -34,6 +36,15 @@ using tools::CommandSyntax;
 using tools::UsageError;
 
 namespace {
+
+// The engine a worker runs for every target, held loaded while the worker lives.
+struct EngineKeptLoaded {
+    HMODULE module = LoadLibraryA("DesignGraft.dll");
+    ~EngineKeptLoaded()
+    {
+        if (module) FreeLibrary(module);
+    }
+};
 
 const char *const kUsage =
     "Usage: dboutfitter-cli COMMAND ARGUMENTS...\n"
@@ -197,9 +208,14 @@ int Plan(const CommandLine &command, Context &context)
     const auto targets = ChosenTargets(workstation, command,
                                        {command.arguments.begin() + 1, command.arguments.end()});
     const bool json = command.Has("--json");
+    // Every target's plan reads the template: one connection for all of them.
+    SharedDatabase templateShare(workstation, templateDb);
     bool first = true;
     for (const auto &target : targets) {
         try {
+            // Each database read under one lock, through one connection.
+            SharedDatabase held(workstation, target);
+            const SharedRead templateRead(templateShare), targetRead(held);
             const auto plan = MakePlan(workstation, templateDb, target, options);
             if (json)
                 context.out << PlanJson(plan) << '\n';
@@ -305,6 +321,11 @@ int ApplyWorker(const CommandLine &command, Context &)
     request.workstation = Workstation();
     request.options = ParseRunOptions(command);
     request.templateDb = NameDatabase(request.workstation, command.arguments[1]);
+    // Every target reads the template: one connection for the worker's life.
+    SharedDatabase templateDb(request.workstation, request.templateDb);
+    // And runs the engine: loaded once, each run's own load of it then only counts up, and
+    // nothing is mapped and relocated again per target.
+    const EngineKeptLoaded engine;
     const fs::path runFolder = command.arguments[0];
     ServeTargets(STDIN_FILENO, STDOUT_FILENO, [&](std::size_t index, const DatabaseName &target) {
         request.target = target;

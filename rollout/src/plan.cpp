@@ -211,12 +211,14 @@ TargetPlan MakePlan(const admin::Workstation &workstation, const DatabaseName &t
                 const std::string name = admin::DecodeTitle(original->title).name;
                 step.existing = db.FindDesignNote(element.kind, name);
                 if (!options.keepExisting) CheckUnambiguous(db, element.kind, name, plan.problems);
-                step.action = !step.existing ? ElementPlan::Action::Add
-                              : admin::SameItems(source.OpenNote(original->id).Items(),
-                                                 db.OpenNote(step.existing->id).Items())
-                                  ? ElementPlan::Action::Same
-                              : options.keepExisting ? ElementPlan::Action::Keep
-                                                     : ElementPlan::Action::Replace;
+                // A forced run replaces an element that reads the same too.
+                step.action =
+                    !step.existing ? ElementPlan::Action::Add
+                    : !options.force && admin::SameItems(source.OpenNote(original->id).Items(),
+                                                         db.OpenNote(step.existing->id).Items())
+                        ? ElementPlan::Action::Same
+                    : options.keepExisting ? ElementPlan::Action::Keep
+                                           : ElementPlan::Action::Replace;
             }
             plan.elements.push_back(step);
         }

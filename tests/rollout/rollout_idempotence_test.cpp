@@ -3,10 +3,13 @@
 // the template, so a target that is up to date is not written to at all.
 #include <QJsonArray>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "notes/fault_injection.h"
+#include "rollout/apply_target.h"
 #include "rollout/tavo_design.h"
 #include "rollout_fixture.h"
 #include "test_support/files.h"
@@ -223,6 +226,96 @@ TEST_F(OutfittingTest, ForceRunsEveryStepOnAnUpToDateTarget)
     EXPECT_TRUE(fs::exists(report.value("backup").toString().toStdString()));
     EXPECT_GT(OpenDatabase(kTarget).ProfileDocument(rollout::kSettingsProfile).Summary().sequence,
               profileBefore);
+}
+
+std::map<std::string, std::string> ElementActions(const QJsonObject &plan)
+{
+    std::map<std::string, std::string> actions;
+    for (const auto &value : plan.value("elements").toArray())
+        actions[value.toObject().value("name").toString().toStdString()] =
+            value.toObject().value("action").toString().toStdString();
+    return actions;
+}
+
+// Whether any note of the database carries an item of that name.
+bool AnyNoteHolds(const admin::Database &db, const std::string &item)
+{
+    for (const auto &summary : db.Notes())
+        if (db.OpenNote(summary.id).FindItem(item)) return true;
+    return false;
+}
+
+TEST_F(OutfittingTest, ForceReplacesEveryElementThatReadsTheSame)
+{
+    CreateTemplate();
+    CreateFreshTarget(kTarget);
+    Outfit();
+    const ElementStates before = StatesOf(OpenDatabase(kTarget));
+
+    const auto plan = OnlyLine(Cli({"plan", kTemplatePath, kTarget, "--json", "--forms", "all",
+                                    "--settings", Settings().string(), "--force"}));
+    for (const auto &[name, action] : ElementActions(plan))
+        EXPECT_EQ(action, "replace") << name;
+
+    const auto report = OnlyLine(Apply(kTemplatePath, {"--force"}));
+    EXPECT_EQ(report.value("result").toString(), "ok");
+    EXPECT_TRUE(report.value("changed").toBool());
+    const ElementStates after = StatesOf(OpenDatabase(kTarget));
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto &[name, state] : after)
+        EXPECT_NE(state.first, before.at(name).first) << name << " kept its note";
+
+    // The engine's log says so as for any replacement.
+    const std::string log = test_support::ReadFile(report.value("log").toString().toStdString());
+    std::size_t replaced = 0;
+    for (auto at = log.find("exists. Deleting and creating new one...  Successful.");
+         at != std::string::npos;
+         at = log.find("exists. Deleting and creating new one...  Successful.", at + 1))
+        ++replaced;
+    EXPECT_EQ(replaced, after.size()) << log;
+
+    // The copies read as the template's: up to date again.
+    const auto again = OnlyLine(Cli({"plan", kTemplatePath, kTarget, "--json", "--forms", "all",
+                                     "--settings", Settings().string()}));
+    EXPECT_FALSE(again.value("changes").toBool());
+}
+
+// The first element the engine deletes cannot be: it stays where it was, and reads as it did.
+TEST_F(OutfittingTest, AForcedElementThatCannotBeReplacedStaysAsItWas)
+{
+    CreateTemplate();
+    CreateFreshTarget(kTarget);
+    Outfit();
+    const ElementStates before = StatesOf(OpenDatabase(kTarget));
+
+    rollout::ApplyRequest request;
+    request.workstation = admin::LoadWorkstation();
+    request.templateDb = rollout::NameDatabase(request.workstation, kTemplatePath);
+    request.target = rollout::NameDatabase(request.workstation, kTarget);
+    request.options.force = true;
+    request.backupFile = root_ / "target.backup";
+    request.logFile = root_ / "target.log";
+    rollout::ApplyOutcome outcome;
+    {
+        const notes::testing::FailingWrites failing(
+            data_ / kTarget,
+            {notes::testing::WriteKind::NoteDelete, notes::testing::WriteFault::DiskFull, "", 1});
+        outcome = rollout::ApplyTarget(request);
+        EXPECT_EQ(failing.Failed(), 1);
+    }
+    EXPECT_FALSE(outcome.ok);
+
+    const auto db = OpenDatabase(kTarget);
+    EXPECT_FALSE(AnyNoteHolds(db, "$DbOutfitterReplace"));
+    const ElementStates after = StatesOf(db);
+    const auto kept = std::count_if(after.begin(), after.end(), [&](const auto &element) {
+        return before.at(element.first).first == element.second.first;
+    });
+    EXPECT_GE(kept, 1);
+    // Every element, the one kept included, reads as the template's.
+    const auto plan = OnlyLine(Cli({"plan", kTemplatePath, kTarget, "--json"}));
+    for (const auto &[name, action] : ElementActions(plan))
+        EXPECT_EQ(action, "same") << name;
 }
 
 TEST_F(OutfittingTest, KeepExistingKeepsAnEditedElementAndCallsItKeep)

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "codec.h"
+#include "connection_share.h"
 #include "impl.h"
 #include "text.h"
 #include "workstation.h"
@@ -314,6 +315,31 @@ Note Database::ProfileDocument(const std::string &name, const std::string &userK
     created.SetItem(Item::Text("$ProfileKey", userKey));
     cached = created.state_;
     return created;
+}
+
+SharedConnection::SharedConnection(const Database &database)
+{
+    lnimpl::OfferConnection(this, database.impl_->connection);
+}
+
+SharedConnection::~SharedConnection() { lnimpl::WithdrawConnection(this); }
+
+Database::Snapshot::Snapshot(const Database &database) : connection_(database.impl_->connection)
+{
+    connection_->BeginRead();
+}
+
+Database::Snapshot::~Snapshot()
+{
+    try {
+        connection_->Commit();
+    } catch (LNSTATUS) {
+        try {
+            connection_->Rollback();
+        } catch (LNSTATUS) {
+            // The connection drops the transaction when it closes.
+        }
+    }
 }
 
 Database::Transaction::Transaction(Database &database, Undo undo)

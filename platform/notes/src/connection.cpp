@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "connection_share.h"
 #include "fault_points.h"
 #include "file_confinement.h"
 #include "impl.h"
@@ -73,9 +74,13 @@ std::shared_ptr<Connection> Connection::Attach(const fs::path &file, const std::
                                                const fs::path &root)
 {
     sqlite3 *db = nullptr;
-    const int rc = OpenHandle(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, root, &db);
+    FileIdentity opened;
+    const int rc =
+        OpenHandle(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, root, &db, &opened);
     std::shared_ptr<Connection> c(new Connection(db, file, user));
     if (rc != SQLITE_OK) Throw(StatusOf(rc));
+    c->root_ = root;
+    c->identity_ = opened;
     sqlite3_busy_timeout(db, faults::BusyTimeoutMs());
     // Every note is stored under a savepoint: in a long unit of work the savepoints' own
     // journal would otherwise be written to a temporary file page by page. It only ever
@@ -87,6 +92,7 @@ std::shared_ptr<Connection> Connection::Attach(const fs::path &file, const std::
 std::shared_ptr<Connection> Connection::Open(const fs::path &file, const std::string &user,
                                              const fs::path &root)
 {
+    if (auto shared = OfferedConnection(file, user, root)) return shared;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
         Throw(fs::exists(file, ec) ? LNERR_NOT_A_DATABASE : LNERR_FILE_NOT_FOUND);

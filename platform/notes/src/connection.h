@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "file_confinement.h"
 #include "notes/admin.h"
 
 struct sqlite3;
@@ -48,7 +49,9 @@ public:
     // Throw LNERR_FILE_NOT_FOUND, LNERR_NOT_A_DATABASE, LNERR_DATABASE_BUSY (also for a write
     // that died part way and cannot be rolled back now), LNERR_NOT_AUTHORIZED (below Reader),
     // LNERR_STORAGE. A server's file is opened with its data root, which the file opened must
-    // lie under at the time it is opened (LNERR_PATH_OUTSIDE_ROOT).
+    // lie under at the time it is opened (LNERR_PATH_OUTSIDE_ROOT). While a SharedConnection
+    // offers a connection of the file the name leads to now (for that user and root), that
+    // connection is returned instead.
     static std::shared_ptr<Connection> Open(const fs::path &file, const std::string &user,
                                             const fs::path &root = {});
     static std::shared_ptr<Connection> Create(const fs::path &file,
@@ -60,6 +63,9 @@ public:
 
     const fs::path &File() const { return file_; }
     const std::string &UserName() const { return user_; }
+    // The data root the file was opened under (empty for a local file), and the file opened.
+    const fs::path &Root() const { return root_; }
+    const FileIdentity &Identity() const { return identity_; }
     int AccessLevel() const { return accessLevel_; }
     void Require(int level) const;  // LNERR_NOT_AUTHORIZED below level
 
@@ -100,6 +106,10 @@ public:
     void Begin(bool wholeUnit = false);
     void Commit();
     void Rollback();
+    // A read unit: the outermost takes the file's shared lock once (BEGIN DEFERRED) for every
+    // read inside it, which then see one state of the file; nested, a savepoint. It ends with
+    // Commit or Rollback like any unit. A write inside it takes the write lock only then.
+    void BeginRead();
 
 private:
     friend class Query;
@@ -112,6 +122,7 @@ private:
                                               const fs::path &root = {});
     void Execute(const char *sql);
     sqlite3_stmt *Statement(const char *sql) const;
+    void BeginUnit(bool wholeUnit, bool write);
     NOTEID AllocateNoteId();
     // The rules of a store, checked inside its transaction (store_rules.cpp): texts it can
     // read back, design names without tabs or line breaks, one database script. A new
@@ -139,6 +150,8 @@ private:
     sqlite3 *db_;
     fs::path file_;
     std::string user_;
+    fs::path root_;
+    FileIdentity identity_;
     int accessLevel_ = 0;
     int depth_ = 0;
     int wholeUnitDepth_ = 0;  // the depth of the open whole unit; 0 when there is none

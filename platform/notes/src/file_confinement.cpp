@@ -40,6 +40,7 @@ StatCall systemStat = nullptr;
 struct ConfinedOpening {
     const char *path;
     fs::path realRoot;
+    FileIdentity identity;  // of the descriptor, once opened
     bool opened = false;
     bool refused = false;  // outside the root, or the checked path changed
 };
@@ -84,6 +85,8 @@ int OpenChecked(const char *path, int flags, int mode)
         return fd;
     }
     opening->opened = true;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0) opening->identity = {status.st_dev, status.st_ino};
     std::error_code ec;
     const std::string opened = OpenedPath(fd, ec);
     if (!ec && Inside(opened, opening->realRoot.native())) return fd;
@@ -121,11 +124,23 @@ bool InstallChecks()
     return installed;
 }
 
+std::optional<FileIdentity> IdentityOf(const fs::path &file)
+{
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
 }  // namespace
 
-int OpenHandle(const fs::path &file, int flags, const fs::path &root, sqlite3 **db)
+int OpenHandle(const fs::path &file, int flags, const fs::path &root, sqlite3 **db,
+               FileIdentity *opened)
 {
-    if (root.empty()) return sqlite3_open_v2(file.c_str(), db, flags, nullptr);
+    if (root.empty()) {
+        const int rc = sqlite3_open_v2(file.c_str(), db, flags, nullptr);
+        if (rc == SQLITE_OK && opened) *opened = IdentityOf(file).value_or(FileIdentity{});
+        return rc;
+    }
     if (!InstallChecks()) Throw(LNERR_STORAGE);
     std::error_code ec;
     const fs::path realRoot = fs::canonical(root, ec);
@@ -135,11 +150,14 @@ int OpenHandle(const fs::path &file, int flags, const fs::path &root, sqlite3 **
     if (!Inside(real.native(), realRoot.native())) Throw(LNERR_PATH_OUTSIDE_ROOT);
     faults::WhileOpening(notes::testing::OpeningStep::Checked);
     // The resolved path holds no link; one that appears before SQLite opens it is refused.
-    ConfinedOpening current{real.c_str(), realRoot};
+    ConfinedOpening current{real.c_str(), realRoot, {}};
     opening = &current;
     const int rc = sqlite3_open_v2(real.c_str(), db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     opening = nullptr;
-    if (rc == SQLITE_OK && current.opened) return rc;
+    if (rc == SQLITE_OK && current.opened) {
+        if (opened) *opened = current.identity;
+        return rc;
+    }
     if (rc != SQLITE_OK && !current.refused &&
         sqlite3_extended_errcode(*db) != SQLITE_CANTOPEN_SYMLINK)
         return rc;  // failed for a reason of its own
@@ -147,6 +165,26 @@ int OpenHandle(const fs::path &file, int flags, const fs::path &root, sqlite3 **
     sqlite3_close(*db);
     *db = nullptr;
     Throw(LNERR_PATH_OUTSIDE_ROOT);
+}
+
+std::optional<FileIdentity> IdentityOfOpen(const fs::path &file, const fs::path &root)
+{
+    if (root.empty()) return IdentityOf(file);
+    std::error_code ec;
+    const fs::path realRoot = fs::canonical(root, ec);
+    if (ec) return std::nullopt;
+    const fs::path real = fs::canonical(file, ec);
+    if (ec || !Inside(real, realRoot)) return std::nullopt;
+    faults::WhileOpening(notes::testing::OpeningStep::Checked);
+    faults::WhileOpening(notes::testing::OpeningStep::Descriptor);
+    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    const bool known = ::fstat(fd, &status) == 0;
+    const fs::path opened = OpenedPath(fd, ec);
+    ::close(fd);
+    if (!known || ec || !Inside(opened, realRoot)) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
 }
 
 }  // namespace lnimpl

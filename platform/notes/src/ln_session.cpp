@@ -1,4 +1,5 @@
 // LNNotesSession: the workstation, its servers and their databases.
+#include "connection_share.h"
 #include "database_listing.h"
 #include "impl.h"
 #include "notesapi/lncpp.h"
@@ -117,10 +118,15 @@ LNSTATUS LNNotesSession::GetDatabase(const LNString &path, LNDatabase *db,
         if (!server.IsNull()) binding->root = RootOf(ws, server.Utf8());
         std::error_code ec;
         if (!std::filesystem::exists(binding->file, ec)) return LNERR_FILE_NOT_FOUND;
-        switch (ReadTitle(binding->file, binding->title, binding->root)) {
-        case TitleRead::Database: break;
-        case TitleRead::Busy: return LNERR_DATABASE_BUSY;
-        case TitleRead::NotDatabase: return LNERR_NOT_A_DATABASE;
+        // A connection shared for the file holds the title already: no second handle.
+        if (const auto shared = OfferedConnection(binding->file, ws.userName, binding->root)) {
+            binding->title = shared->Info("title");
+        } else {
+            switch (ReadTitle(binding->file, binding->title, binding->root)) {
+            case TitleRead::Database: break;
+            case TitleRead::Busy: return LNERR_DATABASE_BUSY;
+            case TitleRead::NotDatabase: return LNERR_NOT_A_DATABASE;
+            }
         }
         binding->workstation = state_->workstation;
         binding->server = CanonicalServer(ws, server.Utf8());

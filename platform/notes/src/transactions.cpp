@@ -47,7 +47,11 @@ sqlite3_stmt *Connection::Statement(const char *sql) const
     return stmt;
 }
 
-void Connection::Begin(bool wholeUnit)
+void Connection::Begin(bool wholeUnit) { BeginUnit(wholeUnit, true); }
+
+void Connection::BeginRead() { BeginUnit(false, false); }
+
+void Connection::BeginUnit(bool wholeUnit, bool write)
 {
     if (wholeUnitDepth_ != 0) {
         // A write after one that failed would build on its half-written rows.
@@ -55,7 +59,9 @@ void Connection::Begin(bool wholeUnit)
         ++depth_;
         return;
     }
-    if (depth_ == 0) {
+    if (depth_ == 0 && !write) {
+        Query(*this, "BEGIN DEFERRED").Step();
+    } else if (depth_ == 0) {
         // Every write keeps the name index: a file of the previous version gets it first.
         if (!nameIndex_) UpgradeSchema(true);
         Query(*this, "BEGIN IMMEDIATE").Step();

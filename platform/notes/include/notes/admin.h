@@ -30,6 +30,10 @@
 #include "notesapi/export.h"
 #include "notesapi/lncpp.h"
 
+namespace lnimpl {
+class Connection;
+}  // namespace lnimpl
+
 namespace notes::admin {
 
 // ---- workstation ----
@@ -307,6 +311,22 @@ public:
 
     // One unit of work: everything written through this database while it lives is kept
     // only if Commit is called. Units nest.
+    // One consistent read: while it lives, every read through this database (and through the
+    // opens that share its connection) sees the file as it was at the first one, and the file's
+    // lock is taken once for them all instead of at every read. Writers of other connections
+    // wait until it ends (up to their busy timeout). A write inside it takes the write lock
+    // then, and is durable only once the read ends.
+    class NOTES_EXPORT Snapshot {
+    public:
+        explicit Snapshot(const Database &database);
+        ~Snapshot();
+        Snapshot(const Snapshot &) = delete;
+        Snapshot &operator=(const Snapshot &) = delete;
+
+    private:
+        std::shared_ptr<lnimpl::Connection> connection_;
+    };
+
     class NOTES_EXPORT Transaction {
     public:
         // What a failed write inside the unit undoes. EachWrite: that write alone; the unit
@@ -328,9 +348,25 @@ public:
     };
 
 private:
+    friend class SharedConnection;
     struct Impl;
     explicit Database(std::shared_ptr<Impl> impl);
     std::shared_ptr<Impl> impl_;
+};
+
+// One connection for a program that works on a database in several steps, through several
+// layers (its own reads and writes, an engine it loads): while this lives, every open of the
+// database's file in this process, by Database::Open or LNDatabase::Open, as the same user and
+// with the same data root, is handed the database's connection instead of a new one, as long
+// as the name opened still leads to that file (checked as an open checks it: under the data
+// root, for a server's file). No open and no statement is prepared twice, and a unit of work
+// begun on the database encloses what the other openers write meanwhile.
+class NOTES_EXPORT SharedConnection {
+public:
+    explicit SharedConnection(const Database &database);
+    ~SharedConnection();
+    SharedConnection(const SharedConnection &) = delete;
+    SharedConnection &operator=(const SharedConnection &) = delete;
 };
 
 }  // namespace notes::admin
