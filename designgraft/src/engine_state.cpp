@@ -35,16 +35,11 @@ void Log(const std::string &line, int32_t kind)
     if (State().logCallback) State().logCallback(line.c_str(), kind);
 }
 
-std::string NotesErrorText(LNSTATUS status)
-{
-    char text[kMessageTextSize] = "";
-    LNGetErrorMessageText(status, text, kMessageTextSize, 0);
-    return text;
-}
-
 void LogNotesError(LNSTATUS status)
 {
-    Log("DLL: " + NotesErrorText(status), DESIGNGRAFT_LOG_ERROR);
+    char line[5 + kMessageTextSize] = "DLL: ";
+    LNGetErrorMessageText(status, line + 5, kMessageTextSize, 0);
+    Log(line, DESIGNGRAFT_LOG_ERROR);
 }
 
 void LogUnknownError() { Log("DLL: Unknown error occured!", DESIGNGRAFT_LOG_ERROR); }

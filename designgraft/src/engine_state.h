@@ -30,8 +30,6 @@ LNDatabase &TargetDb();
 // Hands one complete ANSI line to the caller's callback; does nothing when there is none.
 void Log(const std::string &line, int32_t kind = DESIGNGRAFT_LOG_INFO);
 
-// The status's message text, as the Notes client gives it.
-std::string NotesErrorText(LNSTATUS status);
 // "DLL: " and the status's message text, kind 1.
 void LogNotesError(LNSTATUS status);
 // "DLL: Unknown error occured!", kind 1.

@@ -174,16 +174,16 @@ std::optional<FileIdentity> IdentityOfOpen(const fs::path &file, const fs::path 
     const fs::path realRoot = fs::canonical(root, ec);
     if (ec) return std::nullopt;
     const fs::path real = fs::canonical(file, ec);
-    if (ec || !Inside(real, realRoot)) return std::nullopt;
+    if (ec || !Inside(real.native(), realRoot.native())) return std::nullopt;
     faults::WhileOpening(notes::testing::OpeningStep::Checked);
     faults::WhileOpening(notes::testing::OpeningStep::Descriptor);
     const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat status {};
     const bool known = ::fstat(fd, &status) == 0;
-    const fs::path opened = OpenedPath(fd, ec);
+    const std::string opened = OpenedPath(fd, ec);
     ::close(fd);
-    if (!known || ec || !Inside(opened, realRoot)) return std::nullopt;
+    if (!known || ec || !Inside(opened, realRoot.native())) return std::nullopt;
     return FileIdentity{status.st_dev, status.st_ino};
 }
 
