@@ -1,7 +1,6 @@
 // TavoInsertTavoClientSubform: adds a reference to the "Tavo Client" subform at the end of the
 // body of each chosen form that does not hold one yet.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,18 +9,13 @@
 #include "notes/subform_target.h"
 #include "step_unit.h"
 #include "tavo/design_elements.h"
-#include "tavo/note_id.h"
+#include "tavo/log_line.h"
 
 using namespace designgraft;
 
 namespace {
 
 constexpr const char *kBodyItem = "$Body";
-
-std::string OpenedFormLine(const std::string &name, NOTEID noteId)
-{
-    return "DLL: Form '" + name + "' (" + tavo::NoteIdText(noteId) + ") initialized and opened...";
-}
 
 // Reads the whole list before any form is touched, so a list that does not match its count
 // changes nothing. false after logging why.
@@ -39,33 +33,11 @@ bool ReadChosenForms(const char *formIdList, int32_t count, std::vector<NOTEID> 
     return false;
 }
 
-// The form the loop is at, so that a failure's line can name it: by name once it is open, by
-// note ID before (an ID that names no form has no name).
-struct FormAtWork {
-    NOTEID id = 0;
-    std::string name;
-    bool named = false;
-
-    std::string Label() const
-    {
-        return named ? "the form '" + name + "' (" + tavo::NoteIdText(id) + ")"
-                     : "note " + tavo::NoteIdText(id);
-    }
-};
-
-void LogFailure(const FormAtWork &form, const std::string &reason)
-{
-    Log(std::string("DLL: Error inserting '") + tavo::kClientSubform + "' subform into " +
-            form.Label() + ": " + reason,
-        DESIGNGRAFT_LOG_ERROR);
-}
-
 }  // namespace
 
 extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoInsertTavoClientSubform(const char *formIdList,
                                                                          int32_t count)
 {
-    std::optional<FormAtWork> atWork;  // none until the loop reaches the first form
     try {
         Log("DLL: SUBFORM insertion initialized...");
         std::vector<NOTEID> ids;
@@ -83,18 +55,13 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoInsertTavoClientSubform(const c
         LNRTCursor cursor;
         LNRTSubform reference;
         for (const NOTEID noteId : ids) {
-            atWork = FormAtWork{noteId, std::string(), false};
             target.GetNote(noteId, &form);
             ThrowOnFailure(form.Open(0));
-            atWork->name = AnsiText(form.GetName());
-            atWork->named = true;
-            Log(OpenedFormLine(atWork->name, noteId));
+            Log(tavo::FormOpenedLine(AnsiText(form.GetName()), noteId));
             // A cursor on a body that is not there would insert into nothing and save the form
-            // unchanged, reporting success.
-            if (const auto why = LNWhySubformCannotBeAppended(form)) {
-                LogFailure(*atWork, *why);
-                return -1;
-            }
+            // unchanged, reporting success. The call fails instead, as on any other failure
+            // (the caller's line carries it; the forms saved before are undone with the step).
+            if (LNWhySubformCannotBeAppended(form)) return -1;
             form.GetItem(LNString(kBodyItem), &body);
             if (body.GetRTSubform(LNString(tavo::kClientSubform), &reference) == NotFoundStatus) {
                 ThrowOnFailure(body.GetCursor(&cursor));
@@ -113,12 +80,8 @@ extern "C" DESIGNGRAFT_EXPORT int32_t WINAPI TavoInsertTavoClientSubform(const c
         step.Commit();
         Log("DLL: SUBFORM insertion finished.");
         return 0;
-    } catch (LNSTATUS status) {
-        // The caller adds its own line for the step; forms saved before are undone with it.
-        if (atWork) LogFailure(*atWork, NotesErrorText(status));
-        return -1;
     } catch (...) {
-        if (atWork) LogFailure(*atWork, "Unknown error occured!");
+        // The caller reports the failure; forms saved before are undone with the step.
         return -1;
     }
 }

@@ -11,6 +11,7 @@
 #include "rollout/text_formats.h"
 #include "rollout/touched_notes.h"
 #include "tavo/log_line.h"
+#include "tavo/note_id.h"
 #include "tools/status_text.h"
 
 namespace rollout {
@@ -37,16 +38,37 @@ public:
         // A log line that cannot be written does not stop the run; the report says how it went.
         out_.Write(tavo::ProgressLogLine(UtcNow(), text.c_str(), kind) + "\n");
         if (kind == DESIGNGRAFT_LOG_ERROR && firstError_.empty()) firstError_ = text;
+        if (const std::optional<NOTEID> form = tavo::FormOpenedIn(text)) lastFormOpened_ = form;
         last_ = text;
     }
     const std::string &FirstError() const { return firstError_; }
     const std::string &Last() const { return last_; }
+    // The last chosen form the engine opened to insert the client subform into.
+    std::optional<NOTEID> LastFormOpened() const { return lastFormOpened_; }
 
 private:
     NewFile out_;
     std::string firstError_;
     std::string last_;
+    std::optional<NOTEID> lastFormOpened_;
 };
+
+// The chosen form the subform insertion failed on, as a note to its failure: the last form
+// the engine opened when that is the last line it logged, else the next one (it could not be
+// opened). The engine's own lines name no form when it fails. Before the first form is opened
+// the failure may be the subform's, so no form is named.
+std::string FormAtFault(const TargetPlan &plan, const RunLog &log)
+{
+    const std::optional<NOTEID> opened = log.LastFormOpened();
+    if (!opened) return {};
+    std::size_t at = 0;
+    while (at < plan.forms.size() && plan.forms[at].id != *opened)
+        ++at;
+    if (!tavo::FormOpenedIn(log.Last())) ++at;
+    if (at >= plan.forms.size()) return {};
+    const FormPlan &form = plan.forms[at];
+    return " (at the form '" + form.name + "' (" + tavo::NoteIdText(form.id) + "))";
+}
 
 // The engine keeps an element that reads the same as the template's. A forced run marks every
 // element it replaces, in the unit of work the transfer then runs in, so the engine finds each
@@ -141,7 +163,11 @@ std::string RunEngine(const ApplyRequest &request, const TargetPlan &plan, admin
             std::vector<std::string> formIds;
             for (const auto &form : plan.forms)
                 formIds.push_back(std::to_string(form.id));
-            engine.InsertClientSubform(formIds);
+            try {
+                engine.InsertClientSubform(formIds);
+            } catch (const designgraft::RunError &failure) {
+                throw TargetFailure(failure.what() + FormAtFault(plan, log));
+            }
             // A profile that holds the settings already is not saved again.
             if (options.settings && (options.force || !plan.profileHoldsSettings)) {
                 log.Line("Writting settings to database...", DESIGNGRAFT_LOG_INFO);

@@ -239,14 +239,11 @@ TEST_F(SubformInsertionTest, ReaderCannotSaveAndTheCallFails)
 
     EXPECT_EQ(-1, Insert(Id(forms_[0]).c_str(), 1));
 
-    // The engine's error line names the form and the reason before the caller adds its own.
+    // The call logs nothing after the form it failed on; the caller's line carries the failure.
     ASSERT_EQ(0x106u, forms_[0]);
     EXPECT_THAT(Log(), ElementsAreArray(LogLines{
                            kInitialized, kSubformOpened,
-                           Info("DLL: Form 'Order' (NT00000106) initialized and opened..."),
-                           Error("DLL: Error inserting 'Tavo Client' subform into the form 'Order' "
-                                 "(NT00000106): You are not authorized to perform that "
-                                 "operation")}));
+                           Info("DLL: Form 'Order' (NT00000106) initialized and opened...")}));
     EXPECT_EQ(before, DesignNotes(OpenDatabase(kTargetPath)));
 }
 
@@ -255,16 +252,15 @@ struct UnfitNoteCase {
     // Adds the note to the target (or names one); returns its ID.
     std::function<NOTEID(admin::Database &)> note;
     const char *formName;  // nullptr: no form can be opened under that ID
-    std::string reason;
 };
 void PrintTo(const UnfitNoteCase &c, std::ostream *os) { *os << c.name; }
 
 class UnfitNoteTest : public SubformInsertionTest,
                       public ::testing::WithParamInterface<UnfitNoteCase> {};
 
-// A note that cannot take the subform fails the call with a line that names it and says why,
-// and the forms before it in the list are undone with the step.
-TEST_P(UnfitNoteTest, FailsNamingTheNoteAndTheReason)
+// A note that cannot take the subform fails the call, which logs nothing after the form it
+// failed on, and the forms before it in the list are undone with the step.
+TEST_P(UnfitNoteTest, FailsAndUndoesTheFormsBefore)
 {
     const UnfitNoteCase &c = GetParam();
     auto target = OpenDatabase(kTargetPath);
@@ -278,11 +274,6 @@ TEST_P(UnfitNoteTest, FailsNamingTheNoteAndTheReason)
 
     LogLines expected{kInitialized, kSubformOpened, Opened("Order", forms_[0]), kInserted};
     if (c.formName) expected.push_back(Opened(c.formName, unfit));
-    const std::string subject =
-        c.formName ? "the form '" + std::string(c.formName) + "' (" + NoteId(unfit) + ")"
-                   : "note " + NoteId(unfit);
-    expected.push_back(
-        Error("DLL: Error inserting 'Tavo Client' subform into " + subject + ": " + c.reason));
     EXPECT_THAT(Log(), ElementsAreArray(expected));
     EXPECT_EQ(before, DesignNotes(OpenDatabase(kTargetPath)));
     EXPECT_EQ(kOrderBody, Body(OpenDatabase(kTargetPath), forms_[0]));
@@ -307,20 +298,19 @@ INSTANTIATE_TEST_SUITE_P(
                           return AddFormWithItems(db, "Letter",
                                                   {admin::Item::Text("Subject", "Hello")});
                       },
-                      "Letter", "it has no $Body item"},
+                      "Letter"},
         UnfitNoteCase{"BodyOfText",
                       [](admin::Database &db) {
                           return AddFormWithItems(db, "Plain|pl",
                                                   {admin::Item::Text("$Body", "just text")});
                       },
-                      "Plain", "its $Body item is not rich text"},
+                      "Plain"},
         UnfitNoteCase{"SubformInsteadOfAForm",
                       [](admin::Database &db) {
                           return db.FindDesignNote(DesignKind::Subform, "Tavo Client")->id;
                       },
-                      nullptr, "The note is not of the kind requested"},
-        UnfitNoteCase{"IdOfNoNote", [](admin::Database &) { return NOTEID{99999}; }, nullptr,
-                      "Invalid or nonexistent document: no note has that note ID"}),
+                      nullptr},
+        UnfitNoteCase{"IdOfNoNote", [](admin::Database &) { return NOTEID{99999}; }, nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SubformInsertionTest, FormNameIsLoggedInTheAnsiCodePage)

@@ -10,6 +10,7 @@
 #include "rollout/apply_target.h"
 #include "rollout/settings_file.h"
 #include "rollout_fixture.h"
+#include "tavo/note_id.h"
 
 namespace rollout_test {
 namespace {
@@ -77,6 +78,42 @@ TEST_F(RolloutTest, ARunReportsTheFirstErrorItMet)
     const auto rollback = Cli({"rollback", request.backupFile.string()});
     ASSERT_EQ(rollback.exitCode, 0) << rollback.err;
     EXPECT_EQ(Snapshot(kTarget), before);
+}
+
+// The engine's insertion logs nothing of its own when a form fails; the run names the form
+// the engine had opened last, and the forms before it are undone with the step.
+TEST_F(RolloutTest, AFailedSubformInsertionNamesTheForm)
+{
+    CreateTemplate();
+    CreateFreshTarget(kTarget);
+    const auto body = [this](const char *form) {
+        const auto db = OpenDatabase(kTarget);
+        return *db.OpenNote(db.FindDesignNote(admin::NoteKind::Form, form)->id).FindItem("$Body");
+    };
+    const admin::Item orderBody = body("Order");
+    const NOTEID invoice =
+        OpenDatabase(kTarget).FindDesignNote(admin::NoteKind::Form, "Invoice")->id;
+    rollout::ApplyRequest request;
+    request.workstation = admin::LoadWorkstation();
+    request.templateDb = rollout::NameDatabase(request.workstation, kTemplatePath);
+    request.target = rollout::NameDatabase(request.workstation, kTarget);
+    request.options.forms.mode = rollout::FormChoice::Mode::All;
+    request.backupFile = root_ / "target.backup";
+    request.logFile = root_ / "target.log";
+
+    rollout::ApplyOutcome outcome;
+    {
+        const notes::testing::FailingWrites refused(
+            data_ / kTarget, {notes::testing::WriteKind::Note, notes::testing::WriteFault::IoError,
+                              "Invoice|inv", 0});
+        outcome = rollout::ApplyTarget(request);
+    }
+    ASSERT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, std::string(kTarget) +
+                                 ": Error inserting 'Tavo Client' subform to selected forms. "
+                                 "Aborting... (at the form 'Invoice' (" +
+                                 tavo::NoteIdText(invoice) + "))");
+    EXPECT_EQ(body("Order"), orderBody);
 }
 
 // No file may grow: the backup cannot be written (the target is left alone), and neither can

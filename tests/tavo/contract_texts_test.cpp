@@ -1,5 +1,5 @@
 // The texts the suite shows and writes the same way everywhere: note IDs, the "Local" server
-// rule and the progress-log line.
+// rule, the progress-log line and the engine's line for a form it opened.
 #include <gtest/gtest.h>
 
 #include "tavo/local_server.h"
@@ -51,6 +51,26 @@ TEST(ContractTextsTest, ProgressLogPrefixFollowsTheKind)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(tavo::ProgressLogLine("STAMP", c.text, c.kind), c.line) << c.kind;
+    }
+}
+
+// The engine's line for a form it opened is read back for the form's note ID, whatever the
+// name holds; no other line names a form.
+TEST(ContractTextsTest, TheFormOpenedLineGivesBackItsNoteId)
+{
+    EXPECT_EQ(tavo::FormOpenedLine("Order", 0x106),
+              "DLL: Form 'Order' (NT00000106) initialized and opened...");
+    for (const char *name :
+         {"Order", "", "It's (NT00000001) initialized and opened...' (", "Caf\xE9"}) {
+        EXPECT_EQ(tavo::FormOpenedIn(tavo::FormOpenedLine(name, 0xFFFFFFFEu)), 0xFFFFFFFEu) << name;
+    }
+    for (const char *line : {"DLL: 'Tavo Client' subform inserted and form saved.",
+                             "DLL: Form 'Order' (NT0000010g) initialized and opened...",
+                             "DLL: Form 'Order' (XX00000106) initialized and opened...",
+                             "DLL: Form 'Order' (NT00000106) initialized and opened",
+                             "DLL: Form (NT00000106) initialized and opened...",
+                             "DLL: Form '(NT00000106) initialized and opened...", ""}) {
+        EXPECT_EQ(tavo::FormOpenedIn(line), std::nullopt) << line;
     }
 }
 
