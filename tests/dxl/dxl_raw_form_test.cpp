@@ -7,8 +7,10 @@
 #include "composite_data.h"
 
 #include "dxl/dxl.h"
+#include "tavo/design_elements.h"
 
 #include "test_support/files.h"
+#include "test_support/raw_form_dxl.h"
 
 #include <gtest/gtest.h>
 
@@ -24,35 +26,24 @@ using dxl::detail::EncodeBase64Lines;
 using dxl::detail::ReadCompositeData;
 using dxl::detail::SubformReferenceRecords;
 
-std::string Le16(unsigned value)
-{
-    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-
-// A record with a 16-bit length, padded to an even size as Notes writes it.
-std::string Record(std::uint8_t signature, const std::string &body)
-{
-    std::string record = std::string{static_cast<char>(signature), '\xFF'} +
-                         Le16(static_cast<unsigned>(body.size() + 4)) + body;
-    return record.size() % 2 ? record + '\0' : record;
-}
-
-std::string Paragraph()
-{
-    return std::string{static_cast<char>(cd::kParagraph), 2} +
-           Record(cd::kParagraphStyleReference, Le16(1));
-}
-
-std::string Text(const std::string &text)
-{
-    return Record(cd::kText, Le16(1) + Le16(0x0A00) + text);
-}
-
 // A form body of two paragraphs of text, long enough for several Base64 lines.
 std::string FormBody()
 {
-    return Paragraph() + Text("Customer name and postal address of the order:") + Paragraph() +
-           Text("Delivery notes for the carrier, printed on the slip.");
+    return test_support::TextParagraph("Customer name and postal address of the order:") +
+           test_support::TextParagraph("Delivery notes for the carrier, printed on the slip.");
+}
+
+admin::Note OpenForm(const admin::Database &database, const std::string &name)
+{
+    return database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, name)->id);
+}
+
+// What the engine does to a form: the client subform appended to its body.
+void AppendClientSubform(admin::Note &form)
+{
+    admin::Item body = *form.FindItem("$Body");
+    body.richText.push_back(admin::RichTextElement::Subform(tavo::kClientSubform));
+    form.SetItem(body);
 }
 
 // lineEnd: the last Base64 line ends before the end tag, as Domino writes it.
@@ -122,13 +113,9 @@ TEST_F(DxlTest, RawFormsGetTheClientSubformInTheirRecordsAndNothingElseMoves)
         const std::string source = Form(form, form.bodyParts, form.listsBefore);
         Import(DatabaseDocument(source));
         admin::Database database = OpenDatabase();
-        admin::Note note =
-            database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, form.name)->id);
-        admin::Item modelled = *note.FindItem("$Body");
-        ASSERT_EQ(modelled.richText, ReadCompositeData(body));
-        // What the engine does to a form: the subform appended to its body.
-        modelled.richText.push_back(admin::RichTextElement::Subform("Tavo Client"));
-        note.SetItem(modelled);
+        admin::Note note = OpenForm(database, form.name);
+        ASSERT_EQ(note.FindItem("$Body")->richText, ReadCompositeData(body));
+        AppendClientSubform(note);
         note.Save();
 
         std::vector<std::string> parts = form.bodyParts;
@@ -153,8 +140,7 @@ TEST_F(DxlTest, ARawFormHoldingTheSubformOrUnchangedIsExportedAsRead)
         "\n</note>";
     Import(DatabaseDocument(source));
     admin::Database database = OpenDatabase();
-    const admin::Note form =
-        database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, "Order")->id);
+    const admin::Note form = OpenForm(database, "Order");
     const admin::Item *modelled = form.FindItem("$Body");
     ASSERT_NE(modelled, nullptr);
     EXPECT_EQ(modelled->richText.back(), admin::RichTextElement::Subform("Tavo Client"));
@@ -179,11 +165,8 @@ TEST_F(DxlTest, ARawFormOfAProjectDiffersOnlyInItsChangedLinesAndComesBackOnRoll
     dxl::ImportDxl(DatabaseFile(), project, kUser);
     {
         admin::Database database = OpenDatabase();
-        admin::Note note =
-            database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, "Order")->id);
-        admin::Item modelled = *note.FindItem("$Body");
-        modelled.richText.push_back(admin::RichTextElement::Subform("Tavo Client"));
-        note.SetItem(modelled);
+        admin::Note note = OpenForm(database, "Order");
+        AppendClientSubform(note);
         note.Save();
         dxl::ExportDxlFolder(database, project, {});
     }
@@ -210,11 +193,8 @@ TEST_F(DxlTest, ARawFormChangedBesidesItsSubformKeepsTheRecordsAndTheOtherChange
                             "<item name='Kind'><text>bill</text></item>\n" +
                             RawItem(body) + "\n</note>"));
     admin::Database database = OpenDatabase();
-    admin::Note note =
-        database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, "Order")->id);
-    admin::Item modelled = *note.FindItem("$Body");
-    modelled.richText.push_back(admin::RichTextElement::Subform("Tavo Client"));
-    note.SetItem(modelled);
+    admin::Note note = OpenForm(database, "Order");
+    AppendClientSubform(note);
     note.SetItem(admin::Item::Text("Kind", "receipt"));
     note.Save();
     const std::string exported = dxl::ExportDxlDocument(database, {"Order"});
@@ -233,8 +213,7 @@ TEST_F(DxlTest, ARawBodyChangedOtherThanAtItsEndIsRefusedOnExport)
         RawItem(FormBody()) + "\n</note>";
     Import(DatabaseDocument(source));
     admin::Database database = OpenDatabase();
-    admin::Note note =
-        database.OpenNote(database.FindDesignNote(admin::NoteKind::Form, "Order")->id);
+    admin::Note note = OpenForm(database, "Order");
     admin::Item body = *note.FindItem("$Body");
     body.richText.insert(body.richText.begin(), admin::RichTextElement::Subform("Tavo Client"));
     note.SetItem(body);
@@ -244,7 +223,8 @@ TEST_F(DxlTest, ARawBodyChangedOtherThanAtItsEndIsRefusedOnExport)
 
 TEST_F(DxlTest, ARawBodyThatIsNoRichTextIsRefusedNamingTheItemAndOffset)
 {
-    const std::string broken = FormBody() + Record(cd::kText, "x").substr(0, 3);
+    const std::string broken =
+        FormBody() + test_support::CompositeRecord(cd::kText, "x").substr(0, 3);
     const std::string source =
         "<note class='form'>\n<item name='$TITLE'><text>Order</text></item>\n" + RawItem(broken) +
         "\n</note>";

@@ -50,13 +50,8 @@ TEST_F(RolloutTest, ARunReportsTheFirstErrorItMet)
     CreateTemplate();
     CreateFreshTarget(kTarget);
     const std::string before = Snapshot(kTarget);
-    rollout::ApplyRequest request;
-    request.workstation = admin::LoadWorkstation();
-    request.templateDb = rollout::NameDatabase(request.workstation, kTemplatePath);
-    request.target = rollout::NameDatabase(request.workstation, kTarget);
+    rollout::ApplyRequest request = ApplyRequestFor(kTarget);
     request.options.forms.mode = rollout::FormChoice::Mode::All;
-    request.backupFile = root_ / "target.backup";
-    request.logFile = root_ / "target.log";
 
     rollout::ApplyOutcome outcome;
     {
@@ -93,13 +88,8 @@ TEST_F(RolloutTest, AFailedSubformInsertionNamesTheForm)
     const admin::Item orderBody = body("Order");
     const NOTEID invoice =
         OpenDatabase(kTarget).FindDesignNote(admin::NoteKind::Form, "Invoice")->id;
-    rollout::ApplyRequest request;
-    request.workstation = admin::LoadWorkstation();
-    request.templateDb = rollout::NameDatabase(request.workstation, kTemplatePath);
-    request.target = rollout::NameDatabase(request.workstation, kTarget);
+    rollout::ApplyRequest request = ApplyRequestFor(kTarget);
     request.options.forms.mode = rollout::FormChoice::Mode::All;
-    request.backupFile = root_ / "target.backup";
-    request.logFile = root_ / "target.log";
 
     rollout::ApplyOutcome outcome;
     {

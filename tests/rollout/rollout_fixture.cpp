@@ -136,6 +136,17 @@ void RolloutTest::CreateFreshTarget(const std::string &path) const
     document.Save();
 }
 
+rollout::ApplyRequest RolloutTest::ApplyRequestFor(const std::string &target) const
+{
+    rollout::ApplyRequest request;
+    request.workstation = admin::LoadWorkstation();
+    request.templateDb = rollout::NameDatabase(request.workstation, kTemplatePath);
+    request.target = rollout::NameDatabase(request.workstation, target);
+    request.backupFile = root_ / "target.backup";
+    request.logFile = root_ / "target.log";
+    return request;
+}
+
 std::string RolloutTest::Snapshot(const std::string &path) const
 {
     const auto db = OpenDatabase(path);

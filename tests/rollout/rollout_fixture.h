@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "notes/admin.h"
+#include "rollout/apply_target.h"
 #include "test_support/program_run.h"
 #include "test_support/temp_workstation.h"
 
@@ -55,6 +56,10 @@ public:
     std::string Snapshot(const std::string &path) const;
 
     test_support::ProgramRun Cli(const std::vector<std::string> &arguments) const;
+    // An apply of the template to a target of this workstation (a path under its data folder,
+    // or "SERVER!!path"), run in this process: default options, the backup and the log in the
+    // temporary folder.
+    rollout::ApplyRequest ApplyRequestFor(const std::string &target) const;
     fs::path WriteSettings(const std::string &text) const;
     fs::path Settings() const { return WriteSettings(kSettings); }
     // The run report of the newest apply, one object per target.

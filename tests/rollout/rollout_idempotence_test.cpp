@@ -288,13 +288,8 @@ TEST_F(OutfittingTest, AForcedElementThatCannotBeReplacedStaysAsItWas)
     Outfit();
     const ElementStates before = StatesOf(OpenDatabase(kTarget));
 
-    rollout::ApplyRequest request;
-    request.workstation = admin::LoadWorkstation();
-    request.templateDb = rollout::NameDatabase(request.workstation, kTemplatePath);
-    request.target = rollout::NameDatabase(request.workstation, kTarget);
+    rollout::ApplyRequest request = ApplyRequestFor(kTarget);
     request.options.force = true;
-    request.backupFile = root_ / "target.backup";
-    request.logFile = root_ / "target.log";
     rollout::ApplyOutcome outcome;
     {
         const notes::testing::FailingWrites failing(

@@ -35,15 +35,9 @@ public:
 
     rollout::ApplyRequest Request() const
     {
-        rollout::ApplyRequest request;
-        request.workstation = admin::LoadWorkstation();
-        request.templateDb = rollout::NameDatabase(request.workstation, kTemplatePath);
-        request.target =
-            rollout::NameDatabase(request.workstation, std::string(kServer) + "!!" + kTarget);
+        rollout::ApplyRequest request = ApplyRequestFor(std::string(kServer) + "!!" + kTarget);
         request.options.forms.mode = rollout::FormChoice::Mode::All;
         request.options.settings = rollout::ReadSettingsFile(Settings());
-        request.backupFile = root_ / "target.backup";
-        request.logFile = root_ / "target.log";
         return request;
     }
 };

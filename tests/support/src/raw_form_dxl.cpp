@@ -16,24 +16,27 @@ std::string Le16(unsigned value)
     return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
 }
 
-// A record with a 16-bit length, padded to an even size.
-std::string Record(std::uint8_t signature, const std::string &body)
+}  // namespace
+
+std::string CompositeRecord(std::uint8_t signature, const std::string &body)
 {
     std::string record = std::string{static_cast<char>(signature), '\xFF'} +
                          Le16(static_cast<unsigned>(body.size() + 4)) + body;
     return record.size() % 2 ? record + '\0' : record;
 }
 
-}  // namespace
+std::string TextParagraph(const std::string &text)
+{
+    return std::string{static_cast<char>(cd::kParagraph), 2} +
+           CompositeRecord(cd::kParagraphStyleReference, Le16(1)) +
+           CompositeRecord(cd::kText, Le16(1) + Le16(0x0A00) + text);
+}
 
 std::string RawBodyRecords(const std::vector<std::string> &paragraphs)
 {
     std::string records;
-    for (const std::string &text : paragraphs) {
-        records += std::string{static_cast<char>(cd::kParagraph), 2};
-        records += Record(cd::kParagraphStyleReference, Le16(1));
-        records += Record(cd::kText, Le16(1) + Le16(0x0A00) + text);
-    }
+    for (const std::string &text : paragraphs)
+        records += TextParagraph(text);
     return records;
 }
 

@@ -3,10 +3,18 @@
 // their own making, and check what an export made of them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace test_support {
+
+// One record with a 16-bit length (signature byte, 0xFF, length), padded to an even size as
+// Notes writes it.
+std::string CompositeRecord(std::uint8_t signature, const std::string &body);
+
+// A paragraph of one run of text: its paragraph, style and text records.
+std::string TextParagraph(const std::string &text);
 
 // The records of a form body with one paragraph of text per entry (paragraph, style and text
 // records, each padded to an even size as Notes writes them).
