@@ -126,6 +126,16 @@ bool IsBlank(std::string_view text)
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// A file of the project's own is named in the report; one in a folder of its own (.git/,
+// .settings/, META-INF/ ...) by that folder, once. Files come in path order, so a folder's
+// files follow each other.
+void NameHousekeeping(const std::string &relative, std::vector<std::string> &named)
+{
+    const std::size_t slash = relative.find('/');
+    std::string entry = slash == std::string::npos ? relative : relative.substr(0, slash + 1);
+    if (named.empty() || named.back() != entry) named.push_back(std::move(entry));
+}
+
 // Paths compared as sequences of names, as fs::path orders them: "/" ranks below every
 // character a name can hold.
 bool InPathOrder(const std::string &left, const std::string &right)
@@ -172,7 +182,7 @@ void ReadProject(const fs::path &folder, Sources &sources)
     if (!folderName.ends_with('/')) folderName += '/';
     for (const std::string &relative : files) {
         if (IsProjectHousekeeping(relative)) {
-            sources.housekeeping.push_back(relative);
+            NameHousekeeping(relative, sources.housekeeping);
             continue;
         }
         const std::string described = relative.substr(0, relative.size() - 9);

@@ -212,16 +212,19 @@ TEST_F(DxlTest, EachKindOfProjectFileComesBackByteForByte)
     }
 }
 
-// The project's own Eclipse files are no design: named in the report, left alone on export.
+// The project's own files (Eclipse's, source control's) are no design: named in the report,
+// a folder of them once, and left alone on export.
 TEST_F(DxlTest, AProjectsOwnFilesAreNamedAndLeftAlone)
 {
     const fs::path project = Data() / "project";
-    WriteProject(project, {{".project", "<projectDescription/>\n"},
+    WriteProject(project, {{".git/HEAD", "ref: refs/heads/main\n"},
+                           {".git/refs/heads/main", "0123456789abcdef\n"},
+                           {".gitignore", "*.nsf\n"},
+                           {".project", "<projectDescription/>\n"},
                            {".settings/org.eclipse.core.resources.prefs", "encoding=UTF-8\n"},
                            {"Forms/Order.form", ElementFile("form", " name='Order'", "")}});
     const dxl::ImportReport report = dxl::ImportDxl(DatabaseFile(), project, kUser);
-    EXPECT_THAT(report.notDesign,
-                ElementsAre(".project", ".settings/org.eclipse.core.resources.prefs"));
+    EXPECT_THAT(report.notDesign, ElementsAre(".git/", ".gitignore", ".project", ".settings/"));
     ASSERT_EQ(report.notes.size(), 1u);
     const fs::path out = Data() / "out";
     EXPECT_THAT(dxl::ExportDxlFolder(OpenDatabase(), out, {}),

@@ -104,8 +104,7 @@ TEST_F(DxlTest, NsfadminNamesWhatItLeavesAlone)
     test_support::WriteFile(project / "Forms/Order.form", "<form name='Order'/>\n");
     const test_support::ProgramRun run = Nsfadmin({"import-dxl", "project", "a.nsf"}, Data());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("not part of the design, left alone: .project "
-                                   ".settings/org.eclipse.core.resources.prefs\n"));
+    EXPECT_THAT(run.out, HasSubstr("not part of the design, left alone: .project .settings/\n"));
 
     test_support::WriteFile(Data() / "other.dxl", DatabaseDocument("<form name='Invoice'/>"));
     const test_support::ProgramRun kept = Nsfadmin({"import-dxl", "other.dxl", "a.nsf"}, Data());

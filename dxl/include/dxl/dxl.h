@@ -29,7 +29,8 @@ struct ImportReport {
     std::vector<ImportedNote> notes;
     // An existing database kept its own properties: the import's <database> was not taken.
     bool databasePropertiesIgnored = false;
-    // A project's own files, no part of the design (.project, .settings/...), left alone.
+    // A project's own files, no part of the design (.project; a folder of them such as
+    // .settings/ or .git/ once, with its trailing "/"), left alone.
     std::vector<std::string> notDesign;
 };
 
