@@ -278,12 +278,15 @@ void BM_TransferWithOverwrite(benchmark::State &state)
 void BM_FloorSaveChosenForms(benchmark::State &state)
 {
     WithDatabases(state, [](LNDatabase &, LNDatabase &target) {
+        // In one unit of work, as the engine saves the chosen forms.
+        LNUnitOfWork unit(target);
         LNForm form;
         for (const NOTEID id : Bench().chosenForms) {
             target.GetNote(id, &form);
             form.Open(0);
             form.Save(0);
         }
+        unit.Commit();
     });
 }
 
