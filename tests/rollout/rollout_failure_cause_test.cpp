@@ -10,7 +10,9 @@
 #include "rollout/apply_target.h"
 #include "rollout/settings_file.h"
 #include "rollout_fixture.h"
+#include "tavo/log_line.h"
 #include "tavo/note_id.h"
+#include "test_support/files.h"
 
 namespace rollout_test {
 namespace {
@@ -104,6 +106,14 @@ TEST_F(RolloutTest, AFailedSubformInsertionNamesTheForm)
                                  "Aborting... (at the form 'Invoice' (" +
                                  tavo::NoteIdText(invoice) + "))");
     EXPECT_EQ(body("Order"), orderBody);
+
+    // The log keeps the lines of the step that failed and of everything after it, in order.
+    const std::string log = test_support::ReadFile(request.logFile);
+    const auto opened = log.find(tavo::FormOpenedLine("Invoice", invoice) + "\n");
+    ASSERT_NE(opened, std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: Error inserting 'Tavo Client' subform", opened), std::string::npos)
+        << log;
+    EXPECT_TRUE(log.ends_with("   INFO: Ready\n")) << log;
 }
 
 // No file may grow: the backup cannot be written (the target is left alone), and neither can
