@@ -1,11 +1,13 @@
 // The on-disk project reader on arbitrary folders: the input is a list of files, each a path,
 // a unit separator (0x1F) and the file's bytes, the files apart by a record separator (0x1E).
 // They are written into a fresh folder, which is read as a project: the reader either refuses
-// it with an Error or gives elements that each name a file of the folder.
+// it with an Error or gives elements that each name a file of the folder, and names the
+// project's own files (a folder of them once) among those written.
 #include "dxl/xml.h"
 
 #include "dxl_sources.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -91,8 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const std::string &path = element.projectFile->path;
         if (!written.contains(path) && !written.contains(path + ".metadata")) std::abort();
     }
-    for (const std::string &file : sources.housekeeping) {
-        if (!written.contains(file)) std::abort();
+    // A file of the project's own is named as written, a folder of them by its name and "/".
+    for (const std::string &named : sources.housekeeping) {
+        const bool folderOfWritten =
+            named.ends_with('/') &&
+            std::any_of(written.begin(), written.end(),
+                        [&](const std::string &file) { return file.starts_with(named); });
+        if (!written.contains(named) && !folderOfWritten) std::abort();
     }
     return 0;
 }
