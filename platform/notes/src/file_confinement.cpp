@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,54 @@ std::string OpenedPath(int fd, std::error_code &ec)
     ec.clear();
     target.resize(static_cast<std::size_t>(length));
     return target;
+}
+
+// A file opened for reading, confined to realRoot (empty: wherever it lies).
+struct ConfinedOpen {
+    int fd = -1;                         // opened, and inside: the caller closes it
+    int error = 0;                       // not opened: the errno
+    std::optional<std::string> leadsTo;  // not opened: where it leads out of the root
+};
+
+// Opened as named: the folders on the way may be links (where the kernel went is checked on
+// the descriptor), the file itself may not; a link there is followed by its resolved name,
+// which must lie inside, and opened without following links, so a link swapped in since is
+// refused. O_NONBLOCK keeps a pipe from blocking the open.
+ConfinedOpen OpenConfined(const fs::path &file, const std::string &realRoot)
+{
+    faults::WhileOpening(notes::testing::OpeningStep::Checked);
+    faults::WhileOpening(notes::testing::OpeningStep::Descriptor);
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    ConfinedOpen result;
+    result.fd = ::open(file.c_str(), kFlags);
+    if (result.fd < 0 && errno == ELOOP) {
+        std::error_code ec;
+        const fs::path real = fs::canonical(file, ec);
+        if (ec) {
+            result.error = ec.value();
+            return result;
+        }
+        if (!realRoot.empty() && !Inside(real.native(), realRoot)) {
+            result.leadsTo = real.native();
+            return result;
+        }
+        result.fd = ::open(real.c_str(), kFlags);
+    }
+    if (result.fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    if (realRoot.empty()) return result;
+    std::error_code ec;
+    const std::string opened = OpenedPath(result.fd, ec);
+    if (!ec && Inside(opened, realRoot)) return result;
+    ::close(result.fd);
+    result.fd = -1;
+    if (ec)
+        result.error = ec.value();
+    else
+        result.leadsTo = opened;
+    return result;
 }
 
 bool IsConfined(const char *path) { return opening && std::strcmp(path, opening->path) == 0; }
@@ -173,17 +222,12 @@ std::optional<FileIdentity> IdentityOfOpen(const fs::path &file, const fs::path 
     std::error_code ec;
     const fs::path realRoot = fs::canonical(root, ec);
     if (ec) return std::nullopt;
-    const fs::path real = fs::canonical(file, ec);
-    if (ec || !Inside(real.native(), realRoot.native())) return std::nullopt;
-    faults::WhileOpening(notes::testing::OpeningStep::Checked);
-    faults::WhileOpening(notes::testing::OpeningStep::Descriptor);
-    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
+    const ConfinedOpen open = OpenConfined(file, realRoot.native());
+    if (open.fd < 0) return std::nullopt;
     struct stat status {};
-    const bool known = ::fstat(fd, &status) == 0;
-    const std::string opened = OpenedPath(fd, ec);
-    ::close(fd);
-    if (!known || ec || !Inside(opened, realRoot.native())) return std::nullopt;
+    const bool known = ::fstat(open.fd, &status) == 0;
+    ::close(open.fd);
+    if (!known) return std::nullopt;
     return FileIdentity{status.st_dev, status.st_ino};
 }
 
@@ -224,9 +268,9 @@ private:
 
 }  // namespace
 
-ConfinedFolder::ConfinedFolder(const fs::path &folder) : confined_(!folder.empty())
+ConfinedFolder::ConfinedFolder(const fs::path &folder)
 {
-    if (!confined_) return;
+    if (folder.empty()) return;
     std::error_code ec;
     realFolder_ = fs::canonical(folder, ec).native();
     if (ec) folderError_ = ec.value() != 0 ? ec.value() : EIO;
@@ -236,37 +280,15 @@ ConfinedRead ConfinedFolder::Read(const fs::path &file, std::size_t limit) const
 {
     using Outcome = ConfinedRead::Outcome;
     if (folderError_ != 0) return Refused(Outcome::Unreadable, folderError_);
-    lnimpl::faults::WhileOpening(testing::OpeningStep::Checked);
-    // Opened as named: the folders on the way may be links (where the kernel went is checked
-    // on the descriptor below), the file itself may not. O_NONBLOCK keeps a pipe from blocking
-    // the open.
-    lnimpl::faults::WhileOpening(testing::OpeningStep::Descriptor);
-    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int fd = ::open(file.c_str(), kFlags);
-    if (fd < 0 && errno == ELOOP) {
-        // The file is a link: followed by its resolved name, which must lie inside, and opened
-        // without following links, so a link swapped in since is refused.
-        std::error_code ec;
-        const fs::path real = fs::canonical(file, ec);
-        if (ec)
-            return Refused(ec == std::errc::no_such_file_or_directory ? Outcome::Missing
-                                                                      : Outcome::Unreadable,
-                           ec.value());
-        if (confined_ && !lnimpl::Inside(real.native(), realFolder_)) return LeadsOutTo(real);
-        fd = ::open(real.c_str(), kFlags);
-    }
-    if (fd < 0) return Refused(errno == ENOENT ? Outcome::Missing : Outcome::Unreadable, errno);
+    const lnimpl::ConfinedOpen open = lnimpl::OpenConfined(file, realFolder_);
+    if (open.leadsTo) return LeadsOutTo(*open.leadsTo);
+    if (open.fd < 0)
+        return Refused(open.error == ENOENT ? Outcome::Missing : Outcome::Unreadable, open.error);
+    const int fd = open.fd;
     const Descriptor descriptor(fd);
     struct stat status {};
     if (::fstat(fd, &status) != 0) return Refused(Outcome::Unreadable, errno);
     if (!S_ISREG(status.st_mode)) return Refused(Outcome::NotRegularFile);
-    if (confined_) {
-        // What the kernel opened, whatever the links on the way said.
-        std::error_code ec;
-        const std::string opened = lnimpl::OpenedPath(fd, ec);
-        if (ec) return Refused(Outcome::Unreadable, ec.value());
-        if (!lnimpl::Inside(opened, realFolder_)) return LeadsOutTo(opened);
-    }
     if (static_cast<std::uintmax_t>(status.st_size) > limit) return Refused(Outcome::TooLarge);
 
     ConfinedRead read;

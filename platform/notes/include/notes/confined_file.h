@@ -42,8 +42,7 @@ public:
     ConfinedRead Read(const std::filesystem::path &file, std::size_t limit) const;
 
 private:
-    bool confined_;
-    std::string realFolder_;  // the folder with its links resolved
+    std::string realFolder_;  // the folder with its links resolved; empty: not confined
     int folderError_ = 0;     // why the folder could not be resolved
 };
 
